@@ -1,0 +1,166 @@
+#include "lmzip/engine/inflate.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_data.h"
+
+namespace lmzip::engine {
+namespace {
+
+using lmzip::testing::Bytes;
+using lmzip::testing::sampleData;
+using lmzip::testing::zlibDeflateRaw;
+
+DecodeStatus inflatePieces(const Bytes& packed, Bytes& out, size_t piece, size_t limit = SIZE_MAX) {
+  out.clear();
+  MemorySource src(packed.data(), packed.size(), piece);
+  VectorSink sink(out, limit);
+  return inflateStream(src, sink);
+}
+
+// Round trips through zlib's compressor: every kind of data, level and input piece size, so that
+// stored, fixed and dynamic blocks and all refill paths are taken.
+TEST(InflateTest, DecodesZlibOutputAtEveryLevel) {
+  struct Case { const char* kind; size_t size; };
+  const Case cases[] = {{"text", 0},      {"text", 1},        {"text", 100},   {"text", 300000},
+                        {"random", 70000}, {"zeros", 200000}, {"binary", 99999}};
+  for (const auto& c : cases) {
+    const Bytes data = sampleData(c.kind, c.size);
+    for (int level : {0, 1, 6, 9}) {
+      const Bytes packed = zlibDeflateRaw(data, level);
+      for (size_t piece : {size_t(1), size_t(7), size_t(4096), SIZE_MAX}) {
+        if (piece == 1 && c.size > 100000) continue;  // byte-wise pieces on big inputs only cost time
+        Bytes out;
+        ASSERT_EQ(inflatePieces(packed, out, piece), DecodeStatus::Ok)
+            << c.kind << " " << c.size << " level " << level << " piece " << piece;
+        ASSERT_TRUE(out == data) << c.kind << " " << c.size << " level " << level << " piece " << piece;
+      }
+    }
+  }
+}
+
+TEST(InflateTest, BufferEntryPointDecodesAndHonoursLimit) {
+  const Bytes data = sampleData("text", 50000);
+  const Bytes packed = zlibDeflateRaw(data, 6);
+  Bytes out;
+  EXPECT_EQ(inflateBuffer(packed.data(), packed.size(), out), DecodeStatus::Ok);
+  EXPECT_TRUE(out == data);
+  EXPECT_EQ(inflateBuffer(packed.data(), packed.size(), out, 49999), DecodeStatus::SinkStopped);
+  EXPECT_LE(out.size(), 49999u);
+}
+
+// Hand-built streams, bits written least significant first (RFC 1951, 3.1.1).
+class BitWriter {
+ public:
+  void put(uint32_t value, unsigned bits) {
+    for (unsigned i = 0; i < bits; ++i) {
+      if (count % 8 == 0) bytes.push_back(0);
+      if ((value >> i) & 1) bytes.back() |= uint8_t(1u << (count % 8));
+      ++count;
+    }
+  }
+  Bytes bytes;
+
+ private:
+  size_t count = 0;
+};
+
+Bytes storedBlock(const std::string& text, uint16_t nlenXor = 0) {
+  BitWriter w;
+  w.put(1, 1);  // BFINAL
+  w.put(0, 2);  // BTYPE stored
+  Bytes out = w.bytes;
+  const uint16_t len = static_cast<uint16_t>(text.size());
+  const uint16_t nlen = static_cast<uint16_t>(~len ^ nlenXor);
+  out.insert(out.end(), {uint8_t(len), uint8_t(len >> 8), uint8_t(nlen), uint8_t(nlen >> 8)});
+  out.insert(out.end(), text.begin(), text.end());
+  return out;
+}
+
+// Fixed-Huffman block: literal 'a' (code 0x30 + 'a' in 8 bits, sent most significant bit first),
+// then a match of length 3 at the given distance, then end of block.
+Bytes fixedBlockWithMatch(unsigned distanceCode, unsigned distanceExtra = 0, unsigned extraBits = 0) {
+  BitWriter w;
+  auto putCode = [&](uint32_t code, unsigned len) {  // Huffman codes go most significant bit first
+    for (int i = int(len) - 1; i >= 0; --i) w.put((code >> i) & 1, 1);
+  };
+  w.put(1, 1);
+  w.put(1, 2);                 // fixed
+  putCode(0x30 + 'a', 8);      // literal 'a'
+  putCode(1, 7);               // length code 257: length 3
+  putCode(distanceCode, 5);    // distance code
+  w.put(distanceExtra, extraBits);
+  putCode(0, 7);               // end of block (256)
+  return w.bytes;
+}
+
+TEST(InflateTest, HandBuiltStreams) {
+  struct Case { const char* name; Bytes stream; DecodeStatus status; const char* output; };
+  BitWriter badType;
+  badType.put(1, 1);
+  badType.put(3, 2);
+  BitWriter badCounts;  // dynamic header with 287 literal/length codes (HLIT 30)
+  badCounts.put(1, 1);
+  badCounts.put(2, 2);
+  badCounts.put(30, 5);
+  badCounts.put(0, 5);
+  badCounts.put(0, 4);
+  BitWriter oversubscribed;  // code length code lengths all 1: over-subscribed
+  oversubscribed.put(1, 1);
+  oversubscribed.put(2, 2);
+  oversubscribed.put(0, 5);
+  oversubscribed.put(0, 5);
+  oversubscribed.put(15, 4);
+  for (int i = 0; i < 19; ++i) oversubscribed.put(1, 3);
+  Bytes truncatedStored = storedBlock("hello world");
+  truncatedStored.resize(truncatedStored.size() - 3);
+  Bytes truncatedFixed = fixedBlockWithMatch(0);
+  truncatedFixed.resize(1);
+  const Case cases[] = {
+      {"stored block", storedBlock("hello"), DecodeStatus::Ok, "hello"},
+      {"empty stored block", storedBlock(""), DecodeStatus::Ok, ""},
+      {"stored length check fails", storedBlock("hello", 1), DecodeStatus::BadData, ""},
+      {"stored data cut short", truncatedStored, DecodeStatus::Truncated, nullptr},
+      {"reserved block type", badType.bytes, DecodeStatus::BadData, ""},
+      {"match at distance 1", fixedBlockWithMatch(0), DecodeStatus::Ok, "aaaa"},
+      {"distance before the start", fixedBlockWithMatch(1), DecodeStatus::BadData, nullptr},
+      {"far distance", fixedBlockWithMatch(29, 8000, 13), DecodeStatus::BadData, nullptr},
+      {"distance code 30", fixedBlockWithMatch(30), DecodeStatus::BadData, nullptr},
+      {"fixed block cut short", truncatedFixed, DecodeStatus::Truncated, nullptr},
+      {"too many length codes", badCounts.bytes, DecodeStatus::BadData, nullptr},
+      {"over-subscribed code length code", oversubscribed.bytes, DecodeStatus::BadData, nullptr},
+      {"empty input", Bytes{}, DecodeStatus::Truncated, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (size_t piece : {size_t(1), SIZE_MAX}) {
+      Bytes out;
+      EXPECT_EQ(inflatePieces(c.stream, out, piece), c.status) << c.name;
+      if (c.output) {
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.output) << c.name;
+      }
+    }
+  }
+}
+
+TEST(InflateTest, TruncationAnywhereIsReportedNeverOverrun) {
+  const Bytes data = sampleData("text", 20000);
+  const Bytes packed = zlibDeflateRaw(data, 9);
+  for (size_t cut = 0; cut < packed.size(); cut += 37) {
+    Bytes part(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(cut));
+    Bytes out;
+    DecodeStatus s = inflatePieces(part, out, 5000);
+    EXPECT_NE(s, DecodeStatus::Ok) << "cut at " << cut;
+    EXPECT_LE(out.size(), data.size());
+  }
+}
+
+TEST(InflateTest, StopsWhenSinkRefuses) {
+  const Bytes data = sampleData("zeros", 1 << 20);
+  const Bytes packed = zlibDeflateRaw(data, 9);
+  Bytes out;
+  EXPECT_EQ(inflatePieces(packed, out, SIZE_MAX, 100000), DecodeStatus::SinkStopped);
+  EXPECT_LE(out.size(), 100000u);
+}
+
+}  // namespace
+}  // namespace lmzip::engine
