@@ -1,0 +1,15 @@
+// Message formatting of the engine's errors.
+#include "lmzip/engine/errors.h"
+
+#include <cstdio>
+
+namespace lmzip::engine {
+
+std::string formatIndexMessage(const char* format, long index) {
+  std::string text(format);
+  const size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(index));
+  return text;
+}
+
+}  // namespace lmzip::engine

@@ -1,0 +1,349 @@
+// TLMUnZip, extraction side: choosing entries, target paths (never outside the target directory),
+// overwrite rules, password checks, the decode pipeline, CRC check, dates and attributes.
+// Each file is written under a temporary name and appears under its own name only after its CRC
+// matched, so a failed or cancelled run never leaves a half-written file that looks complete.
+#include <strings.h>
+
+#include <system_error>
+
+#include "lmzip/engine/entry_stages.h"
+#include "lmzip/engine/lmunzip.h"
+#include "lmzip/engine/platform/files.h"
+#include "lmzip/engine/wildcard.h"
+#include "lmzip/engine/zip_format.h"
+
+namespace lmzip::engine {
+
+int TLMUnZip::UnZip() { return RunExtraction(false); }
+int TLMUnZip::UnZipSelected() { return RunExtraction(true); }
+
+int TLMUnZip::RunExtraction(bool selectedOnly) {
+  cancel = false;
+  const bool keepOpen = KeepZipOpen;
+  const TZipSortMode mode = sortMode;
+  KeepZipOpen = true;
+  int count = 0;
+  auto finish = [&] {
+    FilesList.clear();
+    if (sortMode != mode) SetSortMode(mode);
+    KeepZipOpen = keepOpen;
+    if (!keepOpen) ReleaseArchive();
+    if (OnUnZipComplete) OnUnZipComplete(count);
+  };
+  try {
+    EnsureDirectory();
+    if (!destDir.empty() && !platform::makeDirectories(destDir)) {
+      throw EFatalUnzipError("Cannot create directory " + destDir);
+    }
+    if (multiMode != TMultiMode::mmNone && sortMode != TZipSortMode::ByNone) SetSortMode(TZipSortMode::ByNone);
+    std::vector<std::string> patterns;
+    for (std::string p : FilesList) {
+      std::replace(p.begin(), p.end(), '\\', '/');
+      patterns.push_back(p);
+    }
+    int numFiles = 0;
+    totalBytes = totalDone = 0;
+    for (int i = 0; i < Count(); ++i) {
+      TZipHeaderInfo* e = Visible(i);
+      e->ToProcess = DoAll;
+      if (!e->Filename().empty() || RecreateDirs) {
+        if (selectedOnly) {
+          if (e->Selected) {
+            e->ToProcess = true;
+            SetSelected(i, false);
+          }
+        } else {
+          const std::string name = e->FullName();
+          for (const auto& p : patterns) {
+            if (p == "*" || wildcardMatch(p, name)) {
+              e->ToProcess = true;
+              break;
+            }
+          }
+        }
+      }
+      if (e->ToProcess) {
+        ++numFiles;
+        if (!e->Filename().empty()) totalBytes += e->UncompressedSize;
+      }
+    }
+    bool stop = false;
+    if (OnStartUnZipInfo) OnStartUnZipInfo(numFiles, totalBytes, stop);
+    if (!stop && numFiles > 0) {
+      for (int i = 0; i < Count(); ++i) {
+        if (!Visible(i)->ToProcess) continue;
+        bool retry;
+        do {
+          retry = false;
+          count += ExtractEntry(i, retry);
+        } while (retry);
+        totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
+      }
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return count;
+}
+
+std::string TLMUnZip::TargetPath(const TZipHeaderInfo& e, bool& safe) {
+  std::string dir;
+  if (RecreateDirs && !e.Directory().empty()) {
+    std::string d = e.Directory();
+    if (!rootDir.empty() && d.size() >= rootDir.size() && strncasecmp(d.c_str(), rootDir.c_str(), rootDir.size()) == 0) {
+      d = d.substr(rootDir.size());
+    }
+    dir = platform::sanitizeRelativeDir(d);
+  }
+  const std::string& name = e.Filename();
+  safe = name != "." && name != ".." && name.find('\0') == std::string::npos &&
+         e.Directory().find('\0') == std::string::npos;
+  return platform::joinPath(destDir, dir + name);
+}
+
+void TLMUnZip::ReportEntryError(int index, const std::string& name, const std::string& message) {
+  if (OnEntryError) OnEntryError(index, name, message);
+}
+
+void TLMUnZip::Skip(TSkipReason reason, const std::string& name, int index) {
+  bool retry = false;
+  if (OnSkippingFile) OnSkippingFile(reason, name, index, retry);
+}
+
+bool TLMUnZip::LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, uint64_t& dataStart) {
+  stream = &VolumeStream(multiMode == TMultiMode::mmNone ? 0 : e.DiskNumberStart);
+  stream->Seek(e.LocalHeaderOffset);
+  uint8_t h[kLocalHeaderSize];
+  if (!stream->ReadExact(h, sizeof h) || loadLe32(h) != kLocalHeaderSignature) return false;
+  dataStart = uint64_t(e.LocalHeaderOffset) + kLocalHeaderSize + loadLe16(h + 26) + loadLe16(h + 28);
+  return true;
+}
+
+bool TLMUnZip::CheckPassword(int index, const TZipHeaderInfo& e, platform::TStream& stream, uint64_t dataStart,
+                             std::unique_ptr<ZipCrypto>& crypto) {
+  for (;;) {
+    uint8_t header[kCryptHeaderSize];
+    stream.Seek(dataStart);
+    if (e.CompressedSize < kCryptHeaderSize || !stream.ReadExact(header, sizeof header)) {
+      throw EFatalUnzipError("Premature end of file reached");
+    }
+    auto candidate = std::make_unique<ZipCrypto>(Password);
+    candidate->decrypt(header, sizeof header);
+    if (header[kCryptHeaderSize - 1] == cryptCheckByte(e.Flags, e.Crc32, e.DosDateTime)) {
+      crypto = std::move(candidate);
+      return true;
+    }
+    if (!OnBadPassword) return false;
+    std::string newPassword = Password;
+    OnBadPassword(index, newPassword);
+    if (newPassword == Password) return false;
+    Password = newPassword;
+  }
+}
+
+TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const CompressionMethodInfo& method,
+                                             platform::TStream& stream, uint64_t dataStart, ZipCrypto* crypto,
+                                             ByteSink* output) {
+  uint64_t compressed = e.CompressedSize;
+  if (crypto) {
+    dataStart += kCryptHeaderSize;
+    compressed -= kCryptHeaderSize;
+  }
+  stream.Seek(dataStart);
+  ArchiveWindow window(
+      stream, compressed, [this] { CheckCancel(); },
+      [this]() -> platform::TStream* {
+        if (multiMode == TMultiMode::mmNone) return nullptr;
+        platform::TStream& next = VolumeStream(archiveDisk + 1);
+        next.Seek(0);
+        return &next;
+      });
+  DecryptingSource source(window, crypto);
+  const uint64_t size = e.UncompressedSize;
+  CheckingSink sink(output, size, [this, size](uint64_t written) {
+    if (OnFilePercentDone) OnFilePercentDone(size ? static_cast<int>(written * 100 / size) : 100);
+    if (OnTotalPercentDone && totalBytes) OnTotalPercentDone(static_cast<int>((totalDone + written) * 100 / totalBytes));
+  });
+  DecodeOutcome outcome;
+  outcome.status = method.decode(source, sink, e);
+  if (window.error) std::rethrow_exception(window.error);
+  if (sink.error) std::rethrow_exception(sink.error);
+  outcome.crc = sink.crc();
+  outcome.written = sink.written();
+  outcome.oversize = sink.oversize;
+  outcome.writeFailed = sink.writeFailed;
+  return outcome;
+}
+
+int TLMUnZip::ExtractEntry(int index, bool& retry) {
+  const TZipHeaderInfo e = *Visible(index);
+  const std::string fullName = e.FullName();
+  bool safe;
+  const std::string target = TargetPath(e, safe);
+  if (!safe) {
+    ReportEntryError(index, fullName, "unsafe name refused");
+    return 0;
+  }
+  const std::string root = destDir.empty() ? "." : destDir;
+  if (e.Filename().empty()) {  // a directory entry
+    if (RecreateDirs) {
+      if (!platform::makeDirectories(target) || !platform::resolvesInside(root, target)) {
+        ReportEntryError(index, fullName, "cannot create the directory inside the target");
+        return 0;
+      }
+      if (RetainAttributes && e.Host() == kHostUnix) platform::applyAttributes(target, e.ExternalAttributes, e.Host());
+    }
+    return 1;
+  }
+  platform::TStream* stream;
+  uint64_t dataStart;
+  if (!LocateData(e, stream, dataStart)) {
+    ReportEntryError(index, fullName, "local header not found");
+    return 0;
+  }
+  std::string fname = target;
+  bool skip = false;
+  if (OnStartUnZip) OnStartUnZip(index, fname, skip);
+  if (skip) return 0;
+  const std::string dir = platform::parentPath(fname);
+  if (!platform::makeDirectories(dir)) {
+    Skip(TSkipReason::CantCreate, fname, index);
+    return 0;
+  }
+  // A symbolic link in the target tree must not lead the entry elsewhere.
+  if (fname == target && !platform::resolvesInside(root, dir)) {
+    ReportEntryError(index, fullName, "path leads outside the target directory");
+    return 0;
+  }
+  std::unique_ptr<ZipCrypto> crypto;
+  if (e.Encrypted() && !CheckPassword(index, e, *stream, dataStart, crypto)) {
+    Skip(TSkipReason::BadPassword, fname, index);
+    return 0;
+  }
+  if (platform::pathExists(fname)) {
+    bool overwrite = false;
+    uint32_t fileDos = 0;
+    switch (OverwriteMode) {
+      case TUZOverwriteMode::Always: overwrite = true; break;
+      case TUZOverwriteMode::Never: break;
+      case TUZOverwriteMode::ifNewer:
+        overwrite = platform::fileModifiedDos(fname, fileDos) && e.DosDateTime > fileDos;
+        break;
+      case TUZOverwriteMode::ifOlder:
+        overwrite = platform::fileModifiedDos(fname, fileDos) && e.DosDateTime < fileDos;
+        break;
+      case TUZOverwriteMode::Prompt:
+        if (OnPromptForOverwrite) OnPromptForOverwrite(overwrite, index, fname);
+        break;
+    }
+    if (!overwrite) {
+      Skip(TSkipReason::NoOverwrite, fname, index);
+      return 0;
+    }
+    if (platform::isDirectory(fname) || (platform::isReadOnly(fname) && !ReplaceReadOnly)) {
+      Skip(TSkipReason::CantCreate, fname, index);
+      return 0;
+    }
+  }
+  const CompressionMethodInfo* method = findCompressionMethod(e.CompressionMethod);
+  if (!method) {
+    if (OnMessage) OnMessage("Unknown Compression Method", "Zip Error");
+    ReportEntryError(index, fullName, "Unknown Compression Method");
+    return 0;
+  }
+  std::unique_ptr<platform::PendingFile> out;
+  try {
+    out = std::make_unique<platform::PendingFile>(fname);
+  } catch (const std::system_error&) {
+    Skip(TSkipReason::CantCreate, fname, index);
+    return 0;
+  }
+  const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, crypto.get(), out.get());
+  if (r.writeFailed) throw ECantWriteUCF("Cant write uncompressed file");
+  if (r.oversize) {
+    ReportEntryError(index, fullName, "File is larger than uncompressed size!");
+    return 0;
+  }
+  if (!out->close(FlushFilesOnClose)) throw ECantWriteUCF("Cant write uncompressed file");
+  if (r.crc == e.Crc32 && r.written == e.UncompressedSize) {
+    platform::setFileDosTime(out->tempPath(), e.DosDateTime);
+    if (RetainAttributes) platform::applyAttributes(out->tempPath(), e.ExternalAttributes, e.Host());
+    if (!out->commit()) {
+      Skip(TSkipReason::CantCreate, fname, index);
+      return 0;
+    }
+    if (OnEndUnZip) OnEndUnZip(index, fname);
+    return 1;
+  }
+  out->discard();
+  if (e.Encrypted()) {
+    // The header check passes one wrong password in 256: ask again.
+    if (OnBadPassword) {
+      std::string newPassword = Password;
+      OnBadPassword(index, newPassword);
+      if (newPassword != Password) {
+        Password = newPassword;
+        retry = true;
+        return 0;
+      }
+    }
+    Skip(TSkipReason::BadPassword, fname, index);
+  } else if (OnBadCRC) {
+    OnBadCRC(r.crc, e.Crc32, index);
+  }
+  return 0;
+}
+
+bool TLMUnZip::TestEntry(int index, std::string& problem) {
+  EnsureDirectory();
+  const TZipHeaderInfo e = *Visible(index);
+  problem.clear();
+  if (e.Filename().empty()) return true;
+  const CompressionMethodInfo* method = findCompressionMethod(e.CompressionMethod);
+  if (!method) {
+    problem = "Unknown Compression Method";
+    return false;
+  }
+  for (;;) {
+    platform::TStream* stream;
+    uint64_t dataStart;
+    if (!LocateData(e, stream, dataStart)) {
+      problem = "local header not found";
+      return false;
+    }
+    std::unique_ptr<ZipCrypto> crypto;
+    if (e.Encrypted() && !CheckPassword(index, e, *stream, dataStart, crypto)) {
+      problem = "wrong password";
+      return false;
+    }
+    const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, crypto.get(), nullptr);
+    if (r.oversize) {
+      problem = "File is larger than uncompressed size!";
+      return false;
+    }
+    if (r.crc == e.Crc32 && r.written == e.UncompressedSize) return true;
+    if (e.Encrypted() && OnBadPassword) {
+      std::string newPassword = Password;
+      OnBadPassword(index, newPassword);
+      if (newPassword != Password) {
+        Password = newPassword;
+        continue;
+      }
+    }
+    char text[96];
+    if (r.status != DecodeStatus::Ok) {
+      std::snprintf(text, sizeof text, "%s", decodeStatusText(r.status));
+    } else if (r.written != e.UncompressedSize) {
+      std::snprintf(text, sizeof text, "size %llu, expected %u", static_cast<unsigned long long>(r.written),
+                    e.UncompressedSize);
+    } else {
+      std::snprintf(text, sizeof text, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
+    }
+    problem = e.Encrypted() ? std::string("wrong password or ") + text : text;
+    return false;
+  }
+}
+
+}  // namespace lmzip::engine

@@ -1,0 +1,33 @@
+// Record signatures, sizes and field values of the zip format (PKWARE APPNOTE 4.3), in one place.
+#pragma once
+
+#include <cstdint>
+
+namespace lmzip::engine {
+
+constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
+constexpr uint32_t kCentralRecordSignature = 0x02014B50;
+constexpr uint32_t kEndRecordSignature = 0x06054B50;
+constexpr uint32_t kDataDescriptorSignature = 0x08074B50;
+
+constexpr unsigned kLocalHeaderSize = 30;
+constexpr unsigned kCentralRecordSize = 46;
+constexpr unsigned kEndRecordSize = 22;
+constexpr unsigned kMaxCommentLength = 65535;
+constexpr unsigned kDataDescriptorSize = 16;  // signature, CRC-32, compressed and uncompressed size
+
+constexpr uint16_t kFlagEncrypted = 0x0001;
+constexpr uint16_t kFlagDataDescriptor = 0x0008;
+constexpr uint16_t kFlagUtf8 = 0x0800;
+
+constexpr uint16_t kExtraUnicodePath = 0x7075;  // Info-ZIP Unicode Path extra field
+
+constexpr uint8_t kHostMsDos = 0;
+constexpr uint8_t kHostUnix = 3;
+
+constexpr uint32_t kDosAttrReadOnly = 0x01;
+constexpr uint32_t kDosAttrHidden = 0x02;
+constexpr uint32_t kDosAttrDirectory = 0x10;
+constexpr uint32_t kDosAttrArchive = 0x20;
+
+}  // namespace lmzip::engine

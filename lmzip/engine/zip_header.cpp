@@ -1,0 +1,351 @@
+// Directory records and their on-disk layouts (PKWARE APPNOTE 4.3.7, 4.3.12, 4.3.16, 4.4.6 for the
+// DOS date-time packing, 4.6.9 for the Unicode Path extra field).
+#include "lmzip/engine/zip_header.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "lmzip/engine/byte_io.h"
+#include "lmzip/engine/crc32.h"
+#include "lmzip/engine/platform/codepage.h"
+#include "lmzip/engine/zip_format.h"
+
+namespace lmzip::engine {
+
+// ---------------------------------------------------------------------------------------------
+// DOS date-time: time word = hours << 11 | minutes << 5 | seconds / 2;
+//                date word = (year - 1980) << 9 | month << 5 | day.
+
+uint32_t NormalizeDosDateTime(uint32_t v) {
+  unsigned sec2 = v & 0x1F, min = (v >> 5) & 0x3F, hour = (v >> 11) & 0x1F;
+  unsigned day = (v >> 16) & 0x1F, month = (v >> 21) & 0x0F, year = (v >> 25) & 0x7F;
+  if (sec2 < 30 && min < 60 && hour <= 23 && day != 0 && month >= 1 && month <= 12 && year < 120) return v;
+  sec2 = std::min(sec2, 29u);
+  min = std::min(min, 59u);
+  hour = std::min(hour, 23u);
+  if (day == 0) day = 1;
+  if (month == 0) month = 1;
+  month = std::min(month, 12u);
+  year = std::min(year, 119u);
+  return sec2 | (min << 5) | (hour << 11) | (day << 16) | (month << 21) | (year << 25);
+}
+
+bool dosToTime(uint32_t v, std::time_t& out) {
+  std::tm tm{};
+  tm.tm_sec = static_cast<int>((v & 0x1F) * 2);
+  tm.tm_min = static_cast<int>((v >> 5) & 0x3F);
+  tm.tm_hour = static_cast<int>((v >> 11) & 0x1F);
+  tm.tm_mday = static_cast<int>((v >> 16) & 0x1F);
+  tm.tm_mon = static_cast<int>(((v >> 21) & 0x0F)) - 1;
+  tm.tm_year = static_cast<int>(((v >> 25) & 0x7F)) + 80;
+  if (tm.tm_mday == 0 || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59) {
+    return false;
+  }
+  tm.tm_isdst = -1;
+  out = std::mktime(&tm);
+  return out != static_cast<std::time_t>(-1);
+}
+
+uint32_t timeToDos(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  int year = tm.tm_year + 1900;
+  if (year < 1980) return (1u << 21) | (1u << 16);  // 1980-01-01 00:00:00, the earliest DOS date
+  const uint32_t v = (static_cast<uint32_t>(tm.tm_sec) / 2) | (static_cast<uint32_t>(tm.tm_min) << 5) |
+                     (static_cast<uint32_t>(tm.tm_hour) << 11) | (static_cast<uint32_t>(tm.tm_mday) << 16) |
+                     (static_cast<uint32_t>(tm.tm_mon + 1) << 21) | (static_cast<uint32_t>(year - 1980) << 25);
+  return NormalizeDosDateTime(v);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names
+
+namespace {
+
+// The UTF-8 name of a Unicode Path extra field whose CRC matches the raw name, if any.
+std::optional<std::string> unicodePathName(const std::string& raw, const std::string& extra) {
+  size_t p = 0;
+  while (p + 4 <= extra.size()) {
+    const auto* b = reinterpret_cast<const uint8_t*>(extra.data()) + p;
+    const uint16_t id = loadLe16(b);
+    const uint16_t len = loadLe16(b + 2);
+    if (p + 4 + len > extra.size()) break;
+    if (id == kExtraUnicodePath && len >= 5 && b[4] == 1) {
+      if (loadLe32(b + 5) == crc32(0, raw.data(), raw.size())) {
+        std::string name(reinterpret_cast<const char*>(b + 9), len - 5);
+        if (platform::isValidUtf8(name)) return name;
+      }
+    }
+    p += 4 + len;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string convertStoredName(const std::string& raw, uint16_t flags, uint8_t host, const std::string& extra,
+                              int oemCodePage) {
+  std::string name;
+  if (flags & kFlagUtf8) {
+    name = raw;
+  } else if (auto u = unicodePathName(raw, extra)) {
+    name = *u;
+  } else if (host != kHostMsDos && platform::isValidUtf8(raw)) {
+    name = raw;
+  } else {
+    name = platform::oemToUtf8(raw, oemCodePage);
+  }
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TZipHeaderInfo
+
+void TZipHeaderInfo::Clear() {
+  VersionMadeBy = 20;
+  VersionNeeded = 20;
+  Flags = 0;
+  CompressionMethod = 8;
+  DosDateTime = 0;
+  Crc32 = 0xFFFFFFFF;
+  CompressedSize = UncompressedSize = 0;
+  FilenameLength = CentralExtraLength = LocalExtraLength = FileCommentLength = 0;
+  DiskNumberStart = 0;
+  InternalAttributes = 1;
+  ExternalAttributes = 0x20;
+  LocalHeaderOffset = CentralRecordOffset = 0;
+  filename.clear();
+  directory.clear();
+  comment.reset();
+  ToProcess = Selected = false;
+}
+
+void TZipHeaderInfo::SetFilename(const std::string& name) {
+  filename = name;
+  FilenameLength = static_cast<uint16_t>(directory.size() + filename.size());
+}
+
+void TZipHeaderInfo::SetDirectory(const std::string& dir) {
+  directory = dir;
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  FilenameLength = static_cast<uint16_t>(directory.size() + filename.size());
+}
+
+void TZipHeaderInfo::SetFullName(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) {
+    directory.clear();
+    SetFilename(name);
+  } else {
+    directory = name.substr(0, slash + 1);
+    SetFilename(name.substr(slash + 1));
+  }
+}
+
+void TZipHeaderInfo::SetFileComment(const std::optional<std::string>& text) {
+  comment = text;
+  FileCommentLength = static_cast<uint16_t>(text ? std::min<size_t>(text->size(), kMaxCommentLength) : 0);
+}
+
+bool TZipHeaderInfo::ReadCentralRecord(TStream& stream, int oemCodePage, bool loadComment) {
+  const uint64_t start = stream.Position();
+  uint8_t h[kCentralRecordSize];
+  auto fail = [&] {
+    stream.Seek(start);
+    return false;
+  };
+  if (!stream.ReadExact(h, sizeof h) || loadLe32(h) != kCentralRecordSignature) return fail();
+  const uint16_t nameLen = loadLe16(h + 28), extraLen = loadLe16(h + 30), commentLen = loadLe16(h + 32);
+  std::string raw(nameLen, '\0'), extra(extraLen, '\0');
+  if (!stream.ReadExact(raw.data(), nameLen) || !stream.ReadExact(extra.data(), extraLen)) return fail();
+  std::optional<std::string> text;
+  if (loadComment) {
+    std::string c(commentLen, '\0');
+    if (!stream.ReadExact(c.data(), commentLen)) return fail();
+    text = c;
+  } else {
+    stream.Seek(stream.Position() + commentLen);
+  }
+  VersionMadeBy = loadLe16(h + 4);
+  LoadSharedFields(h + 6);
+  DiskNumberStart = loadLe16(h + 34);
+  InternalAttributes = loadLe16(h + 36);
+  ExternalAttributes = loadLe32(h + 38);
+  LocalHeaderOffset = loadLe32(h + 42);
+  CentralRecordOffset = static_cast<uint32_t>(start);
+  CentralExtraLength = 0;  // central extra fields are not kept
+  LocalExtraLength = 0;
+  SetFullName(convertStoredName(raw, Flags, Host(), extra, oemCodePage));
+  comment = text;
+  FileCommentLength = commentLen;
+  ToProcess = Selected = false;
+  return true;
+}
+
+bool TZipHeaderInfo::ReadLocalHeader(TStream& stream, int oemCodePage) {
+  const uint64_t start = stream.Position();
+  uint8_t h[kLocalHeaderSize];
+  if (!stream.ReadExact(h, sizeof h) || loadLe32(h) != kLocalHeaderSignature) {
+    stream.Seek(start);
+    return false;
+  }
+  const uint16_t nameLen = loadLe16(h + 26), extraLen = loadLe16(h + 28);
+  std::string raw(nameLen, '\0'), extra(extraLen, '\0');
+  if (!stream.ReadExact(raw.data(), nameLen) || !stream.ReadExact(extra.data(), extraLen)) {
+    stream.Seek(start);
+    return false;
+  }
+  Clear();
+  LoadSharedFields(h + 4);
+  LocalExtraLength = extraLen;
+  InternalAttributes = 0;
+  ExternalAttributes = 0;
+  LocalHeaderOffset = static_cast<uint32_t>(start);
+  // Local headers carry no host: their names are read like an MS-DOS host's.
+  SetFullName(convertStoredName(raw, Flags, kHostMsDos, extra, oemCodePage));
+  return true;
+}
+
+bool TZipHeaderInfo::ReadFileComment(TStream& stream) {
+  if (FileCommentLength == 0) {
+    comment = std::string();
+    return true;
+  }
+  stream.Seek(CentralRecordOffset);
+  uint8_t h[kCentralRecordSize];
+  if (!stream.ReadExact(h, sizeof h) || loadLe32(h) != kCentralRecordSignature) return false;
+  stream.Seek(stream.Position() + loadLe16(h + 28) + loadLe16(h + 30));
+  std::string text(loadLe16(h + 32), '\0');
+  if (!stream.ReadExact(text.data(), text.size())) return false;
+  comment = text;
+  return true;
+}
+
+// Local header and central record share a run of fields: version needed, flags, method, DOS
+// date-time, CRC-32, both sizes and the name length (at offset 4 of the one, 6 of the other).
+void TZipHeaderInfo::LoadSharedFields(const uint8_t* p) {
+  VersionNeeded = loadLe16(p);
+  Flags = loadLe16(p + 2);
+  CompressionMethod = loadLe16(p + 4);
+  DosDateTime = NormalizeDosDateTime(loadLe32(p + 6));
+  Crc32 = loadLe32(p + 10);
+  CompressedSize = loadLe32(p + 14);
+  UncompressedSize = loadLe32(p + 18);
+}
+
+void TZipHeaderInfo::StoreSharedFields(uint8_t* p, uint16_t flags, size_t nameLength) const {
+  storeLe16(p, VersionNeeded);
+  storeLe16(p + 2, flags);
+  storeLe16(p + 4, CompressionMethod);
+  storeLe32(p + 6, DosDateTime);
+  storeLe32(p + 10, Crc32);
+  storeLe32(p + 14, CompressedSize);
+  storeLe32(p + 18, UncompressedSize);
+  storeLe16(p + 22, static_cast<uint16_t>(nameLength));
+}
+
+std::string TZipHeaderInfo::StoredName(uint16_t& flags) const {
+  const std::string name = FullName();
+  if (!platform::isAscii(name)) flags |= kFlagUtf8;  // non-ASCII names are written as UTF-8
+  return name;
+}
+
+void TZipHeaderInfo::WriteLocalHeader(TStream& stream) {
+  LocalHeaderOffset = static_cast<uint32_t>(stream.Position());
+  uint16_t flags = Flags;
+  const std::string name = StoredName(flags);
+  uint8_t h[kLocalHeaderSize];
+  storeLe32(h, kLocalHeaderSignature);
+  StoreSharedFields(h + 4, flags, name.size());
+  storeLe16(h + 28, 0);
+  stream.Write(h, sizeof h);
+  stream.Write(name.data(), name.size());
+}
+
+void TZipHeaderInfo::WriteCentralRecord(TStream& stream) {
+  uint16_t flags = Flags;
+  const std::string name = StoredName(flags);
+  const std::string text = comment ? comment->substr(0, kMaxCommentLength) : std::string();
+  uint8_t h[kCentralRecordSize];
+  storeLe32(h, kCentralRecordSignature);
+  storeLe16(h + 4, VersionMadeBy);
+  StoreSharedFields(h + 6, flags, name.size());
+  storeLe16(h + 30, 0);
+  storeLe16(h + 32, static_cast<uint16_t>(text.size()));
+  storeLe16(h + 34, DiskNumberStart);
+  storeLe16(h + 36, InternalAttributes);
+  storeLe32(h + 38, ExternalAttributes);
+  storeLe32(h + 42, LocalHeaderOffset);
+  stream.Write(h, sizeof h);
+  stream.Write(name.data(), name.size());
+  stream.Write(text.data(), text.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TEndCentral
+
+void TEndCentral::Clear() {
+  ThisDisk = CentralDirDisk = EntriesThisDisk = TotalEntries = 0;
+  CentralDirSize = CentralDirOffset = 0;
+  ZipCommentLength = 0;
+  ZipCommentOffset = 0;
+  CommentChanged = false;
+  comment.reset();
+}
+
+bool TEndCentral::FindEndRecord(TStream& stream) {
+  Clear();
+  const uint64_t size = stream.Size();
+  if (size < kEndRecordSize) return size == 0;
+  const size_t window = static_cast<size_t>(std::min<uint64_t>(size, kMaxCommentLength + kEndRecordSize));
+  std::vector<uint8_t> buf(window);
+  const uint64_t base = size - window;
+  stream.Seek(base);
+  if (!stream.ReadExact(buf.data(), window)) return false;
+  for (size_t i = window - kEndRecordSize + 1; i-- > 0;) {
+    if (loadLe32(buf.data() + i) != kEndRecordSignature) continue;
+    const uint8_t* r = buf.data() + i;
+    ThisDisk = loadLe16(r + 4);
+    CentralDirDisk = loadLe16(r + 6);
+    EntriesThisDisk = loadLe16(r + 8);
+    TotalEntries = loadLe16(r + 10);
+    CentralDirSize = loadLe32(r + 12);
+    CentralDirOffset = loadLe32(r + 16);
+    ZipCommentLength = loadLe16(r + 20);
+    ZipCommentOffset = base + i + kEndRecordSize;
+    return true;
+  }
+  return false;
+}
+
+void TEndCentral::WriteEndRecord(TStream& stream) {
+  const std::string text = comment ? comment->substr(0, ZipCommentLength) : std::string();
+  uint8_t r[kEndRecordSize];
+  storeLe32(r, kEndRecordSignature);
+  storeLe16(r + 4, ThisDisk);
+  storeLe16(r + 6, CentralDirDisk);
+  storeLe16(r + 8, EntriesThisDisk);
+  storeLe16(r + 10, TotalEntries);
+  storeLe32(r + 12, CentralDirSize);
+  storeLe32(r + 16, CentralDirOffset);
+  storeLe16(r + 20, static_cast<uint16_t>(text.size()));
+  stream.Write(r, sizeof r);
+  stream.Write(text.data(), text.size());
+}
+
+void TEndCentral::SetZipComment(const std::string& text) {
+  comment = text.substr(0, kMaxCommentLength);
+  ZipCommentLength = static_cast<uint16_t>(comment->size());
+}
+
+bool TEndCentral::ReadZipComment(TStream& stream) {
+  std::string text(ZipCommentLength, '\0');
+  stream.Seek(ZipCommentOffset);
+  // A comment cut short by the end of the file keeps what is there.
+  text.resize(stream.Read(text.data(), text.size()));
+  comment = text;
+  return true;
+}
+
+}  // namespace lmzip::engine

@@ -1,0 +1,127 @@
+// The archive directory records: TZipHeaderInfo (one entry), TEndCentral (the end of central
+// directory record), their on-disk layouts (PKWARE APPNOTE 4.3.7, 4.3.12, 4.3.16), the name
+// conversion between archive bytes and the program's UTF-8 text, and DOS date-time helpers.
+// Directory parts use "/" as separator and end in "/".
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "lmzip/engine/platform/stream.h"
+
+namespace lmzip::engine {
+
+using platform::TStream;
+
+// Repairs an invalid packed DOS date-time field by field (seconds/2 <= 29, minutes <= 59,
+// hours <= 23, day and month at least 1, month <= 12, year offset <= 119); valid values pass.
+uint32_t NormalizeDosDateTime(uint32_t dosDateTime);
+// Local-time conversions between packed DOS date-time and time_t. dosToTime returns false for a
+// value that names no date.
+bool dosToTime(uint32_t dosDateTime, std::time_t& out);
+uint32_t timeToDos(std::time_t t);
+
+// Converts a stored name to UTF-8 with "/" separators: flag bit 11 means UTF-8; a matching Unicode
+// Path extra field (0x7075) wins next; names from MS-DOS hosts are OEM; names from other hosts are
+// taken as they are when they are valid UTF-8, else read as OEM.
+std::string convertStoredName(const std::string& raw, uint16_t flags, uint8_t host, const std::string& extra,
+                              int oemCodePage);
+
+class TZipHeaderInfo {
+ public:
+  TZipHeaderInfo() { Clear(); }
+
+  uint16_t VersionMadeBy;
+  uint16_t VersionNeeded;
+  uint16_t Flags;
+  uint16_t CompressionMethod;
+  uint32_t DosDateTime;
+  uint32_t Crc32;
+  uint32_t CompressedSize;
+  uint32_t UncompressedSize;
+  uint16_t FilenameLength;
+  uint16_t CentralExtraLength;
+  uint16_t LocalExtraLength;
+  uint16_t FileCommentLength;
+  uint16_t DiskNumberStart;
+  uint16_t InternalAttributes;
+  uint32_t ExternalAttributes;
+  uint32_t LocalHeaderOffset;
+  uint32_t CentralRecordOffset;
+  bool ToProcess;
+  bool Selected;
+
+  const std::string& Filename() const { return filename; }
+  const std::string& Directory() const { return directory; }
+  const std::optional<std::string>& FileComment() const { return comment; }
+  void SetFilename(const std::string& name);
+  // A non-empty directory gets a trailing "/".
+  void SetDirectory(const std::string& dir);
+  void SetFileComment(const std::optional<std::string>& text);
+  // Splits a full stored name ("dir/sub/name") into Directory and Filename.
+  void SetFullName(const std::string& name);
+  std::string FullName() const { return directory + filename; }
+
+  void Clear();
+  void Assign(const TZipHeaderInfo& other) { *this = other; }
+
+  uint32_t LocalHeaderSize() const { return 30u + FilenameLength + LocalExtraLength; }
+  uint32_t CentralRecordSize() const { return 46u + FilenameLength + CentralExtraLength + FileCommentLength; }
+  bool Encrypted() const { return Flags & 1; }
+  bool HasDataDescriptor() const { return Flags & 8; }
+  bool HasComment() const { return FileCommentLength > 0; }
+  uint8_t Host() const { return static_cast<uint8_t>(VersionMadeBy >> 8); }
+
+  // Reads a central record at the stream position. On failure restores the position and returns
+  // false. The comment is skipped (see ReadFileComment) unless `loadComment`.
+  bool ReadCentralRecord(TStream& stream, int oemCodePage, bool loadComment = false);
+  // Reads a local header at the stream position into this record (comment length, disk,
+  // attributes zero); on failure restores the position and returns false.
+  bool ReadLocalHeader(TStream& stream, int oemCodePage);
+  // Loads the file comment from the central record at CentralRecordOffset.
+  bool ReadFileComment(TStream& stream);
+  void WriteLocalHeader(TStream& stream);
+  void WriteCentralRecord(TStream& stream);
+
+ private:
+  std::string StoredName(uint16_t& flags) const;
+  void LoadSharedFields(const uint8_t* p);
+  void StoreSharedFields(uint8_t* p, uint16_t flags, size_t nameLength) const;
+  std::string filename;
+  std::string directory;
+  std::optional<std::string> comment;
+};
+
+class TEndCentral {
+ public:
+  TEndCentral() { Clear(); }
+  uint16_t ThisDisk;
+  uint16_t CentralDirDisk;
+  uint16_t EntriesThisDisk;
+  uint16_t TotalEntries;
+  uint32_t CentralDirSize;
+  uint32_t CentralDirOffset;
+  uint16_t ZipCommentLength;
+  uint64_t ZipCommentOffset;
+  bool CommentChanged;
+
+  void Clear();
+  void Assign(const TEndCentral& other) { *this = other; }
+  uint32_t RecordSize() const { return 22u + ZipCommentLength; }
+  // Looks for the record in the last 65557 bytes; the match nearest the end wins. An empty stream
+  // gives an all-zero record; a stream of 1 to 21 bytes has none.
+  bool FindEndRecord(TStream& stream);
+  void WriteEndRecord(TStream& stream);
+  void SetZipComment(const std::string& text);
+  const std::optional<std::string>& ZipComment() const { return comment; }
+  // Reads the comment bytes at ZipCommentOffset.
+  bool ReadZipComment(TStream& stream);
+
+ private:
+  std::optional<std::string> comment;
+};
+
+}  // namespace lmzip::engine
