@@ -1,0 +1,477 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <set>
+
+#include "lmzip/engine/lmunzip.h"
+#include "support/test_data.h"
+#include "support/zip_builder.h"
+
+namespace lmzip::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using lmzip::testing::buildZip;
+using lmzip::testing::Bytes;
+using lmzip::testing::readFileBytes;
+using lmzip::testing::TempDir;
+using lmzip::testing::textBytes;
+using lmzip::testing::writeFileBytes;
+using lmzip::testing::zipEntry;
+using lmzip::testing::ZipEntrySpec;
+
+// Every file below `root`, as paths relative to it ("a/b.txt"); directories end in "/".
+std::set<std::string> tree(const fs::path& root) {
+  std::set<std::string> out;
+  if (!fs::exists(root)) return out;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    std::string rel = fs::relative(it->path(), root).string();
+    if (it->is_directory() && !it->is_symlink()) rel += "/";
+    out.insert(rel);
+  }
+  return out;
+}
+
+class ExtractionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out = tmp / "out";
+    zip.SetDestDir(out.string());
+    zip.DoAll = true;
+    zip.OnEntryError = [this](int, const std::string& name, const std::string& message) {
+      errors.push_back(name + ": " + message);
+    };
+    zip.OnSkippingFile = [this](TSkipReason reason, const std::string&, int, bool&) {
+      skips.push_back(static_cast<int>(reason));
+    };
+  }
+  void open(const Bytes& archive, const std::string& name = "test.zip") {
+    archivePath = tmp / name;
+    writeFileBytes(archivePath, archive);
+    zip.SetZipName(archivePath.string());
+    zip.ReadZip();
+  }
+  std::string outText(const std::string& rel) {
+    Bytes b = readFileBytes(out / rel);
+    return std::string(b.begin(), b.end());
+  }
+
+  TempDir tmp;
+  fs::path out;
+  fs::path archivePath;
+  TLMUnZip zip;
+  std::vector<std::string> errors;
+  std::vector<int> skips;
+};
+
+TEST_F(ExtractionTest, StoredAndDeflatedEntriesWithDirectories) {
+  ZipEntrySpec dir = zipEntry("docs/", Bytes{}, 0);
+  dir.externalAttributes = 0x10;
+  open(buildZip({dir, zipEntry("docs/a.txt", textBytes("alpha")), zipEntry("b.txt", textBytes("beta"), 0),
+                 zipEntry("empty.txt", Bytes{}, 0)}));
+  zip.RecreateDirs = true;
+  int completed = -1;
+  zip.OnUnZipComplete = [&](int n) { completed = n; };
+  EXPECT_EQ(zip.UnZip(), 4);  // the directory entry counts
+  EXPECT_EQ(completed, 4);
+  EXPECT_EQ(outText("docs/a.txt"), "alpha");
+  EXPECT_EQ(outText("b.txt"), "beta");
+  EXPECT_EQ(tree(out), (std::set<std::string>{"docs/", "docs/a.txt", "b.txt", "empty.txt"}));
+  EXPECT_TRUE(zip.FilesList.empty());
+}
+
+TEST_F(ExtractionTest, DatesAndReadOnlyAttributeApplied) {
+  ZipEntrySpec e = zipEntry("ro.txt", textBytes("x"));
+  e.externalAttributes = 0x21;  // archive + read-only
+  e.dosDateTime = (uint32_t(2001 - 1980) << 25) | (2u << 21) | (3u << 16) | (4u << 11) | (5u << 5) | 3;
+  open(buildZip({e}));
+  ASSERT_EQ(zip.UnZip(), 1);
+  struct stat st;
+  ASSERT_EQ(stat((out / "ro.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u);
+  std::tm tm{};
+  localtime_r(&st.st_mtime, &tm);
+  EXPECT_EQ(tm.tm_year + 1900, 2001);
+  EXPECT_EQ(tm.tm_mon + 1, 2);
+  EXPECT_EQ(tm.tm_mday, 3);
+  EXPECT_EQ(tm.tm_hour, 4);
+  EXPECT_EQ(tm.tm_min, 5);
+  EXPECT_EQ(tm.tm_sec, 6);
+}
+
+TEST_F(ExtractionTest, UnixModeFromHighBitsWithoutSetId) {
+  ZipEntrySpec e = zipEntry("run.sh", textBytes("#!/bin/sh\n"));
+  e.host = 3;
+  e.externalAttributes = (0104755u << 16);  // regular file, setuid, rwxr-xr-x
+  open(buildZip({e}));
+  ASSERT_EQ(zip.UnZip(), 1);
+  struct stat st;
+  ASSERT_EQ(stat((out / "run.sh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// No entry may write outside the target directory, whatever its stored name.
+TEST_F(ExtractionTest, HostileNamesStayInsideTarget) {
+  struct Case { const char* name; bool recreateDirs; const char* lands; };
+  const Case cases[] = {
+      {"/tmp/abs.txt", true, "tmp/abs.txt"},
+      {"/tmp/abs.txt", false, "abs.txt"},
+      {"../up.txt", true, "up.txt"},
+      {"a/../../up2.txt", true, "a/up2.txt"},
+      {"..\\..\\win.txt", true, "win.txt"},
+      {"a/./b/c.txt", true, "a/b/c.txt"},
+      {"x/..", true, nullptr},     // a name of ".." is refused
+      {"./.", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path target = dir / "target";
+    TLMUnZip z;
+    writeFileBytes(dir / "a.zip", buildZip({zipEntry(c.name, textBytes("payload"))}));
+    z.SetZipName((dir / "a.zip").string());
+    z.SetDestDir(target.string());
+    z.DoAll = true;
+    z.RecreateDirs = c.recreateDirs;
+    std::string error;
+    z.OnEntryError = [&](int, const std::string&, const std::string& m) { error = m; };
+    const int n = z.UnZip();
+    std::set<std::string> files;
+    for (const auto& f : tree(target)) {
+      if (f.back() != '/') files.insert(f);
+    }
+    if (c.lands) {
+      EXPECT_EQ(n, 1) << c.name;
+      EXPECT_EQ(files, std::set<std::string>{c.lands}) << c.name;
+    } else {
+      EXPECT_EQ(n, 0) << c.name;
+      EXPECT_TRUE(files.empty()) << c.name;
+      EXPECT_FALSE(error.empty()) << c.name;
+    }
+    // Nothing beside the archive and the target directory.
+    EXPECT_EQ(tree(dir.path()).count("up.txt") + tree(dir.path()).count("win.txt"), 0u) << c.name;
+  }
+}
+
+TEST_F(ExtractionTest, SymbolicLinkInTargetTreeIsNotFollowed) {
+  fs::create_directories(out);
+  fs::create_directories(tmp / "elsewhere");
+  fs::create_directory_symlink(tmp / "elsewhere", out / "link");
+  fs::create_symlink(tmp / "victim.txt", out / "file.txt");
+  lmzip::testing::writeFileText(tmp / "victim.txt", "original");
+  open(buildZip({zipEntry("link/x.txt", textBytes("through link")), zipEntry("file.txt", textBytes("new"))}));
+  zip.RecreateDirs = true;
+  zip.OverwriteMode = TUZOverwriteMode::Always;
+  EXPECT_EQ(zip.UnZip(), 1);
+  EXPECT_TRUE(fs::is_empty(tmp / "elsewhere"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("outside"), std::string::npos);
+  // The link at the target was replaced by the file, the file it pointed to is untouched.
+  EXPECT_FALSE(fs::is_symlink(out / "file.txt"));
+  EXPECT_EQ(outText("file.txt"), "new");
+  EXPECT_EQ(readFileBytes(tmp / "victim.txt"), textBytes("original"));
+}
+
+TEST_F(ExtractionTest, DataLongerThanStatedSizeIsRemoved) {
+  for (uint16_t method : {uint16_t(0), uint16_t(8)}) {
+    ZipEntrySpec longer = zipEntry("long.txt", textBytes("0123456789"), method);
+    longer.storedSize = 9;
+    TempDir dir;
+    TLMUnZip z;
+    writeFileBytes(dir / "a.zip", buildZip({longer, zipEntry("ok.txt", textBytes("fine"))}));
+    z.SetZipName((dir / "a.zip").string());
+    z.SetDestDir((dir / "out").string());
+    z.DoAll = true;
+    std::string error;
+    z.OnEntryError = [&](int, const std::string&, const std::string& m) { error = m; };
+    EXPECT_EQ(z.UnZip(), 1) << method;
+    EXPECT_EQ(error, "File is larger than uncompressed size!") << method;
+    EXPECT_EQ(tree(dir / "out"), std::set<std::string>{"ok.txt"}) << method;
+  }
+}
+
+TEST_F(ExtractionTest, BadCrcRemovesFileAndReports) {
+  ZipEntrySpec bad = zipEntry("bad.txt", textBytes("data"));
+  bad.storedCrc = 0x12345678;
+  open(buildZip({bad}));
+  uint32_t calc = 0, stored = 0;
+  zip.OnBadCRC = [&](uint32_t c, uint32_t s, int) {
+    calc = c;
+    stored = s;
+  };
+  EXPECT_EQ(zip.UnZip(), 0);
+  EXPECT_EQ(stored, 0x12345678u);
+  EXPECT_NE(calc, stored);
+  EXPECT_TRUE(tree(out).empty());
+}
+
+TEST_F(ExtractionTest, TruncatedArchiveRaisesPrematureEndAndLeavesNothing) {
+  Bytes archive = buildZip({zipEntry("big.bin", lmzip::testing::sampleData("random", 100000), 0)});
+  // Claim more compressed data than the archive holds: central record compressed size at +20.
+  const size_t central = archive.size() - 22 - 46 - 7;
+  archive[central + 22] = 0x7F;
+  open(archive);
+  int completed = -1;
+  zip.OnUnZipComplete = [&](int n) { completed = n; };
+  try {
+    zip.UnZip();
+    FAIL() << "no error";
+  } catch (const EFatalUnzipError& e) {
+    EXPECT_STREQ(e.what(), "Premature end of file reached");
+  }
+  EXPECT_EQ(completed, 0);
+  EXPECT_TRUE(tree(out).empty());  // no half-written file, no temporary file
+}
+
+TEST_F(ExtractionTest, CancelStopsRunWithoutPartialFile) {
+  open(buildZip({zipEntry("a.bin", lmzip::testing::sampleData("random", 200000), 0),
+                 zipEntry("b.txt", textBytes("b"))}));
+  zip.OnFilePercentDone = [&](int) { zip.CancelTheOperation(); };
+  EXPECT_THROW(zip.UnZip(), EUserCanceled);
+  EXPECT_TRUE(tree(out).empty());
+  zip.OnFilePercentDone = nullptr;
+  zip.DoAll = true;
+  EXPECT_EQ(zip.UnZip(), 2);  // the cancel flag does not outlive the run
+}
+
+TEST_F(ExtractionTest, OverwriteModes) {
+  // The entry is dated 2025-01-14 12:00:00; the existing file gets one of three dates.
+  const uint32_t entryDos = zipEntry("f.txt", Bytes{}).dosDateTime;
+  std::time_t entryTime;
+  ASSERT_TRUE(dosToTime(entryDos, entryTime));
+  struct Case { TUZOverwriteMode mode; long fileOffset; int promptAnswer; bool replaced; };
+  const Case cases[] = {
+      {TUZOverwriteMode::Always, 0, -1, true},      {TUZOverwriteMode::Never, -100, -1, false},
+      {TUZOverwriteMode::ifNewer, -100, -1, true},  {TUZOverwriteMode::ifNewer, 0, -1, false},
+      {TUZOverwriteMode::ifNewer, 100, -1, false},  {TUZOverwriteMode::ifOlder, 100, -1, true},
+      {TUZOverwriteMode::ifOlder, 0, -1, false},    {TUZOverwriteMode::ifOlder, -100, -1, false},
+      {TUZOverwriteMode::Prompt, 0, 1, true},       {TUZOverwriteMode::Prompt, 0, 0, false},
+      {TUZOverwriteMode::Prompt, 0, -1, false},     // no handler: not replaced
+  };
+  open(buildZip({zipEntry("f.txt", textBytes("new"))}));
+  for (const auto& c : cases) {
+    lmzip::testing::writeFileText(out / "f.txt", "old");
+    struct utimbuf times {entryTime + c.fileOffset, entryTime + c.fileOffset};
+    utime((out / "f.txt").c_str(), &times);
+    zip.OverwriteMode = c.mode;
+    zip.DoAll = true;
+    zip.OnPromptForOverwrite = nullptr;
+    if (c.promptAnswer >= 0) {
+      zip.OnPromptForOverwrite = [&](bool& ow, int, std::string&) { ow = c.promptAnswer == 1; };
+    }
+    skips.clear();
+    EXPECT_EQ(zip.UnZip(), c.replaced ? 1 : 0) << int(c.mode) << " " << c.fileOffset;
+    EXPECT_EQ(outText("f.txt"), c.replaced ? "new" : "old") << int(c.mode) << " " << c.fileOffset;
+    EXPECT_EQ(skips, c.replaced ? std::vector<int>{} : std::vector<int>{1}) << int(c.mode) << " " << c.fileOffset;
+  }
+}
+
+TEST_F(ExtractionTest, ReadOnlyTargetNeedsReplaceReadOnly) {
+  open(buildZip({zipEntry("f.txt", textBytes("new"))}));
+  lmzip::testing::writeFileText(out / "f.txt", "old");
+  fs::permissions(out / "f.txt", fs::perms::owner_read);
+  zip.OverwriteMode = TUZOverwriteMode::Always;
+  EXPECT_EQ(zip.UnZip(), 0);
+  EXPECT_EQ(skips, std::vector<int>{3});
+  zip.ReplaceReadOnly = true;
+  zip.DoAll = true;
+  EXPECT_EQ(zip.UnZip(), 1);
+  EXPECT_EQ(outText("f.txt"), "new");
+}
+
+TEST_F(ExtractionTest, FilesListPatternsAndSelection) {
+  open(buildZip({zipEntry("DIR/A.TXT", textBytes("a")), zipEntry("b.doc", textBytes("b")),
+                 zipEntry("c.txt", textBytes("c"))}));
+  zip.DoAll = false;
+  zip.FilesList = {"*.txt"};
+  uint64_t total = 0;
+  int numFiles = 0;
+  zip.OnStartUnZipInfo = [&](int n, uint64_t bytes, bool&) {
+    numFiles = n;
+    total = bytes;
+  };
+  EXPECT_EQ(zip.UnZip(), 2);
+  EXPECT_EQ(numFiles, 2);
+  EXPECT_EQ(total, 2u);
+  EXPECT_EQ(tree(out), (std::set<std::string>{"A.TXT", "c.txt"}));
+  fs::remove_all(out);
+  zip.SetSelected(1, true);
+  EXPECT_EQ(zip.SelectedCount(), 1);
+  EXPECT_EQ(zip.UnZipSelected(), 1);
+  EXPECT_EQ(tree(out), (std::set<std::string>{"b.doc"}));
+  EXPECT_FALSE(zip.Entry(1).Selected);
+}
+
+TEST_F(ExtractionTest, UnknownMethodReportedAndRunGoesOn) {
+  open(buildZip({zipEntry("d64.bin", textBytes("not really deflate64"), 9), zipEntry("ok.txt", textBytes("ok"))}));
+  std::vector<std::string> messages;
+  zip.OnMessage = [&](const std::string& text, const std::string& caption) { messages.push_back(text + "|" + caption); };
+  EXPECT_EQ(zip.UnZip(), 1);
+  EXPECT_EQ(messages, std::vector<std::string>{"Unknown Compression Method|Zip Error"});
+  EXPECT_EQ(tree(out), std::set<std::string>{"ok.txt"});
+}
+
+class PasswordTest : public ExtractionTest {
+ protected:
+  void openEncrypted(bool dataDescriptor) {
+    ZipEntrySpec e = zipEntry("secret.txt", textBytes("the secret text"));
+    e.password = "right";
+    e.dataDescriptor = dataDescriptor;
+    e.dosDateTime = 0x5A2E6ABC;  // time high byte 0x6A differs from the CRC's high byte
+    ZipEntrySpec plain = zipEntry("plain.txt", textBytes("open"));
+    open(buildZip({e, plain}));
+  }
+};
+
+TEST_F(PasswordTest, CheckByteFromCrcOrFromTime) {
+  for (bool dd : {false, true}) {
+    openEncrypted(dd);
+    zip.Password = "right";
+    zip.DoAll = true;
+    zip.OverwriteMode = TUZOverwriteMode::Always;
+    EXPECT_EQ(zip.UnZip(), 2) << "data descriptor " << dd;
+    EXPECT_EQ(outText("secret.txt"), "the secret text");
+  }
+}
+
+TEST_F(PasswordTest, WrongPasswordWithoutHandlerSkips) {
+  openEncrypted(false);
+  zip.Password = "wrong";
+  EXPECT_EQ(zip.UnZip(), 1);
+  EXPECT_EQ(skips, std::vector<int>{0});
+  EXPECT_EQ(tree(out), std::set<std::string>{"plain.txt"});
+}
+
+TEST_F(PasswordTest, HandlerSuppliesPasswordOrGivesUp) {
+  openEncrypted(false);
+  int asked = 0;
+  zip.OnBadPassword = [&](int, std::string& pw) {
+    ++asked;
+    if (asked == 1) pw = "right";
+  };
+  EXPECT_EQ(zip.UnZip(), 2);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(zip.Password, "right");
+  fs::remove_all(out);
+  zip.Password = "";
+  zip.DoAll = true;
+  EXPECT_EQ(zip.UnZip(), 1);  // the handler leaves the password unchanged: skipped
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(skips, std::vector<int>{0});
+}
+
+TEST_F(PasswordTest, FalseHeaderMatchAsksAgainAfterCrc) {
+  openEncrypted(false);
+  // Find a wrong password that passes the one-byte header check (about one in 256 do).
+  std::string falseMatch;
+  for (int i = 0; i < 100000 && falseMatch.empty(); ++i) {
+    TLMUnZip probe;
+    probe.SetZipName(archivePath.string());
+    probe.Password = "p" + std::to_string(i);
+    std::string problem;
+    probe.ReadZip();
+    probe.TestEntry(0, problem);
+    if (problem.find("wrong password or") == 0) falseMatch = probe.Password;
+  }
+  ASSERT_FALSE(falseMatch.empty());
+  zip.Password = falseMatch;
+  std::vector<std::string> offered;
+  zip.OnBadPassword = [&](int, std::string& pw) {
+    offered.push_back(pw);
+    pw = "right";
+  };
+  EXPECT_EQ(zip.UnZip(), 2);
+  EXPECT_EQ(offered, std::vector<std::string>{falseMatch});
+  EXPECT_EQ(outText("secret.txt"), "the secret text");
+}
+
+TEST_F(ExtractionTest, IncompleteArchiveModes) {
+  const Bytes full = buildZip({zipEntry("a.txt", textBytes("aaa")), zipEntry("b.txt", textBytes("bbb"))});
+  Bytes noDirectory(full.begin(), full.end() - 22 - 2 * (46 + 5));
+  // Default without a handler: an empty directory, nothing reported.
+  open(noDirectory);
+  EXPECT_EQ(zip.Count(), 0);
+  struct Case { TIncompleteZipMode mode; const char* error; int count; };
+  const Case cases[] = {
+      {TIncompleteZipMode::izAssumeNotAZip, "Not a valid zip file!", 0},
+      {TIncompleteZipMode::izAssumeMulti, "Incomplete Zip File", 0},
+      {TIncompleteZipMode::izAssumeBad, nullptr, 2},
+  };
+  for (const auto& c : cases) {
+    zip.OnInCompleteZip = [&](TIncompleteZipMode& m) { m = c.mode; };
+    zip.ClearZip();
+    if (c.error) {
+      try {
+        zip.ReadZip();
+        FAIL() << "no error";
+      } catch (const EZipError& e) {
+        EXPECT_STREQ(e.what(), c.error);
+      }
+    } else {
+      zip.ReadZip();
+      EXPECT_EQ(zip.Count(), c.count);
+      zip.DoAll = true;
+      EXPECT_EQ(zip.UnZip(), 2);
+      EXPECT_EQ(outText("b.txt"), "bbb");
+    }
+  }
+}
+
+TEST_F(ExtractionTest, DamagedCentralDirectoryIsRebuilt) {
+  Bytes archive = buildZip({zipEntry("a.txt", textBytes("aaa")), zipEntry("b.txt", textBytes("bbb"))});
+  const size_t central = archive.size() - 22 - 2 * (46 + 5);
+  archive[central + 46 + 5] = 'X';  // second central signature broken
+  open(archive);
+  EXPECT_EQ(zip.Count(), 2);
+  EXPECT_EQ(zip.Filename(1), "b.txt");
+  EXPECT_EQ(zip.UnZip(), 2);
+}
+
+TEST_F(ExtractionTest, GarbageIsNotAValidZip) {
+  Bytes junk(5000, 'j');
+  // An end record pointing at garbage, with no local header to rebuild from.
+  const Bytes end = buildZip({zipEntry("a", Bytes{})});
+  Bytes bogus = junk;
+  bogus.insert(bogus.end(), end.end() - 22, end.end());
+  writeFileBytes(tmp / "bogus.zip", bogus);
+  zip.SetZipName((tmp / "bogus.zip").string());
+  EXPECT_THROW(zip.ReadZip(), EBadZipFile);
+  EXPECT_EQ(zip.Count(), 0);
+}
+
+TEST_F(ExtractionTest, DirectoryCopyInZfcFile) {
+  const Bytes full = buildZip({zipEntry("a.txt", textBytes("aaa"))});
+  const size_t central = full.size() - 22 - 46 - 5;
+  writeFileBytes(tmp / "set.zfc", Bytes(full.begin() + static_cast<ptrdiff_t>(central), full.end()));
+  open(Bytes(full.begin(), full.begin() + static_cast<ptrdiff_t>(central)), "set.zip");
+  ASSERT_EQ(zip.Count(), 1);
+  EXPECT_EQ(zip.UnZip(), 1);
+  EXPECT_EQ(outText("a.txt"), "aaa");
+}
+
+TEST_F(ExtractionTest, CommentsOnDemandAndIndexErrors) {
+  open(buildZip({zipEntry("a.txt", textBytes("a"))}, "archive note"));
+  EXPECT_EQ(zip.ZipComment(), "archive note");
+  EXPECT_EQ(zip.FileComment(0), "");
+  try {
+    zip.Filename(1);
+    FAIL() << "no error";
+  } catch (const EListError& e) {
+    EXPECT_STREQ(e.what(), "Index 1 is out of range");
+  }
+  zip.SetZipName("");
+  EXPECT_EQ(zip.Count(), 0);
+  EXPECT_EQ(zip.ArchiveSize(), 0u);
+}
+
+TEST_F(ExtractionTest, ChangedArchiveIsReadAgain) {
+  open(buildZip({zipEntry("a.txt", textBytes("a"))}));
+  ASSERT_EQ(zip.Count(), 1);
+  writeFileBytes(archivePath, buildZip({zipEntry("x.txt", textBytes("x")), zipEntry("y.txt", textBytes("y"))}));
+  EXPECT_EQ(zip.UnZip(), 2);
+  EXPECT_EQ(tree(out), (std::set<std::string>{"x.txt", "y.txt"}));
+}
+
+}  // namespace
+}  // namespace lmzip::engine
