@@ -14,7 +14,7 @@ namespace lmzip::engine {
 class OutputWindow {
  public:
   OutputWindow(ByteSink& sink, size_t history, size_t chunk = 32768)
-      : sink(sink), history(history), chunk(chunk), buf(history + chunk, 0), pos(history), flushFrom(history) {}
+      : sink(sink), history(history), buf(history + chunk, 0), pos(history), flushFrom(history) {}
 
   // False once the sink refused output.
   bool put(uint8_t byte) {
@@ -45,7 +45,6 @@ class OutputWindow {
  private:
   ByteSink& sink;
   size_t history;
-  size_t chunk;
   std::vector<uint8_t> buf;
   size_t pos;
   size_t flushFrom;

@@ -85,7 +85,8 @@ TEST(SortedObjectListTest, DuplicatePolicies) {
   EXPECT_FALSE(error.Find(&probe, index));
   EXPECT_EQ(index, 2);
   try {
-    error.Put(0, new Item(0));
+    Item replacement(0);
+    error.Put(0, &replacement);
     FAIL() << "no error";
   } catch (const EListError& e) {
     EXPECT_STREQ(e.what(), "Cannot <Put> an Object in a sorted list!");

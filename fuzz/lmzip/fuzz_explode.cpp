@@ -1,0 +1,19 @@
+// Implode decoding of arbitrary bytes; byte 0 gives the flags (window, trees) and the distance
+// table width, bytes 1-2 the expected size.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "lmzip/engine/legacy_decoders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  const uint16_t flags = data[0] & 6;
+  const uint64_t compressedSize = (data[0] & 1) ? 300000 : size;
+  const uint64_t expected = (uint64_t(data[1]) << 8 | data[2]) * 16;
+  std::vector<uint8_t> out;
+  lmzip::engine::MemorySource src(data + 3, size - 3);
+  lmzip::engine::VectorSink sink(out);
+  lmzip::engine::explode(src, sink, flags, compressedSize, expected);
+  return 0;
+}

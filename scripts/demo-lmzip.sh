@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# lmzip part of `make demo`: a sample folder is zipped with Info-ZIP zip (lmzip-cli add comes with
+# the archive writer), then listed, tested and extracted with lmzip-cli, and the extracted tree is
+# compared with the original.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cli=build/bin/lmzip-cli
+[ -x "$cli" ] || { echo "lmzip-cli is not built (make build)" >&2; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/lmzip-demo.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/sample/docs" "$work/sample/data"
+cp README.md "$work/sample/docs/"
+printf 'Grüße aus dem Archiv\n' > "$work/sample/docs/grüße.txt"
+head -c 200000 ../shared/corpus/source-cxx.txt > "$work/sample/data/source.txt"
+head -c 50000 ../shared/corpus/random-1m.bin > "$work/sample/data/random.bin"
+(cd "$work/sample" && zip -q -r -9 "$work/sample.zip" .)
+
+echo "== lmzip-cli list"
+"$cli" list "$work/sample.zip"
+echo "== lmzip-cli test"
+"$cli" test "$work/sample.zip"
+echo "== lmzip-cli extract -p"
+"$cli" extract "$work/sample.zip" -d "$work/out" -p
+diff -r "$work/sample" "$work/out" && echo "extracted tree is identical to the sample folder"
+echo "== unzip -t (Info-ZIP's own check of the sample archive)"
+unzip -tq "$work/sample.zip"
+echo
+echo "The archiver's window: build/bin/lmzip (when the GUI is built)"
