@@ -5,7 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,15 +65,23 @@ class FixedSink : public lmzip::engine::ByteSink {
   Bytes& buf;
 };
 
+// CPU time of this thread: the machine is shared, and time spent waiting for a core would blur
+// the comparison.
+double threadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 double bestSeconds(int reps, const std::function<bool()>& run) {
   double best = 1e9;
   for (int i = 0; i < reps; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadSeconds();
     if (!run()) {
       std::fprintf(stderr, "decode failed\n");
       std::exit(1);
     }
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best, threadSeconds() - t0);
   }
   return best;
 }

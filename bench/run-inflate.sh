@@ -18,24 +18,26 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work/tree" && zip -q -r -6 "$work/tree.zip" include)
 echo "--- extract: $(find "$work/tree/include" -type f | wc -l) files, archive $(stat -c %s "$work/tree.zip") bytes (zip -6) ---"
 
-best() {  # best wall time of 3 runs of "$@", each into a fresh folder $work/x
-  local best=""
+# Best wall time and best CPU time (user + system) of 3 runs of "$@", each into a fresh folder
+# $work/x. CPU time is shown too because the machine is shared: waiting for a core inflates wall time.
+best() {
+  local wall="" cpu=""
   for _ in 1 2 3; do
     rm -rf "$work/x"; mkdir "$work/x"
-    local t0 t1
-    t0=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    t1=$(date +%s.%N)
-    best=$(echo "$t0 $t1 $best" | awk '{d=$2-$1; if ($3=="" || d<$3) print d; else print $3}')
+    /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>&1
+    read -r w u s < "$work/time"
+    wall=$(awk -v a="$w" -v b="$wall" 'BEGIN { print (b == "" || a < b) ? a : b }')
+    cpu=$(awk -v a="$u" -v c="$s" -v b="$cpu" 'BEGIN { t = a + c; print (b == "" || t < b) ? t : b }')
   done
-  echo "$best"
+  echo "$wall $cpu"
 }
-t_lm=$(best "$bin/lmzip-cli" extract "$work/tree.zip" -d "$work/x" -p)
+read -r w_lm c_lm < <(best "$bin/lmzip-cli" extract "$work/tree.zip" -d "$work/x" -p)
 diff -r "$work/tree/include" "$work/x/include" >/dev/null || { echo "lmzip-cli output differs from the tree" >&2; exit 1; }
-t_uz=$(best unzip -q "$work/tree.zip" -d "$work/x")
-t_7z=$(best 7zz x -y "-o$work/x" "$work/tree.zip")
-awk -v lm="$t_lm" -v uz="$t_uz" -v sz="$t_7z" 'BEGIN {
-  printf "%-22s %8.3f s\n", "lmzip-cli extract", lm
-  printf "%-22s %8.3f s   lmzip-cli is %.2fx its speed\n", "unzip", uz, uz / lm
-  printf "%-22s %8.3f s   lmzip-cli is %.2fx its speed\n", "7zz x", sz, sz / lm
+read -r w_uz c_uz < <(best unzip -q "$work/tree.zip" -d "$work/x")
+read -r w_7z c_7z < <(best 7zz x -y "-o$work/x" "$work/tree.zip")
+awk -v wl="$w_lm" -v cl="$c_lm" -v wu="$w_uz" -v cu="$c_uz" -v ws="$w_7z" -v cs="$c_7z" 'BEGIN {
+  printf "%-20s %8s %8s   %s\n", "", "wall s", "cpu s", "lmzip-cli speed relative to it (wall, cpu)"
+  printf "%-20s %8.2f %8.2f\n", "lmzip-cli extract", wl, cl
+  printf "%-20s %8.2f %8.2f   %.2fx, %.2fx\n", "unzip", wu, cu, wu / wl, cu / cl
+  printf "%-20s %8.2f %8.2f   %.2fx, %.2fx\n", "7zz x", ws, cs, ws / wl, cs / cl
 }'

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev
   zlib1g-dev libdeflate-dev
   zip unzip 7zip python3
+  time
 )
 
 missing=()

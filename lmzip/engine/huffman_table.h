@@ -25,7 +25,8 @@ constexpr uint32_t kEntryLiteral = 0x8000;
 constexpr uint32_t makeEntry(uint32_t value, uint32_t extraBits, uint32_t flags) {
   return (value << 16) | (extraBits << 8) | flags;
 }
-inline uint32_t entryCodeBits(uint32_t e) { return e & 0x1F; }
+// Masked with 63 (bit 5 is always clear) so that a 64-bit shift by it needs no extra masking.
+inline uint32_t entryCodeBits(uint32_t e) { return e & 0x3F; }
 inline uint32_t entryExtraBits(uint32_t e) { return (e >> 8) & 0x1F; }
 inline uint32_t entryValue(uint32_t e) { return e >> 16; }
 

@@ -242,17 +242,16 @@ DecodeStatus Inflater::State::huffmanBlock() {
       if (!flush()) return DecodeStatus::SinkStopped;
       LMZIP_LOAD();
     }
-    // 48 bits cover the longest symbol: 15 + 5 length bits, 15 + 13 distance bits.
-    if (bc < 48) {
-      if (inEnd - ip >= 8) {
-        bb |= loadLe64(ip) << bc;
-        ip += (63 - bc) >> 3;
-        bc |= 56;
-      } else {
-        LMZIP_SAVE();
-        if (DecodeStatus s = slowRefill(); s != DecodeStatus::Ok) return s;
-        LMZIP_LOAD();
-      }
+    // 48 bits cover the longest symbol: 15 + 5 length bits, 15 + 13 distance bits. With 8 input
+    // bytes at hand the refill runs unconditionally, which spares a hard-to-predict branch.
+    if (inEnd - ip >= 8) {
+      bb |= loadLe64(ip) << bc;
+      ip += (63 - bc) >> 3;
+      bc |= 56;
+    } else if (bc < 48) {
+      LMZIP_SAVE();
+      if (DecodeStatus s = slowRefill(); s != DecodeStatus::Ok) return s;
+      LMZIP_LOAD();
     }
     uint32_t e = lit[bb & litMask];
     if (e & kEntrySubtable) {
@@ -264,18 +263,14 @@ DecodeStatus Inflater::State::huffmanBlock() {
       bb >>= entryCodeBits(e);
       bc -= entryCodeBits(e);
       *op++ = static_cast<uint8_t>(entryValue(e));
-      // With at least 48 - 11 bits left, two more root-table literals fit without a refill.
-      e = lit[bb & litMask];
-      if ((e & (kEntryLiteral | kEntrySubtable)) == kEntryLiteral) {
+      // At least 48 bits were buffered: three more root-table literals (11 bits at most each) fit
+      // without a refill. Literal runs dominate poorly compressible data.
+      for (int more = 0; more < 3; ++more) {
+        e = lit[bb & litMask];
+        if ((e & (kEntryLiteral | kEntrySubtable)) != kEntryLiteral) break;
         bb >>= entryCodeBits(e);
         bc -= entryCodeBits(e);
         *op++ = static_cast<uint8_t>(entryValue(e));
-        e = lit[bb & litMask];
-        if ((e & (kEntryLiteral | kEntrySubtable)) == kEntryLiteral) {
-          bb >>= entryCodeBits(e);
-          bc -= entryCodeBits(e);
-          *op++ = static_cast<uint8_t>(entryValue(e));
-        }
       }
       continue;
     }

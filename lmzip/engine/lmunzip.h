@@ -169,6 +169,7 @@ class TLMUnZip {
   int selectedCount = 0;
   uint64_t totalBytes = 0;
   uint64_t totalDone = 0;
+  std::string verifiedDir;  // last target directory created and checked in this run
 
   friend class EntryDecoder;
 };

@@ -43,6 +43,7 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
     }
     int numFiles = 0;
     totalBytes = totalDone = 0;
+    verifiedDir.clear();
     for (int i = 0; i < Count(); ++i) {
       TZipHeaderInfo* e = Visible(i);
       e->ToProcess = DoAll;
@@ -208,14 +209,17 @@ int TLMUnZip::ExtractEntry(int index, bool& retry) {
   if (OnStartUnZip) OnStartUnZip(index, fname, skip);
   if (skip) return 0;
   const std::string dir = platform::parentPath(fname);
-  if (!platform::makeDirectories(dir)) {
-    Skip(TSkipReason::CantCreate, fname, index);
-    return 0;
-  }
-  // A symbolic link in the target tree must not lead the entry elsewhere.
-  if (fname == target && !platform::resolvesInside(root, dir)) {
-    ReportEntryError(index, fullName, "path leads outside the target directory");
-    return 0;
+  if (dir != verifiedDir) {  // entries of one directory usually follow each other
+    if (!platform::makeDirectories(dir)) {
+      Skip(TSkipReason::CantCreate, fname, index);
+      return 0;
+    }
+    // A symbolic link in the target tree must not lead the entry elsewhere.
+    if (fname == target && !platform::resolvesInside(root, dir)) {
+      ReportEntryError(index, fullName, "path leads outside the target directory");
+      return 0;
+    }
+    verifiedDir = fname == target ? dir : std::string();
   }
   std::unique_ptr<ZipCrypto> crypto;
   if (e.Encrypted() && !CheckPassword(index, e, *stream, dataStart, crypto)) {

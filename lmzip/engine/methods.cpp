@@ -30,7 +30,9 @@ DecodeStatus decodeImploded(ByteSource& in, ByteSink& out, const TZipHeaderInfo&
 }
 
 DecodeStatus decodeDeflated(ByteSource& in, ByteSink& out, const TZipHeaderInfo&) {
-  return inflateStream(in, out);
+  // One decoder per thread: its tables and window are reused from entry to entry.
+  thread_local Inflater inflater;
+  return inflater.run(in, out);
 }
 
 constexpr CompressionMethodInfo kMethods[] = {

@@ -18,6 +18,18 @@
 
 namespace lmzip::engine::platform {
 
+namespace {
+// The process's file creation mask, read once (reading it means setting it).
+mode_t creationMask() {
+  static const mode_t mask = [] {
+    const mode_t m = umask(0);
+    umask(m);
+    return m;
+  }();
+  return mask;
+}
+}  // namespace
+
 std::string joinPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;
@@ -119,9 +131,7 @@ void applyAttributes(const std::string& path, uint32_t externalAttributes, uint8
     mode = unixMode & 0777;
     if (S_ISDIR(st.st_mode)) mode |= S_IRWXU;  // we must still be able to fill our own directories
   } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = (S_ISDIR(st.st_mode) ? 0777 : 0666) & ~mask;
+    mode = (S_ISDIR(st.st_mode) ? 0777 : 0666) & ~creationMask();
     if (externalAttributes & kDosAttrReadOnly) mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
     if (S_ISDIR(st.st_mode)) mode |= S_IRWXU;
   }
@@ -162,9 +172,7 @@ bool PendingFile::close(bool flushToDisk) {
   bool ok = true;
   if (flushToDisk && fsync(fd) != 0) ok = false;
   // Regular files get the usual permissions; attributes may narrow them afterwards.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  fchmod(fd, 0666 & ~creationMask());
   if (::close(fd) != 0) ok = false;
   fd = -1;
   return ok;
