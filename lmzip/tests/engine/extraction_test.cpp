@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "lmzip/engine/byte_io.h"
 #include "lmzip/engine/lmunzip.h"
 #include "support/test_data.h"
 #include "support/zip_builder.h"
@@ -471,6 +472,63 @@ TEST_F(ExtractionTest, ChangedArchiveIsReadAgain) {
   writeFileBytes(archivePath, buildZip({zipEntry("x.txt", textBytes("x")), zipEntry("y.txt", textBytes("y"))}));
   EXPECT_EQ(zip.UnZip(), 2);
   EXPECT_EQ(tree(out), (std::set<std::string>{"x.txt", "y.txt"}));
+}
+
+}  // namespace
+}  // namespace lmzip::engine
+
+namespace lmzip::engine {
+namespace {
+
+// A two-volume set in blocks: "set.001" holds the first part of the entry's data, "set.zip" the
+// rest and the central directory (this disk 1). The entry's data runs across the volume boundary.
+class MultiVolumeTest : public ExtractionTest {
+ protected:
+  void SetUp() override {
+    ExtractionTest::SetUp();
+    data = lmzip::testing::sampleData("random", 10000);
+    Bytes whole = buildZip({zipEntry("big.bin", data, 0)});
+    const size_t cut = 5000;
+    writeFileBytes(tmp / "set.001", Bytes(whole.begin(), whole.begin() + cut));
+    Bytes last(whole.begin() + cut, whole.end());
+    uint8_t* end = last.data() + last.size() - 22;
+    end[4] = 1;  // this disk
+    end[6] = 1;  // disk of the central directory
+    const uint32_t centralOffset = loadLe32(end + 16) - cut;
+    storeLe32(end + 16, centralOffset);
+    archive = last;
+  }
+  Bytes data;
+  Bytes archive;
+};
+
+TEST_F(MultiVolumeTest, EntryContinuesOnNextVolume) {
+  open(archive, "set.zip");
+  EXPECT_EQ(zip.MultiMode(), TMultiMode::mmBlocks);
+  std::vector<int> asked;
+  zip.OnGetNextDisk = [&](int disk, std::string&) { asked.push_back(disk); };
+  EXPECT_EQ(zip.UnZip(), 1);
+  EXPECT_EQ(readFileBytes(out / "big.bin"), data);
+  EXPECT_EQ(asked, std::vector<int>{1});  // volume 1 (set.001) by name; the last volume is open
+}
+
+TEST_F(MultiVolumeTest, EmptyVolumeNameCancels) {
+  open(archive, "set.zip");
+  zip.OnGetNextDisk = [](int, std::string& name) { name.clear(); };
+  try {
+    zip.UnZip();
+    FAIL() << "no error";
+  } catch (const EUserCanceled& e) {
+    EXPECT_STREQ(e.what(), "User canceled loading new disk.");
+  }
+  EXPECT_TRUE(tree(out).empty());
+}
+
+TEST_F(MultiVolumeTest, MissingVolumeIsAnError) {
+  open(archive, "set.zip");
+  fs::remove(tmp / "set.001");
+  EXPECT_THROW(zip.UnZip(), EFatalUnzipError);
+  EXPECT_TRUE(tree(out).empty());
 }
 
 }  // namespace
