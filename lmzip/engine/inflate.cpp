@@ -22,7 +22,7 @@ constexpr size_t kLitTableSize = (1u << kLitBits) + 1024;  // 2342 suffice for 2
 constexpr size_t kDistTableSize = (1u << kDistBits) + 256;  // 402 suffice for 32 codes
 constexpr size_t kHistory = 32768;
 constexpr size_t kMaxMatch = 258;
-constexpr size_t kWordSlack = 16;  // matches are copied 8 bytes at a time and may overshoot by 7
+constexpr size_t kWordSlack = 16;  // match copies write whole 8-byte words past the match end
 constexpr unsigned kMaxOverrun = 8;
 
 constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -308,11 +308,16 @@ DecodeStatus Inflater::State::huffmanBlock() {
     const uint8_t* src = op - distance;
     uint8_t* end = op + length;
     if (distance >= 8) {
-      do {
+      // Most matches are short: the first 16 bytes go unconditionally (the window has slack).
+      std::memcpy(op, src, 8);
+      std::memcpy(op + 8, src + 8, 8);
+      op += 16;
+      src += 16;
+      while (op < end) {
         std::memcpy(op, src, 8);
         op += 8;
         src += 8;
-      } while (op < end);
+      }
     } else if (distance == 1) {
       std::memset(op, *src, length);
     } else {
