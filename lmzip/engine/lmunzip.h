@@ -82,6 +82,9 @@ class TLMUnZip {
   // data, unreadable local header, unknown method) that names the entry.
   std::function<void()> OnProcessMessages;
   std::function<void(const std::string& Text, const std::string& Caption)> OnMessage;
+  // A Yes/No question (the overwrite prompt when OnPromptForOverwrite is not assigned); without
+  // it the answer is No.
+  std::function<bool(const std::string& Text, const std::string& Caption)> OnAskYesNo;
   std::function<void(int FileIndex, const std::string& FName, const std::string& Message)> OnEntryError;
 
   // ---- Directory ------------------------------------------------------------------------------

@@ -240,6 +240,7 @@ int TLMUnZip::ExtractEntry(int index, bool& retry) {
         break;
       case TUZOverwriteMode::Prompt:
         if (OnPromptForOverwrite) OnPromptForOverwrite(overwrite, index, fname);
+        else if (OnAskYesNo) overwrite = OnAskYesNo("Replace existing file " + e.Filename() + "?", "File Exists Alert");
         break;
     }
     if (!overwrite) {

@@ -249,6 +249,7 @@ TEST_F(ExtractionTest, OverwriteModes) {
       {TUZOverwriteMode::ifOlder, 0, -1, false},    {TUZOverwriteMode::ifOlder, -100, -1, false},
       {TUZOverwriteMode::Prompt, 0, 1, true},       {TUZOverwriteMode::Prompt, 0, 0, false},
       {TUZOverwriteMode::Prompt, 0, -1, false},     // no handler: not replaced
+      {TUZOverwriteMode::Prompt, 0, 2, true},       // no handler, the Yes/No question says yes
   };
   open(buildZip({zipEntry("f.txt", textBytes("new"))}));
   for (const auto& c : cases) {
@@ -258,13 +259,23 @@ TEST_F(ExtractionTest, OverwriteModes) {
     zip.OverwriteMode = c.mode;
     zip.DoAll = true;
     zip.OnPromptForOverwrite = nullptr;
-    if (c.promptAnswer >= 0) {
+    zip.OnAskYesNo = nullptr;
+    std::string question;
+    if (c.promptAnswer == 0 || c.promptAnswer == 1) {
       zip.OnPromptForOverwrite = [&](bool& ow, int, std::string&) { ow = c.promptAnswer == 1; };
+    } else if (c.promptAnswer == 2) {
+      zip.OnAskYesNo = [&](const std::string& text, const std::string& caption) {
+        question = text + "|" + caption;
+        return true;
+      };
     }
     skips.clear();
     EXPECT_EQ(zip.UnZip(), c.replaced ? 1 : 0) << int(c.mode) << " " << c.fileOffset;
     EXPECT_EQ(outText("f.txt"), c.replaced ? "new" : "old") << int(c.mode) << " " << c.fileOffset;
     EXPECT_EQ(skips, c.replaced ? std::vector<int>{} : std::vector<int>{1}) << int(c.mode) << " " << c.fileOffset;
+    if (c.promptAnswer == 2) {
+      EXPECT_EQ(question, "Replace existing file f.txt?|File Exists Alert");
+    }
   }
 }
 
