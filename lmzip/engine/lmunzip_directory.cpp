@@ -34,7 +34,8 @@ TLMUnZip::TLMUnZip() : OemCodePage(platform::defaultOemCodePage()) {}
 TLMUnZip::~TLMUnZip() = default;
 
 void TLMUnZip::SetZipName(const std::string& name) {
-  if (strcasecmp(name.c_str(), zipName.c_str()) == 0 && name.size() == zipName.size()) return;
+  // File names are case-sensitive here: "A.zip" and "a.zip" are two archives.
+  if (name == zipName) return;
   ClearZip();
   zipName = name;
 }
