@@ -544,3 +544,24 @@ TEST_F(MultiVolumeTest, MissingVolumeIsAnError) {
 
 }  // namespace
 }  // namespace lmzip::engine
+
+namespace lmzip::engine {
+namespace {
+
+// A self-extracting ".EXE" without an end record: the scan for local headers starts behind the
+// 14000-byte stub, so a signature inside the stub is not taken for an entry.
+TEST_F(ExtractionTest, ExeRebuildStartsBehindStub) {
+  const Bytes archive = buildZip({zipEntry("a.txt", textBytes("aaa"))});
+  Bytes exe(14000, 'S');
+  const Bytes fake = buildZip({zipEntry("stub.txt", textBytes("stub"), 0)});
+  std::copy(fake.begin(), fake.begin() + 40, exe.begin() + 100);  // a local header inside the stub
+  exe.insert(exe.end(), archive.begin(), archive.end() - 22 - 46 - 5);  // no central directory
+  zip.OnInCompleteZip = [](TIncompleteZipMode& m) { m = TIncompleteZipMode::izAssumeBad; };
+  open(exe, "setup.EXE");
+  ASSERT_EQ(zip.Count(), 1);
+  EXPECT_EQ(zip.Filename(0), "a.txt");
+  EXPECT_EQ(zip.Entry(0).LocalHeaderOffset, 14000u);
+}
+
+}  // namespace
+}  // namespace lmzip::engine
