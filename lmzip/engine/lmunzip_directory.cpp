@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <system_error>
 
 #include "lmzip/engine/byte_io.h"
@@ -23,6 +25,35 @@ std::string replaceExtension(const std::string& path, const std::string& ext) {
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
   return path.substr(0, dot) + ext;
 }
+
+// Reads on across volume boundaries: when the current volume ends, the next one is opened and the
+// read continues at its start. Positions and seeks refer to the current volume.
+class VolumeChain : public platform::TStream {
+ public:
+  VolumeChain(platform::TStream& first, std::function<platform::TStream*()> next)
+      : current(&first), next(std::move(next)) {}
+  size_t Read(void* buf, size_t size) override {
+    auto* out = static_cast<uint8_t*>(buf);
+    size_t done = current->Read(out, size);
+    while (done < size) {
+      platform::TStream* following = next();
+      if (!following) break;
+      current = following;
+      const size_t n = current->Read(out + done, size - done);
+      if (n == 0) break;
+      done += n;
+    }
+    return done;
+  }
+  size_t Write(const void*, size_t) override { return 0; }
+  void Seek(uint64_t position) override { current->Seek(position); }
+  uint64_t Position() const override { return current->Position(); }
+  uint64_t Size() override { return current->Size(); }
+
+ private:
+  platform::TStream* current;
+  std::function<platform::TStream*()> next;
+};
 
 bool hasExtension(const std::string& path, const char* ext) {
   const size_t n = std::strlen(ext);
@@ -238,16 +269,30 @@ void TLMUnZip::ReadZip() {
   if (!rebuilt) {
     if (endCentral.ThisDisk != 0) {
       multiMode = TMultiMode::mmBlocks;  // no removable-disk spanning on this platform
+      if (archive) archiveDisk = endCentral.ThisDisk;  // the file opened by name is the last volume
       if (endCentral.CentralDirDisk != endCentral.ThisDisk && !zfc) stream = &VolumeStream(endCentral.CentralDirDisk);
     }
     const bool multi = multiMode != TMultiMode::mmNone;
-    if (!ReadCentralDirectory(*stream, offset, multi)) {
+    bool ok;
+    if (multi && !zfc) {
+      // A central directory may run on into the following volumes, up to the last one.
+      VolumeChain chain(*stream, [this]() -> platform::TStream* {
+        if (archiveDisk >= endCentral.ThisDisk) return nullptr;
+        platform::TStream& following = VolumeStream(archiveDisk + 1);
+        following.Seek(0);
+        return &following;
+      });
+      ok = ReadCentralDirectory(chain, offset, true);
+    } else {
+      ok = ReadCentralDirectory(*stream, offset, multi);
+    }
+    if (!ok) {
       if (multi || zfc || !RebuildFromLocalHeaders(ArchiveStream())) {
         ClearZip();
         throw EBadZipFile("Not a valid zip file!");
       }
     }
-    if (multi) endCentral.ReadZipComment(*stream);
+    if (multi) endCentral.ReadZipComment(zfc ? *zfc : ArchiveStream());
   }
   directoryRead = true;
   BuildVisible();

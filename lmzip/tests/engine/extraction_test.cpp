@@ -565,3 +565,28 @@ TEST_F(ExtractionTest, ExeRebuildStartsBehindStub) {
 
 }  // namespace
 }  // namespace lmzip::engine
+
+namespace lmzip::engine {
+namespace {
+
+// The central directory itself starts on volume 1 ("set.001") and ends on the last volume.
+TEST_F(ExtractionTest, CentralDirectoryAcrossVolumes) {
+  const Bytes whole = buildZip({zipEntry("a.txt", textBytes("first")), zipEntry("b.txt", textBytes("second"))},
+                               "set comment");
+  const size_t centralStart = whole.size() - 22 - 11 - 2 * (46 + 5);
+  const size_t cut = centralStart + 46 + 20;  // inside the second central record
+  writeFileBytes(tmp / "set.001", Bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
+  Bytes last(whole.begin() + static_cast<ptrdiff_t>(cut), whole.end());
+  uint8_t* end = last.data() + last.size() - 22 - 11;
+  end[4] = 1;  // this disk
+  end[6] = 0;  // the central directory starts on disk 0
+  open(last, "set.zip");
+  ASSERT_EQ(zip.Count(), 2);
+  EXPECT_EQ(zip.Filename(1), "b.txt");
+  EXPECT_EQ(zip.ZipComment(), "set comment");
+  EXPECT_EQ(zip.UnZip(), 2);
+  EXPECT_EQ(outText("b.txt"), "second");
+}
+
+}  // namespace
+}  // namespace lmzip::engine
