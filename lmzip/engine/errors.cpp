@@ -1,7 +1,6 @@
 // Message formatting of the engine's errors.
 #include "lmzip/engine/errors.h"
 
-#include <cstdio>
 
 namespace lmzip::engine {
 

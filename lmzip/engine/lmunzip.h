@@ -174,7 +174,6 @@ class TLMUnZip {
   uint64_t totalDone = 0;
   std::string verifiedDir;  // last target directory created and checked in this run
 
-  friend class EntryDecoder;
 };
 
 }  // namespace lmzip::engine
