@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -140,6 +141,9 @@ void Server::accept() {
     close(fd);
     return;
   }
+  // Replies are single bytes: send them at once instead of waiting to fill a segment.
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   auto connection = std::make_unique<Connection>();
   Connection* c = connection.get();
   c->fd = fd;

@@ -151,7 +151,7 @@ bool Session::sendChain(const std::string& data) {
     bool accepted = false;
     for (int attempt = 0; attempt < kBlockAttempts && !accepted; ++attempt) {
       const bool corrupt = ++blocksSent == faults.corruptBlock;
-      if (!send(block) || !sendByte(corrupt ? static_cast<uint8_t>(check ^ 0xFF) : check)) return false;
+      if (!send(block + static_cast<char>(corrupt ? check ^ 0xFF : check))) return false;
       const int reply = readByte(timing.replyWaitMs);
       if (reply == kClosed) return false;
       if (reply == (last ? proto::kEtx : proto::kAck)) {
