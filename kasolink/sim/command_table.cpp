@@ -33,8 +33,6 @@ const CommandTable& CommandTable::instance() {
   return table;
 }
 
-void refuse(DeviceError code) { throw DeviceRefusal(code); }
-
 void requireNoReceipt(const DeviceState& state) {
   if (state.receipt) refuse(DeviceError::ReceiptOpen);
 }

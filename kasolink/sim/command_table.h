@@ -51,7 +51,6 @@ void addMaintenanceCommands(CommandTable& table);  // backups, RAMMP, resets, jo
 void addOnlineCommands(CommandTable& table);       // registration data and packets
 
 // Shared handler helpers.
-[[noreturn]] void refuse(DeviceError code);
 void requireNoReceipt(const DeviceState& state);
 OpenReceipt& requireReceipt(DeviceState& state);
 

@@ -32,6 +32,9 @@ void addLine(OpenReceipt& r, ReceiptLine line, bool mayGoNegative) {
   if (line.vat) {
     int64_t& letterTotal = vatTotal(r, line.vat);
     if (!mayGoNegative && letterTotal + line.total < 0) refuse(DeviceError::AmountOutOfRange);
+    if (letterTotal + line.total > kMaxAmount || letterTotal + line.total < -kMaxAmount) {
+      refuse(DeviceError::AmountOutOfRange);
+    }
     letterTotal += line.total;
   }
   r.lines.push_back(std::move(line));
@@ -165,7 +168,7 @@ ReceiptLine itemLine(CommandContext& c, LineKind kind) {
   l.unit = c.args.text(6, 16);
   if (c.args.count() > 7) l.reference = c.args.text(7, kMaxTextLength);
   if (l.quantity <= 0 || l.total < 0 || l.unitPrice < 0) refuse(DeviceError::AmountOutOfRange);
-  const int64_t expected = (l.quantity * l.unitPrice + 500) / 1000;
+  const int64_t expected = mulDiv(l.quantity, l.unitPrice, 1000);
   const int64_t diff = expected > l.total ? expected - l.total : l.total - expected;
   if (diff > lineTolerance(l.quantity)) refuse(DeviceError::TotalMismatch);
   if (kind != LineKind::Sale) l.total = -l.total;
@@ -191,7 +194,7 @@ int64_t discountAmount(int64_t operation, int64_t value, int64_t base) {
     case kDiscountPercent:
     case kSurchargePercent:
       if (operation == kDiscountPercent && value > 10000) refuse(DeviceError::AmountOutOfRange);
-      amount = (base * value + 5000) / 10000;
+      amount = mulDiv(base, value, 10000);
       break;
     case kDiscountAmount:
     case kSurchargeAmount:
@@ -310,7 +313,7 @@ Reply paymentCommand(CommandContext& c) {
   if (p.amount > r.total() - r.paid) refuse(DeviceError::PaymentOverLimit);
   if (p.amount % type.minCurrency != 0) refuse(DeviceError::PaymentOverLimit);
   // The tendered amount is in the payment's currency; a rate converts it to the receipt's.
-  p.tendered = tendered == 0 ? p.amount : (p.rate ? (tendered * p.rate + 5000) / 10000 : tendered);
+  p.tendered = tendered == 0 ? p.amount : (p.rate ? mulDiv(tendered, p.rate, 10000) : tendered);
   if (p.tendered < p.amount) refuse(DeviceError::PaymentOverLimit);
   if (p.tendered > p.amount && !type.overPay) refuse(DeviceError::PaymentOverLimit);
   r.paid += p.amount;

@@ -53,4 +53,6 @@ class DeviceRefusal : public std::runtime_error {
   DeviceError code;
 };
 
+[[noreturn]] inline void refuse(DeviceError code) { throw DeviceRefusal(code); }
+
 }  // namespace kasolink::sim

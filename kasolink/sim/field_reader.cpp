@@ -5,10 +5,6 @@
 
 namespace kasolink::sim {
 
-namespace {
-[[noreturn]] void refuse(DeviceError code) { throw DeviceRefusal(code); }
-}  // namespace
-
 bool parseScaled(const std::string& text, int decimals, int64_t& value) {
   size_t i = 0;
   bool negative = false;
@@ -38,9 +34,17 @@ bool parseScaled(const std::string& text, int decimals, int64_t& value) {
   for (int d = 0; d < decimals; ++d) scale *= 10;
   for (int d = fractionDigits; d < decimals; ++d) fraction *= 10;
   int64_t result = whole * scale + fraction + (roundUp ? 1 : 0);
-  if (result > kMaxAmount * scale) return false;
+  if (result > kMaxAmount) return false;
   value = negative ? -result : result;
   return true;
+}
+
+int64_t mulDiv(int64_t a, int64_t b, int64_t divisor) {
+  const __int128 product = static_cast<__int128>(a) * b;
+  const __int128 half = divisor / 2;
+  const __int128 q = product >= 0 ? (product + half) / divisor : -((-product + half) / divisor);
+  if (q > kMaxAmount || q < -kMaxAmount) refuse(DeviceError::AmountOutOfRange);
+  return static_cast<int64_t>(q);
 }
 
 std::string formatScaled(int64_t value, int decimals) {

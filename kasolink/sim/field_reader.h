@@ -4,7 +4,8 @@
 // Numbers on the wire are decimal texts: integers ("12", "-1"), fixed-point amounts with a point
 // ("10.50", "2.5", "10", "+1.0000"). Amounts are kept as scaled 64-bit integers: 2 decimals for
 // money, 3 for quantities, 4 for rates. A value with more decimals than its scale is rounded half
-// away from zero; a value beyond kMaxAmount is refused.
+// away from zero; a scaled value beyond kMaxAmount is refused, so sums and products of amounts
+// stay far inside 64 bits (products go through mulDiv).
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,9 @@ inline constexpr int64_t kMaxAmount = 1'000'000'000'000;  // in units of the fie
 
 // Parses "[+-]digits[.digits]" into an integer scaled by 10^decimals; false when malformed.
 bool parseScaled(const std::string& text, int decimals, int64_t& value);
+// a * b / divisor rounded half away from zero, computed in 128 bits; refuses a result beyond
+// kMaxAmount with DeviceError::AmountOutOfRange.
+int64_t mulDiv(int64_t a, int64_t b, int64_t divisor);
 // Formats a scaled integer with exactly `decimals` decimals ("-0.10").
 std::string formatScaled(int64_t value, int decimals);
 

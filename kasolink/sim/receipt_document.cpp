@@ -8,10 +8,7 @@
 namespace kasolink::sim {
 
 int64_t vatOfGross(int64_t gross, int rate) {
-  if (rate <= 0) return 0;
-  const int64_t num = gross * rate;
-  const int64_t den = 100 + rate;
-  return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+  return rate <= 0 ? 0 : mulDiv(gross, rate, 100 + rate);
 }
 
 std::string money(int64_t cents) { return formatScaled(cents, 2); }

@@ -214,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceError::VatNotDefined},
         RefusalCase{"LineTotalDisagrees", {kDay, kBegin}, {0x24, {"1", "X", "5.00", "A", "2.000", "1.00", "ks "}},
                     DeviceError::TotalMismatch},
+        RefusalCase{"AmountsBeyondTheRange", {kDay, kBegin},
+                    {0x24, {"1", "X", "999999999.99", "A", "999999999.999", "999999999.99", "ks "}},
+                    DeviceError::AmountOutOfRange},
         RefusalCase{"CommaAsDecimalPoint", {kDay, kBegin}, {0x24, {"1", "X", "1,00", "A", "1.000", "1.00", "ks "}},
                     DeviceError::BadValue},
         RefusalCase{"ZeroQuantity", {kDay, kBegin}, {0x24, {"1", "X", "0.00", "A", "0.000", "1.00", "ks "}},
@@ -412,6 +415,35 @@ TEST_F(DeviceTest, SettingsAppearOnTheNextReceipt) {
   paper.clear();
   cashReceipt("1.00");
   EXPECT_EQ(paper.find("INV-77"), std::string::npos) << "identifiers belong to one receipt only";
+}
+
+struct ScaledCase {
+  const char* text;
+  int decimals;
+  bool valid;
+  int64_t value;
+};
+
+TEST(FieldReaderTest, ParsesDecimalTexts) {
+  const ScaledCase cases[] = {
+      {"10", 2, true, 1000},        {"2.5", 2, true, 250},          {"-0.10", 2, true, -10},
+      {"+1.0000", 4, true, 10000},  {"1.005", 2, true, 101},        {"-1.005", 2, true, -101},
+      {"0.0049", 2, true, 0},       {"12", 0, true, 12},            {".5", 2, true, 50},
+      {"", 2, false, 0},            {"-", 2, false, 0},             {"1,50", 2, false, 0},
+      {"1.2.3", 2, false, 0},       {"1e3", 2, false, 0},           {" 1", 2, false, 0},
+      {"99999999999999999999", 2, false, 0},                        {"10000000000.01", 2, false, 0}, {"10000000000.00", 2, true, 1000000000000},
+  };
+  for (const ScaledCase& c : cases) {
+    int64_t value = 0;
+    EXPECT_EQ(parseScaled(c.text, c.decimals, value), c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+  EXPECT_EQ(formatScaled(-5, 2), "-0.05");
+  EXPECT_EQ(formatScaled(123456, 3), "123.456");
+  EXPECT_EQ(mulDiv(-15, 1, 10), -2) << "halves round away from zero";
+  EXPECT_THROW(mulDiv(kMaxAmount, kMaxAmount, 1), DeviceRefusal);
 }
 
 TEST(PaperTest, WrapsAndAlignsAtTheWidth) {
