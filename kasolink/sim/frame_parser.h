@@ -46,6 +46,8 @@ class FrameParser {
   Event idle();
   // True between a frame start byte and the end of that frame (or its discarded tail).
   bool inFrame() const { return state != State::Idle; }
+  // True while the tail of an over-long frame is being dropped.
+  bool discarding() const { return state == State::Discard; }
   const Frame& frame() const { return current; }
   void reset();
 

@@ -55,7 +55,9 @@ void renderReceipt(const Device& device, const DeviceState& state, const OpenRec
           paper.pair(name, amountWithVat(l.total, l.vat));
         } else {
           paper.line(name);
-          paper.pair("  " + formatScaled(l.quantity, 3) + " " + l.unit + " x " + money(l.unitPrice),
+          // The unit comes filled to three characters with blanks.
+          const std::string unit = l.unit.substr(0, l.unit.find_last_not_of(' ') + 1);
+          paper.pair("  " + formatScaled(l.quantity, 3) + " " + unit + " x " + money(l.unitPrice),
                      amountWithVat(l.total, l.vat));
         }
         break;

@@ -70,6 +70,10 @@ void Session::run() {
       continue;
     }
     lastByte = Clock::now();
+    if (parser.discarding()) {
+      rxPos = rxLen;  // the rest of what arrived belongs to the dropped frame too
+      continue;
+    }
     if (!parser.inFrame() && b == proto::kXon && kind == LinkKind::Tcp) {
       answerPoke();
       continue;

@@ -140,6 +140,9 @@ TEST_F(DeviceTest, ReceiptTotalsOnPaperMatchItemsAndPayments) {
   EXPECT_EQ(total, "TOTAL EUR" + std::string(40 - 9 - 4, ' ') + "5.16");
   EXPECT_EQ(change, "CHANGE" + std::string(40 - 6 - 4, ' ') + "6.84");
   EXPECT_NE(paper.find("-0.24 A"), std::string::npos) << paper;
+  EXPECT_NE(paper.find("\n  5.000 ks x 0.30" + std::string(40 - 17 - 6, ' ') + "1.50 B\n"), std::string::npos)
+      << paper;
+  EXPECT_NE(paper.find("\nA 20%  3.05 + 0.61                  3.66\n"), std::string::npos) << paper;
   device.inspect([](DeviceState& s) {
     EXPECT_FALSE(s.receipt);
     ASSERT_EQ(s.journal.size(), 1u);

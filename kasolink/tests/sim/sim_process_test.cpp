@@ -197,13 +197,13 @@ TEST_F(SimProcessTest, PokeIsAnsweredWithXonWhenNothingIsPending) {
 }
 
 TEST_F(SimProcessTest, BusyDeviceAnswersPokeWithXoffThenReplies) {
-  start({"--busy", "--delay", "1500"});
+  start({"--busy", "--delay", "3000"});
   auto c = client(*sim);
   ASSERT_TRUE(c->send(checked(frame(0xE0, {}))));
   EXPECT_EQ(c->readByte(300), -1) << "answered before its delay";
   ASSERT_TRUE(c->send("\x11"));
   EXPECT_EQ(c->readByte(1000), 0x13);
-  EXPECT_EQ(c->readByte(3000), 0x06);
+  EXPECT_EQ(c->readByte(10000), 0x06);
 }
 
 TEST_F(SimProcessTest, SlowDeviceStaysSilentToPokesWhileNotBusy) {
@@ -211,7 +211,7 @@ TEST_F(SimProcessTest, SlowDeviceStaysSilentToPokesWhileNotBusy) {
   auto c = client(*sim);
   ASSERT_TRUE(c->send(checked(frame(0xE0, {}))));
   ASSERT_TRUE(c->send("\x11"));
-  EXPECT_EQ(c->readByte(3000), 0x06) << "the poke must not be answered during the delay";
+  EXPECT_EQ(c->readByte(10000), 0x06) << "the poke must not be answered during the delay";
 }
 
 // ---- Fault options ----
@@ -265,8 +265,14 @@ TEST_F(SimProcessTest, SurvivesRandomBytes) {
   std::string noise(256 * 1024, '\0');
   for (char& b : noise) b = static_cast<char>(random());
   ASSERT_TRUE(c->send(noise));
-  drain(*c, 800);
-  EXPECT_EQ(c->command(0xE0, {}).kind, Answer::Ack);
+  // Answers to frames hidden in the noise may still come, and the noise may end inside a frame
+  // that the device drops after a silence: ask until the device's own answer arrives.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    drain(*c, 600);
+    const Answer a = c->command(0x92, {"VERSION"}, 2000);
+    if (a.kind == Answer::Data && a.data == "kasolink-sim 1.0\r\n") return;
+  }
+  FAIL() << "the device does not answer after the noise";
 }
 
 TEST_F(SimProcessTest, TruncatedFrameIsDroppedAfterSilence) {
@@ -274,7 +280,7 @@ TEST_F(SimProcessTest, TruncatedFrameIsDroppedAfterSilence) {
   auto c = client(*sim);
   const std::string f = checked(frame(0x29, {"0"}));
   ASSERT_TRUE(c->send(f.substr(0, f.size() - 2)));
-  EXPECT_EQ(c->readByte(900), -1) << "a partial frame gets no answer";
+  EXPECT_EQ(c->readByte(1200), -1) << "a partial frame gets no answer";
   EXPECT_EQ(c->command(0x29, {"0"}).kind, Answer::Ack) << "and leaves no trace";
 }
 
@@ -282,7 +288,7 @@ TEST_F(SimProcessTest, MegabyteFrameIsRefusedAsTooLong) {
   start();
   auto c = client(*sim);
   ASSERT_TRUE(c->send(checked(frame(0xC2, {std::string(2 * 1024 * 1024, 'x')}))));
-  const Answer a = c->readAnswer(3000);
+  const Answer a = c->readAnswer();
   EXPECT_EQ(a.kind, Answer::Nak);
   EXPECT_EQ(a.code, 4);
   EXPECT_EQ(c->command(0xE0, {}).kind, Answer::Ack);

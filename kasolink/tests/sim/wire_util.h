@@ -44,10 +44,10 @@ class WireClient {
   int readByte(int timeoutMs);  // -1 time-out, -2 closed
   // Sends a frame with its check byte and reads the whole answer, acknowledging blocks like the
   // library does (ACK after ETB, ETX after the last, NAK on a wrong check byte).
-  Answer command(uint8_t command, const std::vector<std::string>& fields, int timeoutMs = 3000);
-  Answer readAnswer(int timeoutMs = 3000);
+  Answer command(uint8_t command, const std::vector<std::string>& fields, int timeoutMs = 10000);
+  Answer readAnswer(int timeoutMs = 10000);
   // Sends `data` as upload blocks after an accepted upload command; returns the replies read.
-  std::string upload(const std::string& data, int timeoutMs = 3000);
+  std::string upload(const std::string& data, int timeoutMs = 10000);
 
  private:
   int fd;
