@@ -2,7 +2,9 @@
 // text forms, the unit and name fitting, and the two-line widening flag.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kasolink.h"
@@ -250,6 +252,38 @@ TEST_F(TwoLineFlagTest, IsOffAgainAfterReopening) {
              frame(kSaleCode, {"1", "abc", "1.00", "A", "1.000", "1.00", "ks "}),
              itemLog(kSale, "1, row 1, commodityName abc, total price 1, vat A, amount 1, "
                             "unit price 1, unit ks")});
+}
+
+
+// Item lines from two threads while a third switches the flag: every frame arrives whole, with
+// the name either as passed or widened to 40, never anything in between.
+TEST_F(TwoLineFlagTest, SwitchingWhileItemsRunKeepsEveryFrameWhole) {
+  constexpr int kPerThread = 40;
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0};
+  auto sell = [&] {
+    for (int i = 0; i < kPerThread; ++i) {
+      if (itemSale(1, i, "Chlieb", 1.0, 'A', 1.0, 1.0, "ks") != 0) ++failures;
+    }
+  };
+  std::thread toggler([&] {
+    for (int i = 0; !done.load(); ++i) setAutoTwoLineItem(i & 1);
+  });
+  std::thread first(sell), second(sell);
+  first.join();
+  second.join();
+  done = true;
+  toggler.join();
+  EXPECT_EQ(failures.load(), 0);
+  const auto units = device.units();
+  ASSERT_EQ(units.size(), size_t{2 * kPerThread});
+  for (const testkit::Unit& unit : units) {
+    EXPECT_TRUE(unit.checkOk);
+    // 1C 01 24, the row and its separator, then the name up to its separator.
+    const size_t nameStart = unit.bytes.find('\0') + 1;
+    const size_t nameSize = unit.bytes.find('\0', nameStart) - nameStart;
+    EXPECT_TRUE(nameSize == 6 || nameSize == 40) << nameSize;
+  }
 }
 
 }  // namespace
