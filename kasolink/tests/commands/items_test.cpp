@@ -255,6 +255,15 @@ TEST_F(TwoLineFlagTest, IsOffAgainAfterReopening) {
 }
 
 
+// Without a link there is no flag to set: setting it changes nothing and it reads as off.
+TEST_F(TwoLineFlagTest, WithoutLinkIsOffAndCannotBeSet) {
+  closeFM();
+  setAutoTwoLineItem(1);
+  EXPECT_FALSE(isAutoTwoLineItem());
+  ASSERT_EQ(openFM(device.address().c_str()), 0);
+  EXPECT_FALSE(isAutoTwoLineItem());
+}
+
 // Item lines from two threads while a third switches the flag: every frame arrives whole, with
 // the name either as passed or widened to 40, never anything in between.
 TEST_F(TwoLineFlagTest, SwitchingWhileItemsRunKeepsEveryFrameWhole) {
