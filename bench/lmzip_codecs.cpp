@@ -2,12 +2,12 @@
 // speed, each against zlib and libdeflate in the same run, printed as ratios (engine / rival;
 // above 1 means the engine is faster, or its output larger for the size columns).
 //
-//   bench_lmzip_codecs [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [FILE...]
+//   bench_lmzip_codecs [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--engine-only] [FILE...]
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,13 +25,13 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 struct Options {
   std::string corpus = LMZIP_CORPUS_DIR;
   int repeat = 3;
   std::vector<int> levels = {1, 4, 6, 9};
   std::vector<std::string> files;
+  bool engineOnly = false;  // for profiling: skip the rivals and the other codecs
 };
 
 Bytes readFile(const std::filesystem::path& path) {
@@ -40,13 +40,24 @@ Bytes readFile(const std::filesystem::path& path) {
   return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// Best of `repeat` runs, in seconds.
-double bestTime(int repeat, const std::function<void()>& run) {
-  double best = 1e30;
-  for (int i = 0; i < repeat; ++i) {
-    auto t0 = Clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+// Processor time of this thread, in seconds: on a machine shared with other work it moves far
+// less than the wall clock.
+double threadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Runs the contenders in turn, `repeat` rounds, and returns each one's best time in seconds.
+// Taking turns spreads any disturbance evenly over the contenders.
+std::vector<double> bestTimes(int repeat, const std::vector<std::function<void()>>& contenders) {
+  std::vector<double> best(contenders.size(), 1e30);
+  for (int round = 0; round < repeat; ++round) {
+    for (size_t i = 0; i < contenders.size(); ++i) {
+      double t0 = threadSeconds();
+      contenders[i]();
+      best[i] = std::min(best[i], threadSeconds() - t0);
+    }
   }
   return best;
 }
@@ -90,7 +101,7 @@ size_t libdeflateDeflate(int level, const Bytes& in, Bytes& out) {
 double mbps(size_t bytes, double seconds) { return static_cast<double>(bytes) / seconds / 1e6; }
 
 void benchDeflate(const Options& opt, const std::vector<std::pair<std::string, Bytes>>& files) {
-  std::printf("\nDeflate: speed in MB/s of input, size in bytes; ratios are engine / rival\n");
+  std::printf("\nDeflate: speed in MB/s of input (thread CPU time), size in bytes; ratios are engine / rival\n");
   std::printf("%-22s %2s %8s %8s %8s %7s %7s %10s %8s %8s\n", "file", "lv", "engine", "zlib", "libdefl",
               "spd/zl", "spd/ld", "engine B", "size/zl", "size/ld");
   lmzip::engine::DeflateEncoder encoder;
@@ -100,9 +111,15 @@ void benchDeflate(const Options& opt, const std::vector<std::pair<std::string, B
     size_t totalIn = 0, sizeEngine = 0, sizeZlib = 0, sizeLd = 0;
     for (const auto& [name, data] : files) {
       size_t e = 0, z = 0, l = 0;
-      double te = bestTime(opt.repeat, [&] { e = engineDeflate(encoder, level, data); });
-      double tz = bestTime(opt.repeat, [&] { z = zlibDeflate(level, data, scratch); });
-      double tl = bestTime(opt.repeat, [&] { l = libdeflateDeflate(level, data, scratch); });
+      auto engineRun = [&] { e = engineDeflate(encoder, level, data); };
+      if (opt.engineOnly) {
+        double te = bestTimes(opt.repeat, {engineRun})[0];
+        std::printf("%-22s %2d %8.1f %10zu\n", name.c_str(), level, mbps(data.size(), te), e);
+        continue;
+      }
+      auto times = bestTimes(opt.repeat, {engineRun, [&] { z = zlibDeflate(level, data, scratch); },
+                                          [&] { l = libdeflateDeflate(level, data, scratch); }});
+      double te = times[0], tz = times[1], tl = times[2];
       std::printf("%-22s %2d %8.1f %8.1f %8.1f %7.2f %7.2f %10zu %8.4f %8.4f\n", name.c_str(), level,
                   mbps(data.size(), te), mbps(data.size(), tz), mbps(data.size(), tl), tz / te, tl / te, e,
                   static_cast<double>(e) / static_cast<double>(z), static_cast<double>(e) / static_cast<double>(l));
@@ -114,6 +131,7 @@ void benchDeflate(const Options& opt, const std::vector<std::pair<std::string, B
       sizeZlib += z;
       sizeLd += l;
     }
+    if (opt.engineOnly) continue;
     std::printf("%-22s %2d %8.1f %8.1f %8.1f %7.2f %7.2f %10zu %8.4f %8.4f\n", "ALL", level,
                 mbps(totalIn, sumEngine), mbps(totalIn, sumZlib), mbps(totalIn, sumLd), sumZlib / sumEngine,
                 sumLd / sumEngine, sizeEngine, static_cast<double>(sizeEngine) / static_cast<double>(sizeZlib),
@@ -129,7 +147,7 @@ void benchInflate(const Options& opt, const std::vector<std::pair<std::string, B
     Bytes stream;
     stream.resize(zlibDeflate(6, data, stream));
     Bytes out(data.size());
-    double tz = bestTime(opt.repeat, [&] {
+    auto zlibRun = [&] {
       z_stream z{};
       inflateInit2(&z, -15);
       z.next_in = stream.data();
@@ -138,13 +156,15 @@ void benchInflate(const Options& opt, const std::vector<std::pair<std::string, B
       z.avail_out = static_cast<uInt>(out.size());
       if (inflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib inflate");
       inflateEnd(&z);
-    });
-    double tl = bestTime(opt.repeat, [&] {
+    };
+    auto libdeflateRun = [&] {
       if (libdeflate_deflate_decompress(d, stream.data(), stream.size(), out.data(), out.size(), nullptr) !=
           LIBDEFLATE_SUCCESS) {
         throw std::runtime_error("libdeflate inflate");
       }
-    });
+    };
+    auto times = bestTimes(opt.repeat, {zlibRun, libdeflateRun});
+    double tz = times[0], tl = times[1];
     // ENGINE INFLATE: time the engine's own inflate here once it is merged, as te, and print
     // mbps(data.size(), te), tz / te and tl / te in the three columns that now read "-".
     std::printf("%-22s %8s %8.1f %8.1f %7s %7s\n", name.c_str(), "-", mbps(data.size(), tz),
@@ -159,24 +179,27 @@ void benchCrc(const Options& opt, const std::vector<std::pair<std::string, Bytes
   size_t total = 0;
   for (const auto& f : files) total += f.second.size();
   for (size_t piece : {size_t{0}, size_t{1024}}) {
-    auto run = [&](auto crcFn) {
-      uint32_t sink = 0;
-      double t = bestTime(opt.repeat * 3, [&] {
+    // Each contender folds its CRCs into its own sink, so that the three can be compared after.
+    uint32_t sinks[3] = {0, 0, 0};
+    auto over = [&](int who, auto crcFn) {
+      return [&, who, crcFn] {
         for (const auto& f : files) {
           const Bytes& b = f.second;
           size_t step = piece == 0 ? b.size() : piece;
           uint32_t c = 0;
           for (size_t off = 0; off < b.size(); off += step) c = crcFn(c, b.data() + off, std::min(step, b.size() - off));
-          sink ^= c;
+          sinks[who] ^= c;
         }
-      });
-      return std::make_pair(t, sink);
+      };
     };
-    auto [te, ce] = run([](uint32_t c, const uint8_t* p, size_t n) { return lmzip::engine::crc32(c, p, n); });
-    auto [tz, cz] = run([](uint32_t c, const uint8_t* p, size_t n) {
-      return static_cast<uint32_t>(::crc32(c, p, static_cast<uInt>(n)));
-    });
-    auto [tl, cl] = run([](uint32_t c, const uint8_t* p, size_t n) { return libdeflate_crc32(c, p, n); });
+    auto times = bestTimes(opt.repeat * 3, {
+        over(0, [](uint32_t c, const uint8_t* p, size_t n) { return lmzip::engine::crc32(c, p, n); }),
+        over(1, [](uint32_t c, const uint8_t* p, size_t n) {
+          return static_cast<uint32_t>(::crc32(c, p, static_cast<uInt>(n)));
+        }),
+        over(2, [](uint32_t c, const uint8_t* p, size_t n) { return libdeflate_crc32(c, p, n); })});
+    double te = times[0], tz = times[1], tl = times[2];
+    uint32_t ce = sinks[0], cz = sinks[1], cl = sinks[2];
     if (ce != cz || ce != cl) std::printf("CRC MISMATCH: engine %08x zlib %08x libdeflate %08x\n", ce, cz, cl);
     std::printf("%-12s %8.2f %8.2f %8.2f %7.2f %7.2f\n", piece == 0 ? "whole files" : "1 KB pieces",
                 static_cast<double>(total) / te / 1e9, static_cast<double>(total) / tz / 1e9,
@@ -199,8 +222,11 @@ int main(int argc, char** argv) {
       for (char* p = argv[++i]; *p != 0; ++p) {
         if (*p >= '1' && *p <= '9') opt.levels.push_back(*p - '0');
       }
+    } else if (a == "--engine-only") {
+      opt.engineOnly = true;
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: %s [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [FILE...]\n", argv[0]);
+      std::printf("usage: %s [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--engine-only] [FILE...]\n",
+                  argv[0]);
       return 0;
     } else {
       opt.files.push_back(a);
@@ -222,8 +248,8 @@ int main(int argc, char** argv) {
   }
   std::printf("bench_lmzip_codecs: %zu files, best of %d runs; zlib %s, libdeflate %s\n", files.size(), opt.repeat,
               zlibVersion(), LIBDEFLATE_VERSION_STRING);
-  benchCrc(opt, files);
+  if (!opt.engineOnly) benchCrc(opt, files);
   benchDeflate(opt, files);
-  benchInflate(opt, files);
+  if (!opt.engineOnly) benchInflate(opt, files);
   return 0;
 }

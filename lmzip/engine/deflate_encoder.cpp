@@ -76,6 +76,9 @@ struct DeflateEncoder::State {
   uint8_t window[kWindowSize + kWindowPad];
   uint16_t prev[kWSize];    // chain link of each position, by position & kWMask; 0 ends a chain
   uint16_t head[kHashSize]; // latest position of each hash; 0 = none (so position 0 never matches)
+  // prev2[p] = prev[prev[p]], recorded when p is inserted (the link it copies never changes while p
+  // is within reach). The lazy levels walk their long chains two links per memory round trip.
+  uint16_t prev2[kWSize];
   uint8_t litBuf[kLitBufSize];    // literal byte, or match length - 3
   uint16_t distBuf[kLitBufSize];  // match distance, 0 for a literal
   uint32_t litFreq[kLitCodes];
@@ -107,15 +110,25 @@ struct DeflateEncoder::State {
 
   void begin(int packLevel, InputReader& in, OutputWriter& out);
   void fillWindow();
+  template <bool TwoStep>
   unsigned insert(unsigned pos) {
     unsigned h = hash3(window + pos);
+    // The next position is nearly always inserted next: start fetching its chain head now.
+    __builtin_prefetch(&head[hash3(window + pos + 1)]);
     unsigned chainHead = head[h];
     prev[pos & kWMask] = static_cast<uint16_t>(chainHead);
+    // With no chain head this copies a stale link; a walk stops at the 0 before reading it.
+    if constexpr (TwoStep) prev2[pos & kWMask] = prev[chainHead & kWMask];
     head[h] = static_cast<uint16_t>(pos);
     return chainHead;
   }
+  template <bool TwoStep>
   unsigned longestMatch(unsigned candidate, unsigned bestLen);
-  bool blockFull();
+  bool blockFull() {
+    if ((items & 0xFFF) != 0) return items == kLitBufSize - 1 || matches == kDistBufSize;
+    return blockFullCheck();
+  }
+  bool blockFullCheck();
   bool tallyLiteral(unsigned c) {
     litBuf[items] = static_cast<uint8_t>(c);
     distBuf[items] = 0;
@@ -133,6 +146,7 @@ struct DeflateEncoder::State {
     return blockFull();
   }
   void deflateGreedy();
+  template <bool TwoStep>
   void deflateLazy();
   void flushBlock(bool last);
   void classify();
@@ -148,7 +162,7 @@ DeflateResult DeflateEncoder::deflate(int level, InputReader& in, OutputWriter& 
   State& s = *state;
   s.begin(level, in, out);
   if (s.params.lazy) {
-    s.deflateLazy();
+    s.deflateLazy<true>();
   } else {
     s.deflateGreedy();
   }
@@ -200,6 +214,7 @@ void DeflateEncoder::State::fillWindow() {
       blockStart -= kWSize;
       for (auto& h : head) h = static_cast<uint16_t>(h >= kWSize ? h - kWSize : 0);
       for (auto& p : prev) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
+      for (auto& p : prev2) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
       more += kWSize;
     }
     size_t n = reader->read(window + strstart + lookahead, std::min(more, kReadPiece));
@@ -213,6 +228,7 @@ void DeflateEncoder::State::fillWindow() {
 
 // Searches the hash chain from `candidate` for a match longer than `bestLen`. The match is written
 // to matchStart; the result is its length (bestLen when none is longer), cut to the lookahead.
+template <bool TwoStep>
 unsigned DeflateEncoder::State::longestMatch(unsigned candidate, unsigned bestLen) {
   unsigned chain = params.maxChain;
   if (bestLen >= params.goodLength) chain >>= 2;
@@ -227,25 +243,38 @@ unsigned DeflateEncoder::State::longestMatch(unsigned candidate, unsigned bestLe
   unsigned endOffset = bestLen >= 3 ? bestLen - 3 : 0;
   const uint32_t startWord = load32(scan);
   uint32_t endWord = load32(scan + endOffset);
-  do {
-    const uint8_t* match = window + candidate;
-    if ((((load32(match + endOffset) ^ endWord) | (load32(match) ^ startWord)) & mask) == 0) {
-      unsigned len = commonLength(scan, match);
-      if (len > bestLen) {
-        matchStart = candidate;
-        bestLen = len;
-        if (len >= nice) break;
-        mask = 0xFFFFFFFFu;
-        endOffset = len - 3;
-        endWord = load32(scan + endOffset);
-      }
+  // Examines one candidate; true when the search is over (nice length reached).
+  auto examine = [&](unsigned pos) {
+    const uint8_t* match = window + pos;
+    if ((((load32(match + endOffset) ^ endWord) | (load32(match) ^ startWord)) & mask) != 0) return false;
+    unsigned len = commonLength(scan, match);
+    if (len <= bestLen) return false;
+    matchStart = pos;
+    bestLen = len;
+    if (len >= nice) return true;
+    mask = 0xFFFFFFFFu;
+    endOffset = len - 3;
+    endWord = load32(scan + endOffset);
+    return false;
+  };
+  if constexpr (TwoStep) {
+    for (;;) {
+      const unsigned next = prev[candidate & kWMask];
+      const unsigned afterNext = prev2[candidate & kWMask];
+      if (examine(candidate) || next <= limit || --chain == 0) break;
+      if (examine(next) || afterNext <= limit || --chain == 0) break;
+      candidate = afterNext;
     }
-  } while ((candidate = prev[candidate & kWMask]) > limit && --chain != 0);
+  } else {
+    do {
+      if (examine(candidate)) break;
+    } while ((candidate = prev[candidate & kWMask]) > limit && --chain != 0);
+  }
   return bestLen <= lookahead ? bestLen : lookahead;
 }
 
-// Whether the current block should end after the item just tallied.
-bool DeflateEncoder::State::blockFull() {
+// Whether the current block should end after the item just tallied (every 4096th item).
+bool DeflateEncoder::State::blockFullCheck() {
   if (level > 2 && (items & 0xFFF) == 0) {
     // Every 4096 items: a block of mostly literals whose estimated size is already below half of
     // its input is closed early, so that the next block gets codes of its own.
@@ -263,10 +292,10 @@ bool DeflateEncoder::State::blockFull() {
 void DeflateEncoder::State::deflateGreedy() {
   const unsigned maxInsert = params.maxLazy;
   while (lookahead != 0) {
-    unsigned chainHead = lookahead >= kMinMatch ? insert(strstart) : 0;
+    unsigned chainHead = lookahead >= kMinMatch ? insert<false>(strstart) : 0;
     unsigned matchLength = 0;
     if (chainHead != 0 && strstart - chainHead <= kMaxDist) {
-      matchLength = longestMatch(chainHead, kMinMatch - 1);
+      matchLength = longestMatch<false>(chainHead, kMinMatch - 1);
     }
     bool flush;
     if (matchLength >= kMinMatch) {
@@ -274,7 +303,7 @@ void DeflateEncoder::State::deflateGreedy() {
       lookahead -= matchLength;
       if (matchLength <= maxInsert) {
         // Short match: index every position it covers (the first one already is).
-        for (unsigned n = matchLength - 1; n != 0; --n) insert(++strstart);
+        for (unsigned n = matchLength - 1; n != 0; --n) insert<false>(++strstart);
         ++strstart;
       } else {
         // Long match: skip its positions; the hash restarts from the bytes behind it.
@@ -294,6 +323,7 @@ void DeflateEncoder::State::deflateGreedy() {
   flushBlock(true);
 }
 
+template <bool TwoStep>
 void DeflateEncoder::State::deflateLazy() {
   // The match found at the previous position is held back until the search at this position has
   // shown that it is not beaten by a longer one starting one byte later.
@@ -301,19 +331,19 @@ void DeflateEncoder::State::deflateLazy() {
   bool matchAvailable = false;
   unsigned matchLength = kMinMatch - 1;
   while (lookahead != 0) {
-    unsigned chainHead = lookahead >= kMinMatch ? insert(strstart) : 0;
+    unsigned chainHead = lookahead >= kMinMatch ? insert<TwoStep>(strstart) : 0;
     const unsigned prevLength = matchLength;
     const unsigned prevMatch = matchStart;
     matchLength = kMinMatch - 1;
     if (chainHead != 0 && prevLength < maxLazy && strstart - chainHead <= kMaxDist) {
-      matchLength = longestMatch(chainHead, prevLength);
+      matchLength = longestMatch<TwoStep>(chainHead, prevLength);
       if (matchLength == kMinMatch && strstart - matchStart > kTooFar) matchLength = kMinMatch - 1;
     }
     if (prevLength >= kMinMatch && matchLength <= prevLength) {
       bool flush = tallyMatch(strstart - 1 - prevMatch, prevLength - kMinMatch);
       // The match began at strstart - 1; strstart and strstart - 1 are indexed already.
       lookahead -= prevLength - 1;
-      for (unsigned n = prevLength - 2; n != 0; --n) insert(++strstart);
+      for (unsigned n = prevLength - 2; n != 0; --n) insert<TwoStep>(++strstart);
       matchAvailable = false;
       matchLength = kMinMatch - 1;
       ++strstart;
