@@ -34,14 +34,9 @@ class BitWriter {
 
   // Moves the whole bytes of the accumulator to the buffer; at most 7 bits stay behind.
   void flushBits() {
-    uint64_t value = accumulator;
-    if constexpr (std::endian::native != std::endian::little) value = __builtin_bswap64(value);
-    std::memcpy(buffer + position, &value, sizeof value);
-    unsigned bytes = bitCount >> 3;
-    position += bytes;
-    accumulator = bytes == 0 ? accumulator : accumulator >> (bytes * 8);
-    bitCount &= 7;
-    if (position >= kBufferSize) drainFull();
+    Local l = local();
+    flush(l);
+    commit(l);
   }
 
   // Pads the last partial byte with zero bits.
@@ -75,6 +70,39 @@ class BitWriter {
       total += n;
       data += n;
       size -= n;
+    }
+  }
+
+  // The hot loops work on a copy of the bit state held in registers (stores into the byte buffer
+  // could otherwise alias the members and force reloads): take it with local(), use put() and
+  // flush() on it, and hand it back with commit() before any other call.
+  struct Local {
+    uint64_t accumulator;
+    unsigned bitCount;
+    size_t position;
+  };
+  Local local() const { return {accumulator, bitCount, position}; }
+  void commit(const Local& l) {
+    accumulator = l.accumulator;
+    bitCount = l.bitCount;
+    position = l.position;
+  }
+  static void put(Local& l, uint64_t bits, unsigned count) {
+    l.accumulator |= bits << l.bitCount;
+    l.bitCount += count;
+  }
+  void flush(Local& l) {
+    uint64_t value = l.accumulator;
+    if constexpr (std::endian::native != std::endian::little) value = __builtin_bswap64(value);
+    std::memcpy(buffer + l.position, &value, sizeof value);
+    unsigned bytes = l.bitCount >> 3;
+    l.position += bytes;
+    l.accumulator = bytes == 0 ? l.accumulator : l.accumulator >> (bytes * 8);
+    l.bitCount &= 7;
+    if (l.position >= kBufferSize) {
+      position = l.position;
+      drainFull();
+      l.position = position;
     }
   }
 

@@ -75,12 +75,17 @@ struct DeflateEncoder::State {
   // --- per write run: buffers -------------------------------------------------------------------
   uint8_t window[kWindowSize + kWindowPad];
   uint16_t prev[kWSize];    // chain link of each position, by position & kWMask; 0 ends a chain
-  uint16_t head[kHashSize]; // latest position of each hash; 0 = none (so position 0 never matches)
-  // prev2[p] = prev[prev[p]], recorded when p is inserted (the link it copies never changes while p
-  // is within reach). The lazy levels walk their long chains two links per memory round trip.
+  // Chain heads: the latest position of each hash (0 = none, so position 0 never matches). The
+  // lazy levels keep pairs, head[2h] the latest and head[2h + 1] the one before it, which gives
+  // prev2 below without a dependent memory access; the greedy levels use head[h] alone.
+  uint16_t head[2 * kHashSize];
+  // prev2[p] = prev[prev[p]], recorded when p is inserted (that link never changes while p is
+  // within reach). The lazy levels walk their long chains two links per memory round trip.
   uint16_t prev2[kWSize];
-  uint8_t litBuf[kLitBufSize];    // literal byte, or match length - 3
-  uint16_t distBuf[kLitBufSize];  // match distance, 0 for a literal
+  // The items of the current block: bits 0-7 the literal byte or the match length - 3, bits 8-23
+  // the match distance (0 for a literal). One 32-bit word rather than byte and distance arrays:
+  // byte stores may alias anything, which would keep the hot state out of registers.
+  uint32_t itemBuf[kLitBufSize];
   uint32_t litFreq[kLitCodes];
   uint32_t distFreq[kDistCodes];
   uint32_t bitLengthFreq[kBitLengthCodes];
@@ -114,13 +119,26 @@ struct DeflateEncoder::State {
   unsigned insert(unsigned pos) {
     unsigned h = hash3(window + pos);
     // The next position is nearly always inserted next: start fetching its chain head now.
-    __builtin_prefetch(&head[hash3(window + pos + 1)]);
-    unsigned chainHead = head[h];
-    prev[pos & kWMask] = static_cast<uint16_t>(chainHead);
-    // With no chain head this copies a stale link; a walk stops at the 0 before reading it.
-    if constexpr (TwoStep) prev2[pos & kWMask] = prev[chainHead & kWMask];
-    head[h] = static_cast<uint16_t>(pos);
-    return chainHead;
+    if constexpr (TwoStep) {
+      __builtin_prefetch(&head[2 * hash3(window + pos + 1)]);
+      const unsigned chainHead = head[2 * h];
+      prev[pos & kWMask] = static_cast<uint16_t>(chainHead);
+      prev2[pos & kWMask] = head[2 * h + 1];
+      head[2 * h + 1] = static_cast<uint16_t>(chainHead);
+      head[2 * h] = static_cast<uint16_t>(pos);
+      return chainHead;
+    } else {
+      // Two positions ahead: fetch the chain head; one ahead: its head should have arrived, so
+      // fetch the candidate's bytes and link that the next search starts with.
+      __builtin_prefetch(&head[hash3(window + pos + 2)]);
+      const unsigned nextHead = head[hash3(window + pos + 1)];
+      __builtin_prefetch(window + nextHead);
+      __builtin_prefetch(&prev[nextHead & kWMask]);
+      const unsigned chainHead = head[h];
+      prev[pos & kWMask] = static_cast<uint16_t>(chainHead);
+      head[h] = static_cast<uint16_t>(pos);
+      return chainHead;
+    }
   }
   template <bool TwoStep>
   unsigned longestMatch(unsigned candidate, unsigned bestLen);
@@ -130,15 +148,13 @@ struct DeflateEncoder::State {
   }
   bool blockFullCheck();
   bool tallyLiteral(unsigned c) {
-    litBuf[items] = static_cast<uint8_t>(c);
-    distBuf[items] = 0;
+    itemBuf[items] = c;
     ++items;
     ++litFreq[c];
     return blockFull();
   }
   bool tallyMatch(unsigned dist, unsigned lengthMinus3) {
-    litBuf[items] = static_cast<uint8_t>(lengthMinus3);
-    distBuf[items] = static_cast<uint16_t>(dist);
+    itemBuf[items] = lengthMinus3 | dist << 8;
     ++items;
     ++matches;
     ++litFreq[kLiterals + 1 + kSymbols.lengthCode[lengthMinus3]];
@@ -229,7 +245,7 @@ void DeflateEncoder::State::fillWindow() {
 // Searches the hash chain from `candidate` for a match longer than `bestLen`. The match is written
 // to matchStart; the result is its length (bestLen when none is longer), cut to the lookahead.
 template <bool TwoStep>
-unsigned DeflateEncoder::State::longestMatch(unsigned candidate, unsigned bestLen) {
+__attribute__((always_inline)) inline unsigned DeflateEncoder::State::longestMatch(unsigned candidate, unsigned bestLen) {
   unsigned chain = params.maxChain;
   if (bestLen >= params.goodLength) chain >>= 2;
   const unsigned nice = params.niceLength;
@@ -429,24 +445,33 @@ void DeflateEncoder::State::sendDynamicHeader(int litMax, int distMax, int bitLe
 }
 
 void DeflateEncoder::State::sendItems(const HuffCode* lit, const HuffCode* dist) {
-  for (unsigned i = 0; i < items; ++i) {
-    unsigned d = distBuf[i];
-    unsigned c = litBuf[i];
-    if (d == 0) {
-      bits.putBits(lit[c].bits, lit[c].length);
-    } else {
-      unsigned lc = kSymbols.lengthCode[c];
-      const HuffCode& lcode = lit[kLiterals + 1 + lc];
-      bits.putBits(lcode.bits, lcode.length);
-      bits.putBits(c - kSymbols.baseLength[lc], kSymbols.lengthExtra[lc]);
-      unsigned dc = distanceCode(d);
-      bits.putBits(dist[dc].bits, dist[dc].length);
-      bits.putBits((d - 1) - kSymbols.baseDist[dc], kSymbols.distExtra[dc]);
-    }
-    bits.flushBits();
+  // Each match length's code with its extra bits behind it, as one bit string.
+  uint32_t lengthBits[kMaxMatch - kMinMatch + 1];
+  uint8_t lengthCount[kMaxMatch - kMinMatch + 1];
+  for (unsigned n = 0; n <= kMaxMatch - kMinMatch; ++n) {
+    unsigned lc = kSymbols.lengthCode[n];
+    const HuffCode& code = lit[kLiterals + 1 + lc];
+    lengthBits[n] = code.bits | (n - kSymbols.baseLength[lc]) << code.length;
+    lengthCount[n] = static_cast<uint8_t>(code.length + kSymbols.lengthExtra[lc]);
   }
-  bits.putBits(lit[kEndBlock].bits, lit[kEndBlock].length);
-  bits.flushBits();
+  BitWriter::Local out = bits.local();
+  for (unsigned i = 0; i < items; ++i) {
+    const uint32_t item = itemBuf[i];
+    const unsigned d = item >> 8;
+    const unsigned c = item & 0xFF;
+    if (d == 0) {
+      BitWriter::put(out, lit[c].bits, lit[c].length);
+    } else {
+      BitWriter::put(out, lengthBits[c], lengthCount[c]);
+      const unsigned dc = distanceCode(d);
+      BitWriter::put(out, dist[dc].bits | ((d - 1) - kSymbols.baseDist[dc]) << dist[dc].length,
+                     dist[dc].length + kSymbols.distExtra[dc]);
+    }
+    bits.flush(out);
+  }
+  BitWriter::put(out, lit[kEndBlock].bits, lit[kEndBlock].length);
+  bits.flush(out);
+  bits.commit(out);
 }
 
 void DeflateEncoder::State::flushBlock(bool last) {
