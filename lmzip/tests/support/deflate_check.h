@@ -58,6 +58,21 @@ inline std::optional<Bytes> zlibInflateRaw(const Bytes& stream, size_t expectedS
   return out;
 }
 
+// zlib's raw deflate at `level`, the size reference for the engine; empty on failure.
+inline Bytes zlibDeflateRaw(int level, const Bytes& input) {
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  Bytes out(deflateBound(&z, input.size()));
+  z.next_in = const_cast<Bytef*>(input.data());
+  z.avail_in = static_cast<uInt>(input.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return rc == Z_STREAM_END ? out : Bytes{};
+}
+
 struct RawDecoder {
   const char* name;
   std::optional<Bytes> (*inflate)(const Bytes& stream, size_t expectedSize);
