@@ -63,11 +63,21 @@ inline unsigned commonLength(const uint8_t* a, const uint8_t* b) {
   }
 }
 
-// The hash of the three bytes at p: ((b0 << 10) ^ (b1 << 5) ^ b2) & 0x7FFF, the value that the
-// running hash ((h << 5) ^ next) & 0x7FFF reaches after those three bytes.
-inline unsigned hash3(const uint8_t* p) {
-  return ((static_cast<unsigned>(p[0]) << 10) ^ (static_cast<unsigned>(p[1]) << 5) ^ p[2]) & kHashMask;
+// The hash of three bytes b0 b1 b2, given as b0 | b1 << 8 | b2 << 16 (higher bits ignored):
+// ((b0 << 10) ^ (b1 << 5) ^ b2) & 0x7FFF, the value that the running hash ((h << 5) ^ next) & 0x7FFF
+// reaches after those three bytes.
+inline unsigned hashOf(uint32_t bytes) {
+  return (((bytes & 0xFF) << 10) ^ (((bytes >> 8) & 0xFF) << 5) ^ ((bytes >> 16) & 0xFF)) & kHashMask;
 }
+
+// The three bytes at p and the one after them, first byte lowest.
+inline uint32_t bytesAt(const uint8_t* p) {
+  uint32_t v = load32(p);
+  if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap32(v);
+  return v;
+}
+
+inline unsigned hash3(const uint8_t* p) { return hashOf(bytesAt(p)); }
 
 }  // namespace
 
@@ -102,13 +112,15 @@ struct DeflateEncoder::State {
   DeflateLevelParams params{};
   int level = 6;
   InputReader* reader = nullptr;
-  unsigned strstart = 0;    // current position in the window
-  unsigned lookahead = 0;   // bytes from strstart on that are valid
-  unsigned matchStart = 0;  // position of the match found by the last search
+  // The scalars the parse loops touch are size_t, a type that the 32-bit stores into the item and
+  // frequency buffers cannot alias, so that they can stay in registers.
+  size_t strstart = 0;    // current position in the window
+  size_t lookahead = 0;   // bytes from strstart on that are valid
+  size_t matchStart = 0;  // position of the match found by the last search
   long blockStart = 0;      // window position where the current block began; negative once slid out
   bool endOfInput = false;
-  unsigned items = 0;       // literals and matches of the current block
-  unsigned matches = 0;
+  size_t items = 0;       // literals and matches of the current block
+  size_t matches = 0;
   bool firstBlock = true;
   bool storedWhole = false;
   uint16_t internalAttributes = 0;
@@ -116,11 +128,12 @@ struct DeflateEncoder::State {
   void begin(int packLevel, InputReader& in, OutputWriter& out);
   void fillWindow();
   template <bool TwoStep>
-  unsigned insert(unsigned pos) {
-    unsigned h = hash3(window + pos);
-    // The next position is nearly always inserted next: start fetching its chain head now.
+  unsigned insert(size_t pos) {
+    const uint32_t bytes = bytesAt(window + pos);
+    const unsigned h = hashOf(bytes);
     if constexpr (TwoStep) {
-      __builtin_prefetch(&head[2 * hash3(window + pos + 1)]);
+      // The next position is nearly always inserted next: start fetching its chain head now.
+      __builtin_prefetch(&head[2 * hashOf(bytes >> 8)]);
       const unsigned chainHead = head[2 * h];
       prev[pos & kWMask] = static_cast<uint16_t>(chainHead);
       prev2[pos & kWMask] = head[2 * h + 1];
@@ -131,7 +144,7 @@ struct DeflateEncoder::State {
       // Two positions ahead: fetch the chain head; one ahead: its head should have arrived, so
       // fetch the candidate's bytes and link that the next search starts with.
       __builtin_prefetch(&head[hash3(window + pos + 2)]);
-      const unsigned nextHead = head[hash3(window + pos + 1)];
+      const unsigned nextHead = head[hashOf(bytes >> 8)];
       __builtin_prefetch(window + nextHead);
       __builtin_prefetch(&prev[nextHead & kWMask]);
       const unsigned chainHead = head[h];
