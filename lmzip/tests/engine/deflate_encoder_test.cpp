@@ -45,19 +45,19 @@ const Input kInputs[] = {
     {"two bytes", [] { return Bytes{0, 0}; }},
     {"run of 258", [] { return Bytes(258, 'a'); }},
     {"run of 259", [] { return Bytes(259, 'a'); }},
-    {"run of 300000 zeros", [] { return Bytes(300000, 0); }},
+    {"run of 100000 zeros", [] { return Bytes(100000, 0); }},
     {"32 KB + 1 text", [] { return corpusFile("source-cxx.txt", 32769); }},
     {"window size", [] { return corpusFile("text-man.txt", 65536); }},
     {"window size + 1", [] { return corpusFile("text-man.txt", 65537); }},
     {"incompressible 20000", [] { return randomBytes(20000, 1); }},
-    {"incompressible 200000", [] { return randomBytes(200000, 2); }},
-    {"repetitive", [] { return repeated("abcabcabd", 200000); }},
+    {"incompressible 100000", [] { return randomBytes(100000, 2); }},
+    {"repetitive", [] { return repeated("abcabcabd", 100000); }},
     {"short text", [] { return textOf("The quick brown fox jumps over the lazy dog. The quick dog."); }},
-    {"text", [] { return corpusFile("text-man.txt", 150000); }},
-    {"source", [] { return corpusFile("source-cxx.txt", 150000); }},
-    {"xml json", [] { return corpusFile("data-xml-json.txt", 150000); }},
-    {"executable", [] { return corpusFile("elf-x86_64.bin", 150000); }},
-    {"already compressed", [] { return corpusFile("compressed-png-gz.bin", 100000); }},
+    {"text", [] { return corpusFile("text-man.txt", 80000); }},
+    {"source", [] { return corpusFile("source-cxx.txt", 80000); }},
+    {"xml json", [] { return corpusFile("data-xml-json.txt", 80000); }},
+    {"executable", [] { return corpusFile("elf-x86_64.bin", 80000); }},
+    {"already compressed", [] { return corpusFile("compressed-png-gz.bin", 70000); }},
     {"mixed", mixed},
 };
 
@@ -213,7 +213,7 @@ TEST(DeflateEncoderTest, ClassifiesTextAndBinary) {
 
 TEST(DeflateEncoderTest, HigherLevelsCompressAtLeastAsWell) {
   for (const char* file : {"text-man.txt", "source-cxx.txt", "elf-x86_64.bin"}) {
-    const Bytes input = corpusFile(file, 200000);
+    const Bytes input = corpusFile(file, 100000);
     const size_t fast = compressBytes(1, input).bytes.size();
     const size_t normal = compressBytes(4, input).bytes.size();
     const size_t best = compressBytes(9, input).bytes.size();

@@ -96,11 +96,13 @@ inline Bytes randomBytes(size_t size, uint32_t seed) {
 
 // The first `limit` bytes of a corpus file (all of it when limit is SIZE_MAX); empty if missing.
 inline Bytes corpusFile(const std::string& name, size_t limit = SIZE_MAX) {
-  std::ifstream f(std::string(LMZIP_CORPUS_DIR) + "/" + name, std::ios::binary);
-  Bytes b;
-  if (!f) return b;
-  b.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  if (b.size() > limit) b.resize(limit);
+  std::ifstream f(std::string(LMZIP_CORPUS_DIR) + "/" + name, std::ios::binary | std::ios::ate);
+  if (!f) return {};
+  const auto fileSize = static_cast<size_t>(f.tellg());
+  Bytes b(fileSize < limit ? fileSize : limit);
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  if (static_cast<size_t>(f.gcount()) != b.size()) return {};
   return b;
 }
 
