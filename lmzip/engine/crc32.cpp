@@ -101,8 +101,10 @@ __attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i acc, __m128i 
 
 // Requires n >= 64. Returns the inverted register like sliceBy8.
 __attribute__((target("pclmul,sse2"))) uint32_t clmulFold(uint32_t crc, const uint8_t* p, size_t n) {
-  const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512High), static_cast<long long>(kFold512Low));
-  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128High), static_cast<long long>(kFold128Low));
+  const __m128i k512 =
+      _mm_set_epi64x(static_cast<long long>(kFold512High), static_cast<long long>(kFold512Low));
+  const __m128i k128 =
+      _mm_set_epi64x(static_cast<long long>(kFold128High), static_cast<long long>(kFold128Low));
   auto load = [](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
 
   // The register enters as the first four message bytes XORed with it.
