@@ -48,8 +48,7 @@ inline unsigned DeflateEncoder::State::insert(size_t pos) {
   const uint32_t bytes = bytesAt(window + pos);
   const unsigned h = hashOf(bytes);
   if constexpr (TwoStep) {
-    // The next position is nearly always inserted next: start fetching its chain head now.
-    __builtin_prefetch(&head[2 * hashOf(bytes >> 8)]);
+    // No prefetching here: on the lazy levels the extra work cost more than it saved.
     const unsigned chainHead = head[2 * h];
     prev[pos & kWMask] = static_cast<uint16_t>(chainHead);
     prev2[pos & kWMask] = head[2 * h + 1];
