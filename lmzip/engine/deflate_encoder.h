@@ -2,7 +2,7 @@
 // RFC 1951 stream handed to an OutputWriter, or into the source bytes unchanged when deflating would
 // not make the entry smaller.
 //
-// One DeflateEncoder holds every buffer (about 300 KB) and is meant to live for a whole write run,
+// One DeflateEncoder holds every buffer (about 450 KB) and is meant to live for a whole write run,
 // compressing its entries one after another. Not thread-safe; use one per thread.
 #pragma once
 
