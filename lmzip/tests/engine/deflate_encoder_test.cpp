@@ -34,6 +34,21 @@ Bytes mixed() {
   return b;
 }
 
+// Random short words from a small vocabulary: every 3-byte string recurs all over the window but
+// long matches are rare, so searches walk their chains to the end, across window slides.
+Bytes shortWords(size_t size) {
+  static const char* const kWords[] = {"a", "an", "the", "of", "to", "in", "is", "it", "on", "at",
+                                       "as", "be", "by", "or", "we", "he", "do", "no", "so", "up"};
+  std::mt19937 rng(11);
+  Bytes b;
+  while (b.size() < size) {
+    for (const char* w = kWords[rng() % 20]; *w != 0; ++w) b.push_back(static_cast<uint8_t>(*w));
+    b.push_back(rng() % 8 == 0 ? '\n' : ' ');
+  }
+  b.resize(size);
+  return b;
+}
+
 struct Input {
   const char* name;
   Bytes (*make)();
@@ -59,6 +74,7 @@ const Input kInputs[] = {
     {"executable", [] { return corpusFile("elf-x86_64.bin", 80000); }},
     {"already compressed", [] { return corpusFile("compressed-png-gz.bin", 70000); }},
     {"mixed", mixed},
+    {"short words, deep chains", [] { return shortWords(150000); }},
 };
 
 // Decodes what the encoder wrote: the bytes themselves for a stored result, else every decoder.
@@ -149,29 +165,51 @@ TEST(DeflateEncoderTest, WriterFailureLeavesEncoderReusable) {
   EXPECT_TRUE(compressBytes(encoder, 6, input).bytes == compressBytes(6, input).bytes);
 }
 
+// Walks a deflate stream that should hold stored blocks only (RFC 1951 3.2.4: three header bits,
+// padding to the byte, LEN, NLEN = ~LEN, LEN raw bytes). Returns the number of blocks, or 0 when a
+// block of another type comes first, a length is damaged, the last block is not marked last, or
+// bytes follow it.
+size_t storedBlockCount(const Bytes& stream) {
+  size_t pos = 0;
+  size_t blocks = 0;
+  for (;;) {
+    if (pos + 5 > stream.size()) return 0;
+    const unsigned header = stream[pos] & 7;
+    if ((header >> 1) != 0) return 0;  // not a stored block
+    const unsigned len = stream[pos + 1] | stream[pos + 2] << 8;
+    const unsigned nlen = stream[pos + 3] | stream[pos + 4] << 8;
+    if ((len ^ nlen) != 0xFFFF) return 0;
+    pos += 5 + len;
+    ++blocks;
+    if (header & 1) return pos == stream.size() ? blocks : 0;
+  }
+}
+
 TEST(DeflateEncoderTest, StoresEntriesThatDoNotShrink) {
   struct Case {
     const char* name;
     Bytes input;
     int level;
     uint16_t method;
+    bool storedBlocks;  // method 8 made of stored blocks only
   };
   const Case cases[] = {
-      {"empty file", {}, 6, 0},
-      {"one byte", {'a'}, 9, 0},
-      {"random, one block", randomBytes(20000, 3), 9, 0},
-      {"random, one block, fast level", randomBytes(20000, 3), 1, 0},
-      {"random, several blocks", randomBytes(150000, 4), 9, 8},
-      {"text", corpusFile("text-man.txt", 20000), 9, 8},
+      {"empty file", {}, 6, 0, false},
+      {"one byte", {'a'}, 9, 0, false},
+      {"random, one block", randomBytes(20000, 3), 9, 0, false},
+      {"random, one block, fast level", randomBytes(20000, 3), 1, 0, false},
+      {"random, several blocks", randomBytes(150000, 4), 9, 8, true},
+      {"random, several blocks, fast level", randomBytes(150000, 4), 2, 8, true},
+      {"text", corpusFile("text-man.txt", 20000), 9, 8, false},
   };
   for (const Case& c : cases) {
     Compressed out = compressBytes(c.level, c.input);
     EXPECT_EQ(out.result.compressionMethod, c.method) << c.name;
     if (c.method == 0) {
       EXPECT_EQ(out.result.compressedSize, c.input.size()) << c.name;
-    } else {
-      // Stored blocks cost 5 bytes per block of at most 64 KB: never much above the input.
-      EXPECT_LE(out.result.compressedSize, c.input.size() + 5 * (c.input.size() / 16384 + 1)) << c.name;
+    }
+    if (c.storedBlocks) {
+      EXPECT_GT(storedBlockCount(out.bytes), 1u) << c.name << ": not a chain of stored blocks";
     }
     expectRestores(out, c.input, c.name);
   }
