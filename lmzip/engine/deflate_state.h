@@ -83,7 +83,7 @@ struct DeflateEncoder::State {
   size_t strstart = 0;    // current position in the window
   size_t lookahead = 0;   // bytes from strstart on that are valid
   size_t matchStart = 0;  // position of the match found by the last search
-  long blockStart = 0;      // window position where the current block began; negative once slid out
+  long blockStart = 0;    // window position where the current block began; negative once slid out
   bool endOfInput = false;
   size_t items = 0;       // literals and matches of the current block
   size_t matches = 0;
