@@ -1,8 +1,12 @@
 #include "lmzip/engine/crc32.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace lmzip::engine {
 namespace {
@@ -27,6 +31,45 @@ TEST(Crc32Test, PiecewiseEqualsWhole) {
     crc = crc32(crc, text.data() + cut, text.size() - cut);
     EXPECT_EQ(crc, 0x414FA339u) << "cut at " << cut;
   }
+}
+
+
+// Every length and start offset around the block sizes of the fast paths (8-byte slices, 16- and
+// 64-byte folds), checked against zlib's crc32.
+TEST(Crc32Test, MatchesZlibForEveryLengthAndAlignment) {
+  std::mt19937 rng(42);
+  std::vector<uint8_t> data(1200);
+  for (auto& b : data) b = static_cast<uint8_t>(rng());
+  for (size_t offset = 0; offset < 16; ++offset) {
+    for (size_t len = 0; len + offset <= 1100; len += (len < 300 ? 1 : 37)) {
+      uint32_t expected = static_cast<uint32_t>(::crc32(0, data.data() + offset, static_cast<uInt>(len)));
+      ASSERT_EQ(crc32(0, data.data() + offset, len), expected) << "offset " << offset << ", length " << len;
+    }
+  }
+}
+
+TEST(Crc32Test, LargeBufferFedInUnevenPieces) {
+  std::mt19937 rng(7);
+  std::vector<uint8_t> data(3 * 1024 * 1024 + 5);
+  for (auto& b : data) b = static_cast<uint8_t>(rng());
+  const uint32_t expected = static_cast<uint32_t>(::crc32(0, data.data(), static_cast<uInt>(data.size())));
+  EXPECT_EQ(crc32(0, data.data(), data.size()), expected);
+  uint32_t crc = 0;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t n = std::min<size_t>(data.size() - pos, rng() % 70000);
+    crc = crc32(crc, data.data() + pos, n);
+    pos += n;
+  }
+  EXPECT_EQ(crc, expected);
+}
+
+TEST(Crc32Test, ByteStepAgreesWithBufferForm) {
+  // The encryption keys run the register without the final inversion, one byte at a time.
+  const std::string text = "123456789";
+  uint32_t reg = 0xFFFFFFFFu;
+  for (char c : text) reg = crc32Byte(reg, static_cast<uint8_t>(c));
+  EXPECT_EQ(~reg, 0xCBF43926u);
 }
 
 }  // namespace

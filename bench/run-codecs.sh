@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Engine deflate, inflate and CRC-32 against zlib and libdeflate on ../shared/corpus.
+# Extra arguments go to the benchmark (e.g. --repeat 1 --levels 6).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build/bin/bench_lmzip_codecs
+[ -x "$bin" ] || cmake --build build --target bench_lmzip_codecs -j2
+echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores"
+exec "$bin" "$@"

@@ -1,0 +1,48 @@
+// Compression levels of the deflate encoder: the per-level search parameters, the general purpose
+// flag bits a level sets on its entry, and the mapping between the add dialog's four compression
+// choices and the level numbers.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lmzip::engine {
+
+constexpr int kMinPackLevel = 0;
+constexpr int kMaxPackLevel = 9;
+constexpr int kDefaultPackLevel = 6;
+
+struct DeflateLevelParams {
+  uint16_t goodLength;  // previous match at least this long: search a quarter of the chain
+  uint16_t maxLazy;     // levels 4-9: no new search after a match this long;
+                        // levels 1-3 (greedy): longest match whose positions enter the hash
+  uint16_t niceLength;  // a match this long ends the search
+  uint16_t maxChain;    // candidates examined per search
+  bool lazy;            // lazy evaluation (levels 4-9) or greedy parse (1-3)
+};
+
+// Parameters of `level` (1..9; values outside are clamped into that range).
+const DeflateLevelParams& deflateLevelParams(int level);
+
+// General purpose flag bits of an entry deflated at `level`: bit 2 (value 4) for the fast levels 1
+// and 2, bit 1 (value 2) for the maximum levels 8 and 9, none otherwise.
+uint16_t deflateFlagBits(int level);
+
+// The add dialog's compression choices, by drop-down item index; kPackChoiceNone when none is chosen.
+enum PackChoice : int {
+  kPackChoiceNone = -1,
+  kPackChoiceMaximum = 0,
+  kPackChoiceNormal = 1,
+  kPackChoiceMinimum = 2,
+  kPackChoiceStore = 3,
+};
+constexpr int kPackChoiceCount = 4;
+
+// Level for a drop-down item: 9, 4, 2, 0; an unchosen or unknown item gives 9.
+int packLevelForChoice(int choice);
+// Drop-down item for a stored level: 0 -> store, 1-2 -> minimum, 3-5 -> normal, 6+ -> maximum.
+int packChoiceForLevel(int level);
+// The drop-down's caption of an item ("Maximum (slow)" ...); empty for an unknown item.
+std::string_view packChoiceText(int choice);
+
+}  // namespace lmzip::engine

@@ -1,0 +1,109 @@
+// Test helpers for the deflate encoder: compress a byte string with the engine, and decode raw
+// deflate streams with every independent decoder the tests trust. Header-only so that only the
+// test programs that include it need zlib.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lmzip/engine/deflate_encoder.h"
+#include "lmzip/engine/deflate_io.h"
+
+namespace lmzip::test {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Compressed {
+  engine::DeflateResult result;
+  Bytes bytes;
+};
+
+inline Compressed compressBytes(engine::DeflateEncoder& encoder, int level, const Bytes& input,
+                                size_t readPiece = SIZE_MAX) {
+  engine::MemoryInputReader reader(input.data(), input.size(), readPiece);
+  engine::VectorOutputWriter writer;
+  Compressed c;
+  c.result = encoder.deflate(level, reader, writer);
+  c.bytes = std::move(writer.bytes);
+  return c;
+}
+
+inline Compressed compressBytes(int level, const Bytes& input, size_t readPiece = SIZE_MAX) {
+  engine::DeflateEncoder encoder;
+  return compressBytes(encoder, level, input, readPiece);
+}
+
+// zlib's raw inflate (window bits -15). Empty when the stream is invalid, does not end where the
+// data ends, or decodes to a size other than `expectedSize`.
+inline std::optional<Bytes> zlibInflateRaw(const Bytes& stream, size_t expectedSize) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return std::nullopt;
+  Bytes out(expectedSize + 1);
+  z.next_in = const_cast<Bytef*>(stream.data());
+  z.avail_in = static_cast<uInt>(stream.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  int rc = inflate(&z, Z_FINISH);
+  size_t produced = z.total_out;
+  bool consumedAll = z.avail_in == 0;
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END || !consumedAll || produced != expectedSize) return std::nullopt;
+  out.resize(produced);
+  return out;
+}
+
+// zlib's raw deflate at `level`, the size reference for the engine; empty on failure.
+inline Bytes zlibDeflateRaw(int level, const Bytes& input) {
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  Bytes out(deflateBound(&z, input.size()));
+  z.next_in = const_cast<Bytef*>(input.data());
+  z.avail_in = static_cast<uInt>(input.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return rc == Z_STREAM_END ? out : Bytes{};
+}
+
+struct RawDecoder {
+  const char* name;
+  std::optional<Bytes> (*inflate)(const Bytes& stream, size_t expectedSize);
+};
+
+// Every decoder a deflate stream of the engine must satisfy. The engine's own inflate joins this
+// list as one more row.
+inline const std::vector<RawDecoder>& rawDecoders() {
+  static const std::vector<RawDecoder> decoders = {
+      {"zlib", zlibInflateRaw},
+  };
+  return decoders;
+}
+
+inline Bytes randomBytes(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes b(size);
+  for (auto& x : b) x = static_cast<uint8_t>(rng() >> 24);
+  return b;
+}
+
+// The first `limit` bytes of a corpus file (all of it when limit is SIZE_MAX); empty if missing.
+inline Bytes corpusFile(const std::string& name, size_t limit = SIZE_MAX) {
+  std::ifstream f(std::string(LMZIP_CORPUS_DIR) + "/" + name, std::ios::binary | std::ios::ate);
+  if (!f) return {};
+  const auto fileSize = static_cast<size_t>(f.tellg());
+  Bytes b(fileSize < limit ? fileSize : limit);
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  if (static_cast<size_t>(f.gcount()) != b.size()) return {};
+  return b;
+}
+
+}  // namespace lmzip::test
