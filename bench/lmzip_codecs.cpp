@@ -20,6 +20,7 @@
 
 #include "lmzip/engine/crc32.h"
 #include "lmzip/engine/deflate_encoder.h"
+#include "lmzip/engine/inflate.h"
 #include "lmzip/engine/deflate_io.h"
 
 namespace {
@@ -163,12 +164,19 @@ void benchInflate(const Options& opt, const std::vector<std::pair<std::string, B
         throw std::runtime_error("libdeflate inflate");
       }
     };
-    auto times = bestTimes(opt.repeat, {zlibRun, libdeflateRun});
-    double tz = times[0], tl = times[1];
-    // ENGINE INFLATE: time the engine's own inflate here once it is merged, as te, and print
-    // mbps(data.size(), te), tz / te and tl / te in the three columns that now read "-".
-    std::printf("%-22s %8s %8.1f %8.1f %7s %7s\n", name.c_str(), "-", mbps(data.size(), tz),
-                mbps(data.size(), tl), "-", "-");
+    std::vector<uint8_t> engineOut;
+    engineOut.reserve(data.size());
+    auto engineRun = [&] {
+      if (lmzip::engine::inflateBuffer(stream.data(), stream.size(), engineOut, data.size()) !=
+              lmzip::engine::DecodeStatus::Ok ||
+          engineOut.size() != data.size()) {
+        throw std::runtime_error("engine inflate");
+      }
+    };
+    auto times = bestTimes(opt.repeat, {engineRun, zlibRun, libdeflateRun});
+    double te = times[0], tz = times[1], tl = times[2];
+    std::printf("%-22s %8.1f %8.1f %8.1f %7.2f %7.2f\n", name.c_str(), mbps(data.size(), te),
+                mbps(data.size(), tz), mbps(data.size(), tl), tz / te, tl / te);
   }
   libdeflate_free_decompressor(d);
 }

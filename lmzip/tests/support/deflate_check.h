@@ -14,6 +14,7 @@
 
 #include "lmzip/engine/deflate_encoder.h"
 #include "lmzip/engine/deflate_io.h"
+#include "lmzip/engine/inflate.h"
 
 namespace lmzip::test {
 
@@ -73,16 +74,27 @@ inline Bytes zlibDeflateRaw(int level, const Bytes& input) {
   return rc == Z_STREAM_END ? out : Bytes{};
 }
 
+// The engine's own inflate, held to the same rule: the whole stream decodes to exactly
+// `expectedSize` bytes.
+inline std::optional<Bytes> engineInflateRaw(const Bytes& stream, size_t expectedSize) {
+  Bytes out;
+  if (engine::inflateBuffer(stream.data(), stream.size(), out, expectedSize + 1) !=
+          engine::DecodeStatus::Ok ||
+      out.size() != expectedSize)
+    return std::nullopt;
+  return out;
+}
+
 struct RawDecoder {
   const char* name;
   std::optional<Bytes> (*inflate)(const Bytes& stream, size_t expectedSize);
 };
 
-// Every decoder a deflate stream of the engine must satisfy. The engine's own inflate joins this
-// list as one more row.
+// Every decoder a deflate stream of the engine must satisfy.
 inline const std::vector<RawDecoder>& rawDecoders() {
   static const std::vector<RawDecoder> decoders = {
       {"zlib", zlibInflateRaw},
+      {"engine", engineInflateRaw},
   };
   return decoders;
 }
