@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace kasolink::testing {
@@ -37,13 +39,16 @@ class PtyDevice {
   const std::string& path() const { return slave; }
   int masterFd() const { return master; }
 
-  void send(const Bytes& bytes) {
+  // Sends bytes to the library. Returns false when the library's end is gone; never throws, so
+  // device threads can call it freely.
+  bool send(const Bytes& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) throw std::runtime_error("device write failed");
+      if (n <= 0) return false;
       done += static_cast<size_t>(n);
     }
+    return true;
   }
 
   // Collects up to `count` bytes from the library, waiting at most `waitMs` in all. Returns what
@@ -76,6 +81,21 @@ class PtyDevice {
  private:
   int master = -1;
   std::string slave;
+};
+
+// Runs the device's part of a test on its own thread; joined when the scope ends, so the thread
+// never outlives the objects it uses. Device code must not throw (PtyDevice does not).
+class DeviceThread {
+ public:
+  template <typename Fn>
+  explicit DeviceThread(Fn&& fn) : thread(std::forward<Fn>(fn)) {}
+  ~DeviceThread() { join(); }
+  void join() {
+    if (thread.joinable()) thread.join();
+  }
+
+ private:
+  std::thread thread;
 };
 
 }  // namespace kasolink::testing
