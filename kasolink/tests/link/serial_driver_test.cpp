@@ -16,54 +16,12 @@
 #include <functional>
 
 #include "serial_pty.h"
+#include "serial_test_port.h"
 
 namespace kasolink::link {
 namespace {
 
-using kasolink::testing::Bytes;
-using kasolink::testing::DeviceThread;
-using kasolink::testing::PtyDevice;
-using Clock = std::chrono::steady_clock;
-
-long long msSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-LinkDriver::Bytes toDriver(const Bytes& b) { return LinkDriver::Bytes(b.begin(), b.end()); }
-Bytes fromDriver(const LinkDriver::Bytes& b) { return Bytes(b.begin(), b.end()); }
-Bytes concat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// The code of the library failure `fn` ends with; 0 when it succeeds.
-int codeOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const Torvo06FMException& e) {
-    return e.code;
-  }
-  return 0;
-}
-
-// A real serial port whose modem lines are scripted by the test. `dsrOffFromRead` turns DSR off
-// from the given status read on (counting from 1), `unreadableFromRead` makes reads fail from there.
-class ScriptedModemPort : public SerialPort {
- public:
-  std::atomic<bool> cts{true};
-  std::atomic<bool> dsr{true};
-  std::atomic<int> dsrOffFromRead{INT_MAX};
-  std::atomic<int> unreadableFromRead{INT_MAX};
-  std::atomic<int> reads{0};
-
-  PortStatus readModemStatus(ModemStatus& status) override {
-    int n = ++reads;
-    if (n >= unreadableFromRead) return fail(EIO);
-    status.cts = cts;
-    status.dsr = dsr && n < dsrOffFromRead;
-    return PortStatus::Ok;
-  }
-};
+using namespace kasolink::testing;
 
 // Waits short enough to reach every time-out path in well under a second.
 constexpr SerialWaits kFastWaits{300, 300, 0};

@@ -2,40 +2,23 @@
 // run in real time because the point is the library's actual time-out, not a shortened one.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
 #include <chrono>
 
 #include "link/serial_driver.h"
-#include "serial_pty.h"
+#include "serial_test_port.h"
 
 namespace kasolink::link {
 namespace {
 
-using kasolink::testing::Bytes;
-using kasolink::testing::DeviceThread;
-using kasolink::testing::PtyDevice;
-using Clock = std::chrono::steady_clock;
+using namespace kasolink::testing;
 
 const LinkDriver::Bytes kFrame = {'\x1C', '\x01', '\x93', '\x04'};
 constexpr size_t kWireSize = 5;  // the frame and its check byte
 
-// A real port whose CTS and DSR lines the test sets.
-class LinePort : public SerialPort {
- public:
-  std::atomic<bool> cts{true};
-  std::atomic<bool> dsr{true};
-  PortStatus readModemStatus(ModemStatus& status) override {
-    status.cts = cts;
-    status.dsr = dsr;
-    return PortStatus::Ok;
-  }
-};
-
 class SerialRealWaitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto owned = std::make_unique<LinePort>();
+    auto owned = std::make_unique<ScriptedModemPort>();
     port = owned.get();
     driver = std::make_unique<SerialDriver>(device.path(), 57600, 0, std::move(owned), SerialWaits{});
     driver->open();
@@ -43,17 +26,12 @@ class SerialRealWaitsTest : public ::testing::Test {
   // Runs sendCommand and returns its code and how long it took, in seconds.
   std::pair<int, double> timedCommand() {
     auto start = Clock::now();
-    int code = 0;
-    try {
-      driver->sendCommand(kFrame);
-    } catch (const Torvo06FMException& e) {
-      code = e.code;
-    }
-    return {code, std::chrono::duration<double>(Clock::now() - start).count()};
+    int code = codeOf([&] { driver->sendCommand(kFrame); });
+    return {code, msSince(start) / 1000.0};
   }
 
   PtyDevice device;
-  LinePort* port = nullptr;
+  ScriptedModemPort* port = nullptr;
   std::unique_ptr<SerialDriver> driver;
 };
 
