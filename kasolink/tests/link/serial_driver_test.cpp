@@ -126,6 +126,14 @@ TEST(SerialDriverNamesTest, MapsPortNamesToDeviceNodes) {
   }
 }
 
+TEST(SerialDriverOpenTest, MapsHostStopBitValuesToModes) {
+  struct {
+    int given;
+    int mode;
+  } cases[] = {{1, 0}, {2, 2}, {15, 1}, {0, 0}, {3, 0}, {-1, 0}, {150, 0}};
+  for (const auto& c : cases) EXPECT_EQ(SerialDriver::stopBitsModeFor(c.given), c.mode) << c.given;
+}
+
 // ---- Opening and closing ------------------------------------------------------------------------
 
 TEST(SerialDriverOpenTest, OpenFailuresCarryThePortCodes) {
