@@ -8,7 +8,11 @@
 #include <exception>
 #include <thread>
 
+#include "api/raw_log.h"
+#include "kasolink.h"
+#include "protocol/data_block.h"
 #include "protocol/frame_format.h"
+#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::link {
 
@@ -16,22 +20,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace kasolink::protocol;
+using api::kTagReceived;
+using api::kTagSent;
+using api::rawLog;
 
 constexpr const char* kDevicePrefix = "\\\\.\\";  // \\.\ in front of a COM name
 constexpr int kAttempts = 3;
 // How often the DSR line is sampled while the device holds a byte back.
 constexpr auto kDsrPoll = std::chrono::milliseconds(1);
 
-using Bytes = LinkDriver::Bytes;
-
-// Check byte of a frame or block held as a byte string.
-uint8_t checkOf(const Bytes& bytes, uint8_t seed = 0) {
-  return checkByte(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), seed);
+// Check byte of a frame.
+uint8_t frameCheck(const std::string& frame) {
+  return checkByte(reinterpret_cast<const uint8_t*>(frame.data()), frame.size());
 }
 
 // A device refusal carries its code in the byte after the reply. A code byte of 0 would read as
 // success at the export, so it is reported as the protocol violation it is.
-int deviceCode(uint8_t code) { return code != 0 ? code : kErrProtocol; }
+int deviceCode(uint8_t code) { return code != 0 ? code : KASOLINK_ERR_PROTOCOL; }
+
+[[noreturn]] void failProtocol() { throw Torvo06FMException(KASOLINK_ERR_PROTOCOL); }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -40,7 +47,7 @@ long long msSince(Clock::time_point start) {
 }
 
 [[noreturn]] void throwPortFailure(PortStatus status) {
-  throw Torvo06FMException(status == PortStatus::NotFound ? kErrPortNotFound : kErrLink);
+  throw Torvo06FMException(status == PortStatus::NotFound ? KASOLINK_ERR_NO_PORT : KASOLINK_ERR_LINK);
 }
 
 // Writes the failure's message and a line break to the host's standard output: the serial link's
@@ -64,7 +71,7 @@ auto reported(bool everything, Fn&& fn) -> decltype(fn()) {
   } catch (const std::exception& e) {
     printFailure(e.what());
   }
-  throw Torvo06FMException(kErrSerialExchange);
+  throw Torvo06FMException(KASOLINK_ERR_SERIAL);
 }
 
 }  // namespace
@@ -82,10 +89,6 @@ SerialDriver::SerialDriver(const std::string& name, int baud, int stopBits,
 
 SerialDriver::~SerialDriver() {
   if (port->isOpen()) port->close();
-}
-
-bool SerialDriver::isSerialPortName(const std::string& name) {
-  return startsWith(name, "COM") || startsWith(name, "\\\\.\\COM") || startsWith(name, "/dev/");
 }
 
 std::string SerialDriver::devicePath(const std::string& storedName) {
@@ -131,10 +134,10 @@ void SerialDriver::close() {
 }
 
 void SerialDriver::requireOpen() const {
-  if (!isOpen) throw Torvo06FMException(kErrNotOpen);
+  if (!isOpen) throw Torvo06FMException(KASOLINK_ERR_NOT_READY);
 }
 
-void SerialDriver::purge() {
+void SerialDriver::discardInput() {
   requireOpen();
   PortStatus status = port->purge();
   if (status != PortStatus::Ok) throwPortFailure(status);
@@ -147,7 +150,7 @@ void SerialDriver::waitForDsr() {
   for (;;) {
     ModemStatus lines;
     if (port->readModemStatus(lines) == PortStatus::Ok && lines.dsr) return;
-    if (msSince(start) >= waits.writeMs) throw Torvo06FMException(kErrLink);
+    if (msSince(start) >= waits.writeMs) throw Torvo06FMException(KASOLINK_ERR_LINK);
     std::this_thread::sleep_for(kDsrPoll);
   }
 }
@@ -156,16 +159,16 @@ void SerialDriver::writeOne(uint8_t byte) {
   waitForDsr();
   PortStatus status = port->writeByte(byte, waits.writeMs);
   if (status != PortStatus::Ok) throwPortFailure(status);
-  rawLog(&byte, 1, kRawLogSent);
+  rawLog(&byte, 1, kTagSent);
 }
 
-int SerialDriver::write(const Bytes& bytes) {
+size_t SerialDriver::write(const std::string& bytes) {
   requireOpen();
   ModemStatus lines;
   if (port->readModemStatus(lines) != PortStatus::Ok || !lines.cts)
-    throw Torvo06FMException(kErrNotOpen);
+    throw Torvo06FMException(KASOLINK_ERR_NOT_READY);
   for (char c : bytes) writeOne(static_cast<uint8_t>(c));
-  return static_cast<int>(bytes.size());
+  return bytes.size();
 }
 
 void SerialDriver::sendByte(uint8_t byte) {
@@ -178,9 +181,9 @@ uint8_t SerialDriver::readByte(bool /*raw: no in-band flow control on this link*
   requireOpen();
   uint8_t byte = 0;
   PortStatus status = port->readByte(byte, static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX)));
-  if (status == PortStatus::TimedOut) throw Torvo06FMException(kErrTimeout);
+  if (status == PortStatus::TimedOut) throw Torvo06FMException(KASOLINK_ERR_TIMEOUT);
   if (status != PortStatus::Ok) throwPortFailure(status);
-  rawLog(&byte, 1, kRawLogReceived);
+  rawLog(&byte, 1, kTagReceived);
   return byte;
 }
 
@@ -200,7 +203,7 @@ uint8_t SerialDriver::readAnswerByte() {
     uint8_t byte = 0;
     PortStatus status = port->readByte(byte, waits.answerMs);
     if (status == PortStatus::Ok) {
-      rawLog(&byte, 1, kRawLogReceived);
+      rawLog(&byte, 1, kTagReceived);
       return byte;
     }
     if (status != PortStatus::TimedOut) throwPortFailure(status);
@@ -208,14 +211,14 @@ uint8_t SerialDriver::readAnswerByte() {
     ModemStatus lines;
     if (port->readModemStatus(lines) != PortStatus::Ok) {
       if (!statusFailing) failingSince = Clock::now();
-      else if (msSince(failingSince) >= waits.writeMs) throw Torvo06FMException(kErrLink);
+      else if (msSince(failingSince) >= waits.writeMs) throw Torvo06FMException(KASOLINK_ERR_LINK);
       statusFailing = true;
       start = Clock::now();
     } else if (!lines.cts) {
       statusFailing = false;
       start = Clock::now();
     } else if (msSince(start) >= waits.answerMs) {
-      throw Torvo06FMException(kErrAnswerTimeout);
+      throw Torvo06FMException(KASOLINK_ERR_SERIAL_SILENT);
     } else {
       statusFailing = false;
     }
@@ -224,12 +227,14 @@ uint8_t SerialDriver::readAnswerByte() {
 
 // ---- Exchange operations ------------------------------------------------------------------------
 
-void SerialDriver::sendCommand(const Bytes& frame) {
+int SerialDriver::unexpectedFailureCode() const { return KASOLINK_ERR_SERIAL; }
+
+void SerialDriver::sendCommand(const std::string& frame) {
   reported(false, [&] {
-    uint8_t check = checkOf(frame);
+    uint8_t check = frameCheck(frame);
     uint8_t lastCode = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      purge();
+      discardInput();
       write(frame);
       sendByte(check);
       if (readAnswerByte() == kAck) return;
@@ -240,18 +245,18 @@ void SerialDriver::sendCommand(const Bytes& frame) {
   });
 }
 
-Bytes SerialDriver::query(const Bytes& frame) { return runQuery(frame, false); }
+std::string SerialDriver::query(const std::string& frame) { return runQuery(frame, false); }
 
-Bytes SerialDriver::queryStrict(const Bytes& frame) { return runQuery(frame, true); }
+std::string SerialDriver::queryStrict(const std::string& frame) { return runQuery(frame, true); }
 
-Bytes SerialDriver::runQuery(const Bytes& frame, bool strict) {
-  return reported(false, [&]() -> Bytes {
-    uint8_t check = checkOf(frame);
+std::string SerialDriver::runQuery(const std::string& frame, bool strict) {
+  return reported(false, [&]() -> std::string {
+    uint8_t check = frameCheck(frame);
     uint8_t lastCode = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       if (!strict) {
         std::this_thread::sleep_for(std::chrono::milliseconds(waits.queryPauseMs));
-        purge();
+        discardInput();
       }
       write(frame);
       sendByte(check);
@@ -264,16 +269,16 @@ Bytes SerialDriver::runQuery(const Bytes& frame, bool strict) {
           break;
         }
         // Anything else: the lenient query waits for a reply it knows, the strict one refuses.
-        if (strict) throw Torvo06FMException(kErrProtocol);
+        if (strict) failProtocol();
       }
     }
     throw Torvo06FMException(deviceCode(lastCode));
   });
 }
 
-Bytes SerialDriver::receiveBlocks(bool strict) {
+std::string SerialDriver::receiveBlocks(bool strict) {
   return reported(true, [&] {
-    Bytes answer;
+    std::string answer;
     while (receiveBlock(answer, strict)) {
     }
     return answer;
@@ -282,17 +287,17 @@ Bytes SerialDriver::receiveBlocks(bool strict) {
 
 // Reads one block after its ':' and appends its data to `answer` once the block is accepted.
 // Returns true when another block follows.
-bool SerialDriver::receiveBlock(Bytes& answer, bool strict) {
+bool SerialDriver::receiveBlock(std::string& answer, bool strict) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     uint8_t length = readAnswerByte();
-    Bytes data;
-    data.reserve(size_t{length} + 1);
-    for (int i = 0; i <= length; ++i) data.push_back(static_cast<char>(readAnswerByte()));
+    std::string data(size_t{length} + 1, '\0');
+    for (char& c : data) c = static_cast<char>(readAnswerByte());
     uint8_t terminator = readAnswerByte();
     uint8_t check = readAnswerByte();
-    uint8_t expected = checkOf(data, kBlockStart ^ length) ^ terminator;
 
-    if (expected == check) {
+    if (check == blockCheck(length, data, terminator)) {
+      // A device that keeps sending blocks must not exhaust the host's memory.
+      if (answer.size() + data.size() > kMaxAnswerBytes) failProtocol();
       if (terminator == kEtb) {
         answer += data;
         sendByte(kAck);
@@ -300,7 +305,7 @@ bool SerialDriver::receiveBlock(Bytes& answer, bool strict) {
           uint8_t next = readAnswerByte();
           if (next == kBlockStart) return true;
           if (next == kEot) return false;
-          if (strict) throw Torvo06FMException(kErrProtocol);
+          if (strict) failProtocol();
           // The lenient reader waits past stray bytes for the next block or the end.
         }
       }
@@ -309,7 +314,7 @@ bool SerialDriver::receiveBlock(Bytes& answer, bool strict) {
         sendByte(kEtx);
         return false;
       }
-      if (strict) throw Torvo06FMException(kErrProtocol);
+      if (strict) failProtocol();
       std::printf("Odpoved na potvrdenie prijatia bloku: 0x%02x\n", terminator);
       std::fflush(stdout);
     }
@@ -317,32 +322,28 @@ bool SerialDriver::receiveBlock(Bytes& answer, bool strict) {
     sendByte(kNak);
     uint8_t next = readAnswerByte();
     if (next == kEot) return false;
-    if (next != kBlockStart) throw Torvo06FMException(kErrProtocol);
+    if (next != kBlockStart) failProtocol();
   }
-  throw Torvo06FMException(kErrProtocol);
+  failProtocol();
 }
 
-void SerialDriver::sendBlocks(const Bytes& data, bool isLast) {
+void SerialDriver::sendBlocks(const std::string& data, bool isLast) {
   reported(true, [&] {
     for (size_t offset = 0; offset < data.size(); offset += kMaxBlockData) {
-      size_t size = std::min(kMaxBlockData, data.size() - offset);
-      bool lastPiece = offset + size == data.size();
-      Bytes block;
-      block.push_back(static_cast<char>(kBlockStart));
-      block.push_back(static_cast<char>(size - 1));
-      block.append(data, offset, size);
-      block.push_back(static_cast<char>(isLast && lastPiece ? kEtx : kEtb));
-      if (!sendPiece(block)) return;  // the device wants no more
+      std::string_view piece = std::string_view(data).substr(offset, kMaxBlockData);
+      bool lastPiece = offset + piece.size() == data.size();
+      uint8_t check = 0;
+      std::string block = makeBlock(piece, isLast && lastPiece, check);
+      if (!sendPiece(block, check)) return;  // the device wants no more
     }
   });
 }
 
 // Sends one block with up to three attempts. Returns false when the device ended the upload
 // (ETX or EOT), true when it accepted the block.
-bool SerialDriver::sendPiece(const Bytes& block) {
-  uint8_t check = checkOf(block);
+bool SerialDriver::sendPiece(const std::string& block, uint8_t check) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    purge();
+    discardInput();
     write(block);
     sendByte(check);
     uint8_t reply = readAnswerByte();
@@ -350,7 +351,7 @@ bool SerialDriver::sendPiece(const Bytes& block) {
     if (reply == kEtx || reply == kEot) return false;
     readAnswerByte();  // NAK or another byte: one more byte follows, without meaning here
   }
-  throw Torvo06FMException(kErrProtocol);
+  failProtocol();
 }
 
 }  // namespace kasolink::link

@@ -42,9 +42,6 @@ class SerialDriver : public LinkDriver {
                std::unique_ptr<SerialPort> port, SerialWaits waits);
   ~SerialDriver() override;
 
-  // True for "COM..." and "\\.\COM..." (case as given: "com3" is not a serial name) and, on this
-  // platform, for device paths beginning with "/dev/".
-  static bool isSerialPortName(const std::string& name);
   // The device node for a stored port name: "\\.\COMn" is /dev/ttyS<n-1>; a "\\.\COM" name
   // without a port number from 1 to 999 yields an empty path (the open then fails with -10200).
   // Any other name is a device path already ("/dev/ttyUSB0") and is used as it is.
@@ -56,15 +53,23 @@ class SerialDriver : public LinkDriver {
 
   void open() override;
   void close() override;
-  void sendCommand(const Bytes& frame) override;
-  void sendBlocks(const Bytes& data, bool isLast) override;
-  Bytes query(const Bytes& frame) override;
-  Bytes queryStrict(const Bytes& frame) override;
-  int write(const Bytes& bytes) override;
+  void sendCommand(const std::string& frame) override;
+  void sendBlocks(const std::string& data, bool isLast) override;
+  std::string query(const std::string& frame) override;
+  std::string queryStrict(const std::string& frame) override;
+  // Refused with KASOLINK_ERR_NOT_READY when CTS is off or the modem status cannot be read; then
+  // byte by byte, each after DSR came on. Bytes already sent are in the raw log.
+  size_t write(const std::string& bytes) override;
+  // One byte within `timeoutMs`; `raw` does not matter: this link has no in-band flow control.
   uint8_t readByte(bool raw, uint32_t timeoutMs) override;
   int readBytes(uint8_t* buffer, int count, uint32_t timeoutMs) override;
+  void sendByte(uint8_t byte) override;
+  // Purges both queues of the port.
+  void discardInput() override;
+  int unexpectedFailureCode() const override;
 
-  void sendByte(uint8_t byte);
+  // The reply reader of the exchanges: 15 s per byte while the device says ready (then code 64),
+  // without limit while it says busy (CTS off).
   uint8_t readAnswerByte();
 
   int32_t stopBitsMode;
@@ -72,13 +77,12 @@ class SerialDriver : public LinkDriver {
 
  private:
   void requireOpen() const;
-  void purge();
   void waitForDsr();
   void writeOne(uint8_t byte);
-  Bytes runQuery(const Bytes& frame, bool strict);
-  Bytes receiveBlocks(bool strict);
-  bool receiveBlock(Bytes& answer, bool strict);
-  bool sendPiece(const Bytes& block);
+  std::string runQuery(const std::string& frame, bool strict);
+  std::string receiveBlocks(bool strict);
+  bool receiveBlock(std::string& answer, bool strict);
+  bool sendPiece(const std::string& block, uint8_t check);
 
   std::unique_ptr<SerialPort> port;
   SerialWaits waits;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 
+#include "link/link_factory.h"
 #include "serial_pty.h"
 #include "serial_test_port.h"
 
@@ -98,7 +99,7 @@ TEST(SerialDriverNamesTest, TellsSerialNamesFromTcpAddresses) {
       {"\\\\.\\com7", false},   {"Com1", false},         {"192.168.1.20", false},
       {"printer:5000", false},  {"dev/ttyS0", false},    {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(SerialDriver::isSerialPortName(c.name), c.serial) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(isSerialName(c.name), c.serial) << c.name;
 }
 
 TEST(SerialDriverNamesTest, MapsPortNamesToDeviceNodes) {
@@ -423,7 +424,7 @@ class SerialQueryTest : public SerialDriverTest, public ::testing::WithParamInte
 
 TEST_P(SerialQueryTest, AnswersAndFailures) {
   const QueryCase& c = GetParam();
-  LinkDriver::Bytes answer;
+  std::string answer;
   int code = 0;
   ::testing::internal::CaptureStdout();
   play(c.steps, [&] {

@@ -9,12 +9,12 @@
 #include <functional>
 
 #include "link/serial_driver.h"
+#include "protocol/torvo06fm_exception.h"
 #include "serial_pty.h"
 
 namespace kasolink::testing {
 
 using Clock = std::chrono::steady_clock;
-using link::LinkDriver;
 using link::ModemStatus;
 using link::PortStatus;
 using link::SerialPort;
@@ -23,8 +23,8 @@ inline long long msSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-inline LinkDriver::Bytes toDriver(const Bytes& b) { return LinkDriver::Bytes(b.begin(), b.end()); }
-inline Bytes fromDriver(const LinkDriver::Bytes& b) { return Bytes(b.begin(), b.end()); }
+inline std::string toDriver(const Bytes& b) { return std::string(b.begin(), b.end()); }
+inline Bytes fromDriver(const std::string& b) { return Bytes(b.begin(), b.end()); }
 inline Bytes concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -34,7 +34,7 @@ inline Bytes concat(Bytes a, const Bytes& b) {
 inline int codeOf(const std::function<void()>& fn) {
   try {
     fn();
-  } catch (const Torvo06FMException& e) {
+  } catch (const protocol::Torvo06FMException& e) {
     return e.code;
   }
   return 0;

@@ -5,14 +5,14 @@
 #include <chrono>
 
 #include "link/serial_driver.h"
-#include "serial_test_port.h"
+#include "link/serial_test_port.h"
 
 namespace kasolink::link {
 namespace {
 
 using namespace kasolink::testing;
 
-const LinkDriver::Bytes kFrame = {'\x1C', '\x01', '\x93', '\x04'};
+const std::string kFrame = {'\x1C', '\x01', '\x93', '\x04'};
 constexpr size_t kWireSize = 5;  // the frame and its check byte
 
 class SerialRealWaitsTest : public ::testing::Test {
