@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
+#include "api/raw_log.h"
 #include "link/link_factory.h"
 #include "serial_pty.h"
 #include "serial_test_port.h"
@@ -345,6 +348,43 @@ TEST_F(SerialDriverTest, DeviceThatTurnsReadyButStaysSilentEndsWith64) {
 TEST_F(SerialDriverTest, AnswerWaitWithAnUnreadableStatusIsBounded) {
   modem->unreadableFromRead = 1;
   EXPECT_EQ(codeOf([&] { driver->readAnswerByte(); }), -10201);
+}
+
+// ---- Raw byte log -------------------------------------------------------------------------------
+
+class SerialRawLogTest : public SerialDriverTest {
+ protected:
+  void SetUp() override {
+    SerialDriverTest::SetUp();
+    char name[] = "/tmp/serial-raw-log-XXXXXX";
+    int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    logFile = name;
+    api::rawLogOn(logFile);
+  }
+  void TearDown() override {
+    api::rawLogOff();
+    std::filesystem::remove(logFile);
+  }
+  std::string logText() {
+    std::ifstream in(logFile);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string logFile;
+};
+
+TEST_F(SerialRawLogTest, ExchangeShowsBothDirections) {
+  play({{kWire, {kNakByte, 0x21}}, {kWire, {kAckByte}}},
+       [&] { EXPECT_EQ(codeOf([&] { driver->sendCommand(toDriver(kFrame)); }), 0); });
+  EXPECT_EQ(logText(), "C: 1c 01 93 04 8a \nS: 15 21 \nC: 1c 01 93 04 8a \nS: 06 ");
+}
+
+TEST_F(SerialRawLogTest, BytesSentBeforeAStalledByteAreLogged) {
+  modem->dsrOffFromRead = 4;  // DSR drops before the third byte and stays off
+  EXPECT_EQ(codeOf([&] { driver->write(toDriver(kWire)); }), -10201);
+  EXPECT_EQ(device.receive(5, 200), (Bytes{0x1C, 0x01}));
+  EXPECT_EQ(logText(), "C: 1c 01 ");
 }
 
 // ---- sendCommand --------------------------------------------------------------------------------
