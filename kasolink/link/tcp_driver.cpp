@@ -3,6 +3,8 @@
 #include "link/tcp_driver.h"
 
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -63,6 +65,10 @@ void TcpDriver::open() {
   }
   freeaddrinfo(found);
   if (connected < 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
+  // Frames leave as a write followed by the check byte in a second send; without NODELAY the
+  // second small send would wait for the peer's delayed acknowledgement (tens of ms per command).
+  int one = 1;
+  setsockopt(connected, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   socket = connected;
   rxAvail = rxPos = 0;
   isOpen = true;
