@@ -102,17 +102,6 @@ std::string SerialDriver::devicePath(const std::string& storedName) {
   return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-int SerialDriver::stopBitsModeFor(int stopBits) {
-  switch (stopBits) {
-    case 2:
-      return 2;
-    case 15:
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 // ---- Transport ----------------------------------------------------------------------------------
 
 void SerialDriver::open() {

@@ -47,10 +47,6 @@ class SerialDriver : public LinkDriver {
   // Any other name is a device path already ("/dev/ttyUSB0") and is used as it is.
   static std::string devicePath(const std::string& storedName);
 
-  // The stop-bit mode for the value a host passes to openFMStopBit: 1 one, 2 two, 15 one and a
-  // half; any other value means one.
-  static int stopBitsModeFor(int stopBits);
-
   void open() override;
   void close() override;
   void sendCommand(const std::string& frame) override;

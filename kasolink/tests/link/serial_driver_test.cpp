@@ -6,21 +6,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "api/raw_log.h"
 #include "link/link_factory.h"
 #include "serial_pty.h"
 #include "serial_test_port.h"
+#include "testkit/link_fixture.h"
 
 namespace kasolink::link {
 namespace {
@@ -130,29 +128,19 @@ TEST(SerialDriverNamesTest, MapsPortNamesToDeviceNodes) {
   }
 }
 
-TEST(SerialDriverOpenTest, MapsHostStopBitValuesToModes) {
-  struct {
-    int given;
-    int mode;
-  } cases[] = {{1, 0}, {2, 2}, {15, 1}, {0, 0}, {3, 0}, {-1, 0}, {150, 0}};
-  for (const auto& c : cases) EXPECT_EQ(SerialDriver::stopBitsModeFor(c.given), c.mode) << c.given;
-}
-
 // ---- Opening and closing ------------------------------------------------------------------------
 
 TEST(SerialDriverOpenTest, OpenFailuresCarryThePortCodes) {
-  char tmpl[] = "/tmp/serial-driver-test-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::filesystem::path dir = tmpl;
-  std::ofstream(dir / "plain") << "x";
+  testkit::TempDir dir;
+  std::ofstream(dir.file("plain")) << "x";
   struct {
     std::string name;
     int code;
   } cases[] = {
       {"/dev/ttyS-not-there", -10200},
       {"COM0", -10200},
-      {(dir / "plain").string(), -10201},
-      {dir.string(), -10201},
+      {dir.file("plain"), -10201},
+      {dir.path(), -10201},
   };
   for (const auto& c : cases) {
     SerialDriver driver(c.name, 57600, 0);
@@ -161,7 +149,6 @@ TEST(SerialDriverOpenTest, OpenFailuresCarryThePortCodes) {
     driver.close();  // harmless on a driver whose open failed
     EXPECT_EQ(codeOf([&] { driver.write(toDriver(kFrame)); }), -10103);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SerialDriverOpenTest, PortInUseIsRefusedWith10201) {
@@ -356,22 +343,11 @@ class SerialRawLogTest : public SerialDriverTest {
  protected:
   void SetUp() override {
     SerialDriverTest::SetUp();
-    char name[] = "/tmp/serial-raw-log-XXXXXX";
-    int fd = ::mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    logFile = name;
-    api::rawLogOn(logFile);
+    api::rawLogOn(dir.file("raw.txt"));
   }
-  void TearDown() override {
-    api::rawLogOff();
-    std::filesystem::remove(logFile);
-  }
-  std::string logText() {
-    std::ifstream in(logFile);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string logFile;
+  void TearDown() override { api::rawLogOff(); }
+  std::string logText() { return testkit::readFile(dir.file("raw.txt")); }
+  testkit::TempDir dir;
 };
 
 TEST_F(SerialRawLogTest, ExchangeShowsBothDirections) {

@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "serial_pty.h"
+#include "testkit/link_fixture.h"
 
 namespace kasolink::link {
 namespace {
@@ -66,24 +66,18 @@ INSTANTIATE_TEST_SUITE_P(Lines, SerialPortSettingsTest,
 
 class SerialPortOpenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/serial-port-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
+  testkit::TempDir dir;
 };
 
 TEST_F(SerialPortOpenTest, RefusesPathsThatAreNotTerminals) {
-  std::ofstream(dir / "plain") << "not a port";
+  std::ofstream(dir.file("plain")) << "not a port";
   struct Case {
     std::string path;
     PortStatus status;
   } cases[] = {
-      {(dir / "plain").string(), PortStatus::Failed},
-      {dir.string(), PortStatus::Failed},
-      {(dir / "missing").string(), PortStatus::NotFound},
+      {dir.file("plain"), PortStatus::Failed},
+      {dir.path(), PortStatus::Failed},
+      {dir.file("missing"), PortStatus::NotFound},
       {"/dev/ttyS-not-there", PortStatus::NotFound},
   };
   for (const Case& c : cases) {
