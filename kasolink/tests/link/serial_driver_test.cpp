@@ -16,6 +16,7 @@
 
 #include "api/raw_log.h"
 #include "link/link_factory.h"
+#include "protocol/device_channel.h"
 #include "serial_pty.h"
 #include "serial_test_port.h"
 #include "testkit/link_fixture.h"
@@ -588,6 +589,16 @@ TEST_F(SerialDriverTest, UnpluggedDeviceInsideABlockEndsWith10000) {
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, -10000);
   EXPECT_NE(out.find("Torvo error -10201"), std::string::npos) << out;
+}
+
+TEST_F(SerialDriverTest, ChannelAnswerComesBackInTheHostCodePage) {
+  protocol::DeviceChannel channel(driver.get());
+  channel.converter.enabled = true;  // as the open exports set it for a serial link
+  std::string answer;
+  // 0xE6 is S caron in code page 852, 0x8A in Windows-1250; 0x41 is the same in both.
+  play({{kWire, block({0xE6, 0x41}, kEtxByte)}, {{kEtxByte}, {}}},
+       [&] { answer = channel.exchange(toDriver(kFrame)); });
+  EXPECT_EQ(fromDriver(answer), (Bytes{0x8A, 0x41}));
 }
 
 // ---- sendBlocks ---------------------------------------------------------------------------------
