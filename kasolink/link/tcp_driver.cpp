@@ -109,23 +109,35 @@ void TcpDriver::discardInput() { rxAvail = rxPos = 0; }
 int TcpDriver::unexpectedFailureCode() const { return KASOLINK_ERR_TCP; }
 
 bool TcpDriver::fill(int waitMs) {
-  pollfd p{socket, POLLIN, 0};
-  int rc;
-  do {
-    rc = ::poll(&p, 1, waitMs);
-  } while (rc < 0 && errno == EINTR);
-  if (rc < 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
-  if (rc == 0) return false;
-  rxPos = 0;
-  ssize_t n;
-  do {
-    n = ::recv(socket, rxBuffer, sizeof rxBuffer, 0);
-  } while (n < 0 && errno == EINTR);
+  // Bytes already waiting are taken without a readability wait: inside a block chain they
+  // usually are, and the wait would double the system calls per block.
+  ssize_t n = receive(MSG_DONTWAIT);
+  if (n < 0) {
+    pollfd p{socket, POLLIN, 0};
+    int rc;
+    do {
+      rc = ::poll(&p, 1, waitMs);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
+    if (rc == 0) return false;
+    n = receive(0);
+  }
   // A closed connection or a receive error ends the wait: waiting again would spin or hang.
   if (n <= 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
   api::rawLog(rxBuffer, static_cast<size_t>(n), api::kTagReceived);
+  rxPos = 0;
   rxAvail = static_cast<int32_t>(n);
   return true;
+}
+
+ssize_t TcpDriver::receive(int flags) {
+  ssize_t n;
+  do {
+    n = ::recv(socket, rxBuffer, sizeof rxBuffer, flags);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && (flags & MSG_DONTWAIT) && (errno == EAGAIN || errno == EWOULDBLOCK)) return -1;
+  if (n < 0) return 0;  // a receive error: reported like a closed connection
+  return n;
 }
 
 uint8_t TcpDriver::readByte(bool raw, uint32_t timeoutMs) {

@@ -6,6 +6,8 @@
 // SIGPIPE. A device that closes the connection ends any wait with KASOLINK_ERR_LINK.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -49,6 +51,8 @@ class TcpDriver : public LinkDriver {
   void sendAll(const uint8_t* bytes, size_t count);
   // Waits up to `waitMs` for readable data and fills rxBuffer; false when the wait expired.
   bool fill(int waitMs);
+  // recv into rxBuffer: the byte count, 0 for closed or failed, -1 when MSG_DONTWAIT found none.
+  ssize_t receive(int flags);
 };
 
 }  // namespace kasolink::link

@@ -40,11 +40,14 @@ auto guardUnexpected(link::LinkDriver& link, Operation&& operation) {
   }
 }
 
-// Sends frame and check byte after discarding leftover input.
+// Sends frame and check byte after discarding leftover input. Both leave in one write: the bytes
+// on the wire and in the raw log are the same as with a separate check byte, at one system call.
 void sendFrame(link::LinkDriver& link, const std::string& frame, uint8_t check, bool discard) {
   if (discard) link.discardInput();
-  link.write(frame);
-  link.sendByte(check);
+  std::string out;
+  out.reserve(frame.size() + 1);
+  out.append(frame).push_back(static_cast<char>(check));
+  link.write(out);
 }
 
 // Reads one block after its ':' and appends the accepted data to `answer`. Returns true when
