@@ -1,6 +1,9 @@
 // SerialPort over POSIX termios: exclusive open, raw 8-bit settings with RTS/CTS handshake, DTR,
 // modem status, purge, and single-byte reads and writes bounded by poll().
 //
+// Received bytes are read in chunks into a small buffer and handed out one at a time; purge and
+// close discard what is buffered along with the kernel's queues.
+//
 // The descriptor stays in non-blocking mode for its whole life: every wait is a poll() with the
 // caller's time, so a silent device, a full output queue or a line held by flow control can never
 // block the host's thread beyond the wait it asked for.
@@ -116,18 +119,31 @@ PortStatus SerialPort::close() {
   if (!isOpen()) return PortStatus::Ok;
   int handle = fd;
   fd = -1;
+  rxAvail = rxPos = 0;
   // The advisory lock goes with the descriptor. EINTR still releases the descriptor on Linux.
   if (::close(handle) != 0 && errno != EINTR) return fail(errno);
   return PortStatus::Ok;
 }
 
-PortStatus SerialPort::readByte(uint8_t& byte, int waitMs) { return transferByte(POLLIN, byte, waitMs); }
-
-PortStatus SerialPort::writeByte(uint8_t byte, int waitMs) {
-  return transferByte(POLLOUT, byte, waitMs);
+PortStatus SerialPort::readByte(uint8_t& byte, int waitMs) {
+  if (!isOpen()) return fail(EBADF);
+  if (rxPos == rxAvail) {
+    size_t got = 0;
+    PortStatus status = transfer(POLLIN, rxBuffer, sizeof rxBuffer, got, waitMs);
+    if (status != PortStatus::Ok) return status;
+    rxAvail = got;
+    rxPos = 0;
+  }
+  byte = rxBuffer[rxPos++];
+  return PortStatus::Ok;
 }
 
-PortStatus SerialPort::transferByte(short direction, uint8_t& byte, int waitMs) {
+PortStatus SerialPort::writeByte(uint8_t byte, int waitMs) {
+  size_t done = 0;
+  return transfer(POLLOUT, &byte, 1, done, waitMs);
+}
+
+PortStatus SerialPort::transfer(short direction, uint8_t* bytes, size_t size, size_t& done, int waitMs) {
   if (!isOpen()) return fail(EBADF);
   auto deadline = Clock::now() + std::chrono::milliseconds(waitMs > 0 ? waitMs : 0);
   for (;;) {
@@ -135,17 +151,21 @@ PortStatus SerialPort::transferByte(short direction, uint8_t& byte, int waitMs) 
     PortStatus ready = waitReady(fd, direction, deadline, err);
     if (ready == PortStatus::TimedOut) return ready;
     if (ready != PortStatus::Ok) return fail(err);
-    ssize_t n = direction == POLLIN ? ::read(fd, &byte, 1) : ::write(fd, &byte, 1);
-    if (n == 1) return PortStatus::Ok;
+    ssize_t n = direction == POLLIN ? ::read(fd, bytes, size) : ::write(fd, bytes, size);
+    if (n > 0) {
+      done = static_cast<size_t>(n);
+      return PortStatus::Ok;
+    }
     if (n == 0) return fail(EIO);  // end of file on a terminal: the line hung up
     if (errno != EAGAIN && errno != EINTR) return fail(errno);
-    // Readiness was reported but the byte did not move: wait again with what is left.
+    // Readiness was reported but nothing moved: wait again with what is left.
     if (remainingMs(deadline) == 0) return PortStatus::TimedOut;
   }
 }
 
 PortStatus SerialPort::purge() {
   if (!isOpen()) return fail(EBADF);
+  rxAvail = rxPos = 0;
   if (::tcflush(fd, TCIOFLUSH) != 0) return fail(errno);
   return PortStatus::Ok;
 }

@@ -11,6 +11,7 @@
 //   CTS/DSR behaviour of the driver (tests override it; everything else stays the real port).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -54,7 +55,8 @@ class SerialPort {
   bool isOpen() const { return fd >= 0; }
 
   // Reads one byte, waiting at most `waitMs` milliseconds (0: only what is already there).
-  // A closed or hung-up port fails (EIO) instead of waiting.
+  // A closed or hung-up port fails (EIO) instead of waiting. Bytes that arrived together are
+  // read in one system call and handed out one by one.
   PortStatus readByte(uint8_t& byte, int waitMs);
 
   // Writes one byte, waiting at most `waitMs` milliseconds for room in the output queue.
@@ -75,11 +77,16 @@ class SerialPort {
   PortStatus fail(int err);
 
  private:
-  // One byte in `direction` (POLLIN reads into `byte`, POLLOUT writes it), bounded by `waitMs`.
-  PortStatus transferByte(short direction, uint8_t& byte, int waitMs);
+  // One read or write of up to `size` bytes in `direction` (POLLIN or POLLOUT), bounded by
+  // `waitMs`; `done` is the number of bytes moved (at least 1 on success).
+  PortStatus transfer(short direction, uint8_t* bytes, size_t size, size_t& done, int waitMs);
 
   int fd = -1;
   int error = 0;
+  // Bytes received but not yet handed out by readByte.
+  uint8_t rxBuffer[256] = {};
+  size_t rxAvail = 0;
+  size_t rxPos = 0;
 };
 
 }  // namespace kasolink::link
