@@ -188,6 +188,17 @@ TEST_F(SerialPortIoTest, PurgeDiscardsPendingInput) {
   EXPECT_EQ(b, 0x44);
 }
 
+TEST_F(SerialPortIoTest, ReopenedPortStartsWithoutBytesOfTheEarlierSession) {
+  device.send({0x41, 0x42, 0x43});
+  uint8_t b = 0;
+  ASSERT_EQ(port.readByte(b, 2000), PortStatus::Ok);
+  ASSERT_EQ(port.close(), PortStatus::Ok);
+  ASSERT_EQ(port.open(device.path(), 57600, StopBits::One), PortStatus::Ok);
+  device.send({0x44});
+  ASSERT_EQ(port.readByte(b, 2000), PortStatus::Ok);
+  EXPECT_EQ(b, 0x44);
+}
+
 TEST_F(SerialPortIoTest, WriteToADeviceThatReadsNothingEndsWithTimeOut) {
   // Nobody drains the master: the queues fill and a write must give up after its wait.
   PortStatus last = PortStatus::Ok;
