@@ -18,6 +18,9 @@ struct HostileCase {
   int code;
 };
 
+// Test names show the case name instead of the case bytes.
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
 class HostileDeviceTest : public LinkFixture, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileDeviceTest, CommandEndsWithCode) {

@@ -63,6 +63,9 @@ struct RefusedOpenCase {
   std::string logLine;
 };
 
+// Test names show the case name instead of the case bytes.
+void PrintTo(const RefusedOpenCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusedOpenTest : public NoLinkTest, public ::testing::WithParamInterface<RefusedOpenCase> {};
 
 TEST_P(RefusedOpenTest, ReturnsMinusOneAndCreatesNothing) {

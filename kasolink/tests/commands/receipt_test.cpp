@@ -18,6 +18,9 @@ struct ReceiptCase {
   std::string logLine;
 };
 
+// Test names show the case name instead of the case bytes.
+void PrintTo(const ReceiptCase& c, std::ostream* os) { *os << c.name; }
+
 class ReceiptTest : public LinkFixture, public ::testing::WithParamInterface<ReceiptCase> {};
 
 TEST_P(ReceiptTest, SendsFrameAndLogsLine) {

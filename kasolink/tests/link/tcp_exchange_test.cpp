@@ -80,6 +80,9 @@ struct QueryCase {
   std::vector<std::string> units;  // what the device received, unit by unit
 };
 
+// Test names show the case name instead of the case bytes.
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
+
 class TcpQueryTest : public TcpExchangeTest, public ::testing::WithParamInterface<QueryCase> {};
 
 TEST_P(TcpQueryTest, ReadsAnswerAndRepliesToEachBlock) {
@@ -153,6 +156,9 @@ struct UploadCase {
   bool isLast;
   std::vector<std::pair<uint8_t, uint8_t>> blocks;  // length byte and terminator of each block
 };
+
+// Test names show the case name instead of the case bytes.
+void PrintTo(const UploadCase& c, std::ostream* os) { *os << c.name; }
 
 class TcpUploadTest : public TcpExchangeTest, public ::testing::WithParamInterface<UploadCase> {};
 

@@ -19,6 +19,9 @@ struct EncodingCase {
   std::string expectedHex;  // the whole frame for device 1, command 0x24
 };
 
+// Test names show the case name instead of the case bytes.
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
 class FrameEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(FrameEncodingTest, WritesFieldBytes) {

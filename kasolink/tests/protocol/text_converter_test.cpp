@@ -71,6 +71,9 @@ struct ConversionCase {
   std::string cp852;
 };
 
+// Test names show the case name instead of the case bytes.
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
 class TextConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(TextConversionTest, ConvertsBothWaysWhenEnabledOnly) {
