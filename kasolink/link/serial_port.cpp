@@ -38,9 +38,10 @@ bool baudConstant(int baudRate, speed_t& speed) {
   }
 }
 
-// Milliseconds left until `deadline`, never negative.
+// Milliseconds left until `deadline`, rounded up (a poll never ends before the deadline), never
+// negative.
 int remainingMs(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -55,7 +56,12 @@ PortStatus waitReady(int fd, short events, Clock::time_point deadline, int& err)
       err = errno;
       return PortStatus::Failed;
     }
-    if (n == 0) return PortStatus::TimedOut;
+    if (n == 0) {
+      // A wait reported as over is over only at the deadline: callers measure their own silence
+      // against the same clock and must never see a wait shorter than they asked for.
+      if (Clock::now() < deadline) continue;
+      return PortStatus::TimedOut;
+    }
     if (p.revents & events) return PortStatus::Ok;
     if (p.revents & POLLNVAL) {
       err = EBADF;

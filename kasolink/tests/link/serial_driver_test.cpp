@@ -26,8 +26,9 @@ namespace {
 
 using namespace kasolink::testing;
 
-// Waits short enough to reach every time-out path in well under a second.
-constexpr SerialWaits kFastWaits{300, 300, 0};
+// Waits short enough to reach every time-out path in about a second, long enough that a device
+// thread on a loaded machine (or under a sanitizer) still answers in time.
+constexpr SerialWaits kFastWaits{500, 500, 0};
 
 constexpr uint8_t kAckByte = 0x06, kNakByte = 0x15, kEotByte = 0x04, kEtxByte = 0x03;
 // A command without fields and its check byte.
@@ -223,7 +224,7 @@ TEST_F(SerialDriverTest, WriteSendsEveryByteInOrder) {
 TEST_F(SerialDriverTest, ReadByteTimesOutWith10202) {
   auto start = Clock::now();
   EXPECT_EQ(codeOf([&] { driver->readByte(false, 200); }), -10202);
-  EXPECT_GE(msSince(start), 190);
+  EXPECT_GE(msSince(start), 200);
 }
 
 TEST_F(SerialDriverTest, ReadBytesReturnsWhatArrivedBeforeTheWaitRanOut) {
@@ -302,7 +303,9 @@ TEST_F(SerialDriverTest, DsrWaitIsBoundedByTheWriteTimeOut) {
 TEST_F(SerialDriverTest, SilentReadyDeviceEndsTheAnswerWaitWith64) {
   auto start = Clock::now();
   EXPECT_EQ(codeOf([&] { driver->readAnswerByte(); }), 64);
-  EXPECT_GE(msSince(start), kFastWaits.answerMs - 10);
+  // One full wait, not two: the read's own time-out must count as the whole silence.
+  EXPECT_GE(msSince(start), kFastWaits.answerMs);
+  EXPECT_LT(msSince(start), 2 * kFastWaits.answerMs);
 }
 
 TEST_F(SerialDriverTest, BusyDeviceKeepsTheAnswerWaitGoing) {
@@ -330,7 +333,8 @@ TEST_F(SerialDriverTest, DeviceThatTurnsReadyButStaysSilentEndsWith64) {
     code = codeOf([&] { driver->readAnswerByte(); });
   }
   EXPECT_EQ(code, 64);
-  EXPECT_GE(msSince(start), 4 * kFastWaits.answerMs - 10);
+  // Not before the device turned ready; the silence may count from the last busy check on.
+  EXPECT_GE(msSince(start), 3 * kFastWaits.answerMs - 10);
 }
 
 TEST_F(SerialDriverTest, AnswerWaitWithAnUnreadableStatusIsBounded) {

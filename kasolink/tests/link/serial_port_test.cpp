@@ -158,7 +158,7 @@ TEST_F(SerialPortIoTest, ReadWaitsForItsTimeThenTimesOut) {
   uint8_t b = 0;
   auto start = Clock::now();
   EXPECT_EQ(port.readByte(b, 200), PortStatus::TimedOut);
-  EXPECT_GE(msSince(start), 190);
+  EXPECT_GE(msSince(start), 200);  // never shorter than asked
   EXPECT_LT(msSince(start), 5000);
 
   start = Clock::now();
