@@ -7,8 +7,9 @@
 // - Every operation reports a PortStatus; on Failed/NotFound the errno of the failing call is kept in
 //   lastError(). No operation throws and none blocks longer than the wait it is given.
 // - Reads and writes move one byte at a time; each is bounded by poll() with the caller's wait.
-// - The modem-status read is virtual so that a port without modem lines can still be tested for the
-//   CTS/DSR behaviour of the driver (tests override it; everything else stays the real port).
+// - The operations are virtual: another backend (or a replaying port in the fuzz target) can take
+//   the place of termios. Tests override only the modem-status read, so that a pseudo-terminal,
+//   which has no modem lines, can still drive the driver's CTS/DSR behaviour.
 #pragma once
 
 #include <cstddef>
@@ -46,24 +47,24 @@ class SerialPort {
   // parity, the given stop bits, RTS/CTS hardware handshake, receiver on, modem carrier ignored.
   // Then discards both queues and raises DTR (a port without modem lines may refuse DTR; that is not
   // an error). A path that is not a terminal fails (ENOTTY, EISDIR). On failure nothing stays open.
-  PortStatus open(const std::string& path, int baudRate, StopBits stopBits);
+  virtual PortStatus open(const std::string& path, int baudRate, StopBits stopBits);
 
   // Closes the port if open. Returns Failed when the system close failed (the port is released
   // anyway).
-  PortStatus close();
+  virtual PortStatus close();
 
-  bool isOpen() const { return fd >= 0; }
+  virtual bool isOpen() const { return fd >= 0; }
 
   // Reads one byte, waiting at most `waitMs` milliseconds (0: only what is already there).
   // A closed or hung-up port fails (EIO) instead of waiting. Bytes that arrived together are
   // read in one system call and handed out one by one.
-  PortStatus readByte(uint8_t& byte, int waitMs);
+  virtual PortStatus readByte(uint8_t& byte, int waitMs);
 
   // Writes one byte, waiting at most `waitMs` milliseconds for room in the output queue.
-  PortStatus writeByte(uint8_t byte, int waitMs);
+  virtual PortStatus writeByte(uint8_t byte, int waitMs);
 
   // Discards whatever waits in the receive and transmit queues.
-  PortStatus purge();
+  virtual PortStatus purge();
 
   // Reads the CTS and DSR lines. A port whose driver has no modem lines (pseudo-terminals, some
   // virtual ports: TIOCMGET fails with ENOTTY or EINVAL) is a three-wire link: CTS and DSR read as on.
