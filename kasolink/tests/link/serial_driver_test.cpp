@@ -26,9 +26,11 @@ namespace {
 
 using namespace kasolink::testing;
 
-// Waits short enough to reach every time-out path in about a second, long enough that a device
-// thread on a loaded machine (or under a sanitizer) still answers in time.
+// Waits for the cases that run into a time-out: short enough to reach it in about a second.
 constexpr SerialWaits kFastWaits{500, 500, 0};
+// Waits for every other case: a device thread on a loaded machine (or under a sanitizer) may be
+// slow to answer, and that must not turn into a time-out the case is not about.
+constexpr SerialWaits kPatientWaits{5000, 5000, 0};
 
 constexpr uint8_t kAckByte = 0x06, kNakByte = 0x15, kEotByte = 0x04, kEtxByte = 0x03;
 // A command without fields and its check byte.
@@ -54,7 +56,7 @@ struct Step {
 
 class SerialDriverTest : public ::testing::Test {
  protected:
-  void SetUp() override { openDriver(kFastWaits); }
+  void SetUp() override { openDriver(kPatientWaits); }
 
   void openDriver(SerialWaits waits, int baud = 57600, int stopBitsMode = 0) {
     auto port = std::make_unique<ScriptedModemPort>();
@@ -279,6 +281,7 @@ TEST_F(SerialDriverTest, DsrOffHoldsTheNextByteBackUntilItComesOn) {
 }
 
 TEST_F(SerialDriverTest, DsrWaitIsBoundedByTheWriteTimeOut) {
+  openDriver(kFastWaits);
   struct {
     const char* what;
     int dsrOffFromRead;
@@ -301,6 +304,7 @@ TEST_F(SerialDriverTest, DsrWaitIsBoundedByTheWriteTimeOut) {
 }
 
 TEST_F(SerialDriverTest, SilentReadyDeviceEndsTheAnswerWaitWith64) {
+  openDriver(kFastWaits);
   auto start = Clock::now();
   EXPECT_EQ(codeOf([&] { driver->readAnswerByte(); }), 64);
   // One full wait, not two: the read's own time-out must count as the whole silence.
@@ -309,6 +313,7 @@ TEST_F(SerialDriverTest, SilentReadyDeviceEndsTheAnswerWaitWith64) {
 }
 
 TEST_F(SerialDriverTest, BusyDeviceKeepsTheAnswerWaitGoing) {
+  openDriver(kFastWaits);
   modem->cts = false;
   uint8_t got = 0;
   {
@@ -322,6 +327,7 @@ TEST_F(SerialDriverTest, BusyDeviceKeepsTheAnswerWaitGoing) {
 }
 
 TEST_F(SerialDriverTest, DeviceThatTurnsReadyButStaysSilentEndsWith64) {
+  openDriver(kFastWaits);
   modem->cts = false;
   auto start = Clock::now();
   int code = 0;
@@ -338,6 +344,7 @@ TEST_F(SerialDriverTest, DeviceThatTurnsReadyButStaysSilentEndsWith64) {
 }
 
 TEST_F(SerialDriverTest, AnswerWaitWithAnUnreadableStatusIsBounded) {
+  openDriver(kFastWaits);
   modem->unreadableFromRead = 1;
   EXPECT_EQ(codeOf([&] { driver->readAnswerByte(); }), -10201);
 }
@@ -362,6 +369,7 @@ TEST_F(SerialRawLogTest, ExchangeShowsBothDirections) {
 }
 
 TEST_F(SerialRawLogTest, BytesSentBeforeAStalledByteAreLogged) {
+  openDriver(kFastWaits);
   modem->dsrOffFromRead = 4;  // DSR drops before the third byte and stays off
   EXPECT_EQ(codeOf([&] { driver->write(toDriver(kWire)); }), -10201);
   EXPECT_EQ(device.receive(5, 200), (Bytes{0x1C, 0x01}));
@@ -374,6 +382,7 @@ struct CommandCase {
   const char* name;
   std::vector<Step> steps;
   int code;
+  SerialWaits waits = kPatientWaits;
 };
 
 class SerialCommandTest : public SerialDriverTest,
@@ -381,6 +390,7 @@ class SerialCommandTest : public SerialDriverTest,
 
 TEST_P(SerialCommandTest, RepliesDecideTheOutcome) {
   const CommandCase& c = GetParam();
+  openDriver(c.waits);
   int code = 0;
   play(c.steps, [&] { code = codeOf([&] { driver->sendCommand(toDriver(kFrame)); }); });
   EXPECT_EQ(code, c.code);
@@ -405,8 +415,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{kWire, {kNakByte, 0x00}}, {kWire, {kNakByte, 0x00}}, {kWire, {kNakByte, 0x00}}},
                     -10002},
         // A time-out ends the command at once, without another attempt.
-        CommandCase{"SilenceEndsWith64", {{kWire, {}}}, 64},
-        CommandCase{"SilenceAfterNakEndsWith64", {{kWire, {kNakByte}}}, 64}),
+        CommandCase{"SilenceEndsWith64", {{kWire, {}}}, 64, kFastWaits},
+        CommandCase{"SilenceAfterNakEndsWith64", {{kWire, {kNakByte}}}, 64, kFastWaits}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialDriverTest, UnpluggedDeviceEndsACommandWithALinkCode) {
@@ -439,12 +449,14 @@ struct QueryCase {
   Bytes answer;
   int code;
   const char* printed;  // expected on stdout (a fragment), or "" for nothing
+  SerialWaits waits = kPatientWaits;
 };
 
 class SerialQueryTest : public SerialDriverTest, public ::testing::WithParamInterface<QueryCase> {};
 
 TEST_P(SerialQueryTest, AnswersAndFailures) {
   const QueryCase& c = GetParam();
+  openDriver(c.waits);
   std::string answer;
   int code = 0;
   ::testing::internal::CaptureStdout();
@@ -556,7 +568,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{kWire, {0x3A, 0x05, 0x41}}},
                   {},
                   -10000,
-                  "Torvo error 64"},
+                  "Torvo error 64",
+                  kFastWaits},
         QueryCase{"RefusedThreeTimes",
                   kLenient,
                   {{kWire, {kNakByte, 0x21}}, {kWire, {kNakByte, 0x21}}, {kWire, {kNakByte, 0x2A}}},
@@ -575,7 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kAbc,
                   0,
                   ""},
-        QueryCase{"SilenceEndsWith64", kLenient, {{kWire, {}}}, {}, 64, ""}),
+        QueryCase{"SilenceEndsWith64", kLenient, {{kWire, {}}}, {}, 64, "", kFastWaits}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialDriverTest, UnpluggedDeviceInsideABlockEndsWith10000) {
@@ -619,12 +632,14 @@ struct UploadCase {
   bool isLast;
   std::vector<Step> steps;
   int code;
+  SerialWaits waits = kPatientWaits;
 };
 
 class SerialUploadTest : public SerialDriverTest, public ::testing::WithParamInterface<UploadCase> {};
 
 TEST_P(SerialUploadTest, BlocksAndReplies) {
   const UploadCase& c = GetParam();
+  openDriver(c.waits);
   int code = 0;
   ::testing::internal::CaptureStdout();
   play(c.steps, [&] { code = codeOf([&] { driver->sendBlocks(toDriver(pattern(c.size)), c.isLast); }); });
@@ -668,7 +683,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {block(pattern(3), kEtxByte), {kNakByte, 0x21}},
                     {block(pattern(3), kEtxByte), {kNakByte, 0x21}}},
                    -10000},
-        UploadCase{"SilenceFails", 3, true, {{block(pattern(3), kEtxByte), {}}}, -10000}),
+        UploadCase{"SilenceFails", 3, true, {{block(pattern(3), kEtxByte), {}}}, -10000, kFastWaits}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
