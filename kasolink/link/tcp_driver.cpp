@@ -104,14 +104,17 @@ void TcpDriver::sendByte(uint8_t byte) {
   sendAll(&byte, 1);
 }
 
-void TcpDriver::discardInput() { rxAvail = rxPos = 0; }
+void TcpDriver::discardInput() {
+  rxAvail = rxPos = 0;
+  lastFillFull = false;
+}
 
 int TcpDriver::unexpectedFailureCode() const { return KASOLINK_ERR_TCP; }
 
 bool TcpDriver::fill(int waitMs) {
-  // Bytes already waiting are taken without a readability wait: inside a block chain they
-  // usually are, and the wait would double the system calls per block.
-  ssize_t n = receive(MSG_DONTWAIT);
+  // After a receive that filled the whole buffer more bytes are usually waiting (a block is 260
+  // bytes): take them without a readability wait, which would double the system calls per block.
+  ssize_t n = lastFillFull ? receive(MSG_DONTWAIT) : -1;
   if (n < 0) {
     pollfd p{socket, POLLIN, 0};
     int rc;
@@ -127,6 +130,7 @@ bool TcpDriver::fill(int waitMs) {
   api::rawLog(rxBuffer, static_cast<size_t>(n), api::kTagReceived);
   rxPos = 0;
   rxAvail = static_cast<int32_t>(n);
+  lastFillFull = n == static_cast<ssize_t>(sizeof rxBuffer);
   return true;
 }
 

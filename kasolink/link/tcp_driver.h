@@ -53,6 +53,8 @@ class TcpDriver : public LinkDriver {
   bool fill(int waitMs);
   // recv into rxBuffer: the byte count, 0 for closed or failed, -1 when MSG_DONTWAIT found none.
   ssize_t receive(int flags);
+
+  bool lastFillFull = false;  // the previous receive filled rxBuffer
 };
 
 }  // namespace kasolink::link
