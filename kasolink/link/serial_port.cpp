@@ -112,8 +112,8 @@ PortStatus SerialPort::open(const std::string& path, int baudRate, StopBits stop
   if (::tcsetattr(handle, TCSANOW, &tio) != 0) return abandon(errno);
 
   if (::tcflush(handle, TCIOFLUSH) != 0) return abandon(errno);
-  // DTR tells the device that the host is there. Ports without modem lines refuse the request;
-  // like the original set-up step its result is not checked.
+  // DTR tells the device that the host is there. Ports without modem lines refuse the request,
+  // so its result is not checked: such a port still works as a three-wire link.
   int dtr = TIOCM_DTR;
   (void)::ioctl(handle, TIOCMBIS, &dtr);
 
