@@ -1,6 +1,8 @@
 // Port-name classification and driver creation.
 #include "link/link_factory.h"
 
+#include "link/serial_driver.h"
+
 namespace kasolink::link {
 
 bool isSerialName(const std::string& portName) {
@@ -8,10 +10,8 @@ bool isSerialName(const std::string& portName) {
          portName.rfind("/dev/", 0) == 0;
 }
 
-std::unique_ptr<LinkDriver> makeSerialDriver(const std::string& /*portName*/,
-                                             const SerialSettings& /*settings*/) {
-  // The serial link plugs in here; until then opening a serial name fails.
-  return nullptr;
+std::unique_ptr<LinkDriver> makeSerialDriver(const std::string& portName, const SerialSettings& settings) {
+  return std::make_unique<SerialDriver>(portName, settings.baudRate, settings.stopBitsMode);
 }
 
 }  // namespace kasolink::link
