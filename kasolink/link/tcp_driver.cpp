@@ -1,0 +1,182 @@
+// TcpDriver: POSIX sockets (getaddrinfo, blocking connect, send with MSG_NOSIGNAL, poll + recv).
+// docs/kasolink.md ("Links") describes the waits.
+#include "link/tcp_driver.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "api/raw_log.h"
+#include "protocol/frame_format.h"
+#include "protocol/tcp_exchange.h"
+#include "protocol/torvo06fm_exception.h"
+
+namespace kasolink::link {
+
+using protocol::Torvo06FMException;
+
+TcpDriver::TcpDriver(std::string portName) : LinkDriver(std::move(portName)) { timeoutMs = 15000; }
+
+TcpDriver::~TcpDriver() { close(); }
+
+void TcpDriver::splitAddress(const std::string& portName, std::string& host, std::string& service) {
+  size_t colon = portName.find(':');
+  host = portName.substr(0, colon);
+  service = colon == std::string::npos ? std::string() : portName.substr(colon + 1);
+  if (service.empty()) service = protocol::kDefaultTcpPort;
+}
+
+void TcpDriver::open() {
+  std::string host, service;
+  splitAddress(portName, host, service);
+  std::printf("host: %s port: %s\n", host.c_str(), service.c_str());
+  std::fflush(stdout);
+
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0) {
+    throw Torvo06FMException(KASOLINK_ERR_LINK);
+  }
+  int connected = -1;
+  for (addrinfo* a = found; a && connected < 0; a = a->ai_next) {
+    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) {
+      freeaddrinfo(found);
+      throw Torvo06FMException(KASOLINK_ERR_LINK);
+    }
+    int rc;
+    do {
+      rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+      connected = fd;
+    } else {
+      ::close(fd);
+    }
+  }
+  freeaddrinfo(found);
+  if (connected < 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
+  // Frames leave as a write followed by the check byte in a second send; without NODELAY the
+  // second small send would wait for the peer's delayed acknowledgement (tens of ms per command).
+  int one = 1;
+  setsockopt(connected, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  socket = connected;
+  rxAvail = rxPos = 0;
+  isOpen = true;
+}
+
+void TcpDriver::close() {
+  if (!isOpen) return;
+  ::close(socket);
+  socket = -1;
+  isOpen = false;
+}
+
+void TcpDriver::sendAll(const uint8_t* bytes, size_t count) {
+  // A short send is continued rather than taken for a failure: a frame leaves whole or not at all.
+  while (count > 0) {
+    ssize_t n = ::send(socket, bytes, count, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
+}
+
+size_t TcpDriver::write(const std::string& bytes) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  api::rawLog(data, bytes.size(), api::kTagSent);
+  sendAll(data, bytes.size());
+  return bytes.size();
+}
+
+void TcpDriver::sendByte(uint8_t byte) {
+  api::rawLog(&byte, 1, api::kTagSent);
+  sendAll(&byte, 1);
+}
+
+void TcpDriver::discardInput() {
+  rxAvail = rxPos = 0;
+  lastFillFull = false;
+}
+
+int TcpDriver::unexpectedFailureCode() const { return KASOLINK_ERR_TCP; }
+
+bool TcpDriver::fill(int waitMs) {
+  // After a receive that filled the whole buffer more bytes are usually waiting (a block is 260
+  // bytes): take them without a readability wait, which would double the system calls per block.
+  ssize_t n = lastFillFull ? receive(MSG_DONTWAIT) : -1;
+  if (n < 0) {
+    pollfd p{socket, POLLIN, 0};
+    int rc;
+    do {
+      rc = ::poll(&p, 1, waitMs);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
+    if (rc == 0) return false;
+    n = receive(0);
+  }
+  // A closed connection or a receive error ends the wait: waiting again would spin or hang.
+  if (n <= 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
+  api::rawLog(rxBuffer, static_cast<size_t>(n), api::kTagReceived);
+  rxPos = 0;
+  rxAvail = static_cast<int32_t>(n);
+  lastFillFull = n == static_cast<ssize_t>(sizeof rxBuffer);
+  return true;
+}
+
+ssize_t TcpDriver::receive(int flags) {
+  ssize_t n;
+  do {
+    n = ::recv(socket, rxBuffer, sizeof rxBuffer, flags);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && (flags & MSG_DONTWAIT) && (errno == EAGAIN || errno == EWOULDBLOCK)) return -1;
+  if (n < 0) return 0;  // a receive error: reported like a closed connection
+  return n;
+}
+
+uint8_t TcpDriver::readByte(bool raw, uint32_t timeoutMs) {
+  if (!isOpen) throw Torvo06FMException(KASOLINK_ERR_LINK);
+  bool pokeSent = false;
+  for (;;) {
+    while (rxAvail == 0) {
+      int waitMs = timeoutMs != 0 ? static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX)) : kPollMs;
+      if (fill(waitMs)) continue;
+      if (timeoutMs != 0 || pokeSent) throw Torvo06FMException(KASOLINK_ERR_TIMEOUT);
+      sendByte(protocol::kXon);
+      pokeSent = true;
+    }
+    --rxAvail;
+    uint8_t byte = rxBuffer[rxPos++];
+    if (raw || timeoutMs != 0) return byte;
+    if (byte != protocol::kXon && byte != protocol::kXoff) return byte;
+    if (pokeSent && byte == protocol::kXon) throw Torvo06FMException(KASOLINK_ERR_TIMEOUT);
+    // A stray flow-control byte, or XOFF ("busy") after the poke: drop it and allow a new poke.
+    pokeSent = false;
+  }
+}
+
+void TcpDriver::sendCommand(const std::string& frame) { protocol::tcpSendCommand(*this, frame); }
+
+void TcpDriver::sendBlocks(const std::string& data, bool isLast) {
+  protocol::tcpSendBlocks(*this, data, isLast);
+}
+
+std::string TcpDriver::query(const std::string& frame) {
+  return protocol::tcpQuery(*this, frame, protocol::BlockReader::Lenient);
+}
+
+std::string TcpDriver::queryStrict(const std::string& frame) {
+  return protocol::tcpQuery(*this, frame, protocol::BlockReader::Strict);
+}
+
+}  // namespace kasolink::link

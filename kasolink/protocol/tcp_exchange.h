@@ -1,0 +1,27 @@
+// The four exchange operations as the TCP link runs them, written against LinkDriver's transport
+// operations so that they never see a socket:
+//  - a time-out inside an attempt starts the next attempt (3 attempts in all);
+//  - NAK + code fails at once with the device's code;
+//  - any reply byte the protocol does not allow fails with KASOLINK_ERR_PROTOCOL;
+//  - any other failure ends the operation with its code; a failure that is not a
+//    Torvo06FMException becomes KASOLINK_ERR_TCP, and every sendBlocks failure is KASOLINK_ERR_TCP.
+#pragma once
+
+#include <string>
+
+namespace kasolink::link {
+class LinkDriver;
+}
+
+namespace kasolink::protocol {
+
+enum class BlockReader {
+  Lenient,  // query: a block with an unknown terminator is refused with NAK like a bad one
+  Strict,   // queryStrict: an unknown terminator is a protocol violation
+};
+
+void tcpSendCommand(link::LinkDriver& link, const std::string& frame);
+std::string tcpQuery(link::LinkDriver& link, const std::string& frame, BlockReader reader);
+void tcpSendBlocks(link::LinkDriver& link, const std::string& data, bool isLast);
+
+}  // namespace kasolink::protocol

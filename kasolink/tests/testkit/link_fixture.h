@@ -1,0 +1,49 @@
+// LinkFixture: a test with a private temporary directory for the two logs, a ScriptedDevice and
+// a TCP link to it opened through the library's public exports (as a host would).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testkit/scripted_device.h"
+
+namespace kasolink::testkit {
+
+// A private directory made with mkdtemp, removed with its files at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return dir; }
+  std::string file(const std::string& name) const { return dir + "/" + name; }
+
+ private:
+  std::string dir;
+};
+
+// The whole content of a file ("" when it does not exist).
+std::string readFile(const std::string& path);
+// The lines of a file, without their line breaks.
+std::vector<std::string> readLines(const std::string& path);
+
+class LinkFixture : public ::testing::Test {
+ protected:
+  // Points both logs into the temporary directory and opens the link.
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string callLog() const { return readFile(temp.file("fmlog.txt")); }
+  std::vector<std::string> callLogLines() const { return readLines(temp.file("fmlog.txt")); }
+  std::string rawLog() const { return readFile(temp.file("raw.txt")); }
+
+  // The units the device received, as hex text, one per unit.
+  std::vector<std::string> unitHex();
+
+  TempDir temp;
+  ScriptedDevice device;
+};
+
+}  // namespace kasolink::testkit
