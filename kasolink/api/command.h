@@ -84,6 +84,55 @@ struct FirstByteOf {
   void encode(FrameBuilder& f, const char* v) const { inner.encode(f, v ? v[0] : '\0'); }
 };
 
+// A one-character code passed as a text whose first byte is both sent and logged (as a
+// character), where the log shows the byte sent rather than the caller's text.
+struct SentFirstByteOf {
+  using Value = const char*;
+  Character inner;
+  void log(CallLogLine& line, const char* v) const { inner.log(line, v ? v[0] : '\0'); }
+  void encode(FrameBuilder& f, const char* v) const { inner.encode(f, v ? v[0] : '\0'); }
+};
+
+// A small number sent and logged as the character of its digit: '0' + value, kept to 8 bits
+// (5 -> '5', 10 -> ':').
+struct DigitOf {
+  using Value = char;
+  Character inner;
+  static char digit(char v) { return static_cast<char>(static_cast<uint8_t>('0' + static_cast<uint8_t>(v))); }
+  void log(CallLogLine& line, char v) const { inner.log(line, digit(v)); }
+  void encode(FrameBuilder& f, char v) const { inner.encode(f, digit(v)); }
+};
+
+// A flag sent inverted, as the digit 0 for true and 1 for false; logged as 1 for true, 0 for
+// false.
+struct InvertedFlag {
+  using Value = bool;
+  const char* label;
+  void log(CallLogLine& line, bool v) const { line.add(label, v ? 1 : 0); }
+  void encode(FrameBuilder& f, bool v) const { f.character(v ? '0' : '1'); }
+};
+
+// An _int flag: only the value 1 is true; `Inner` (a bool-valued descriptor) logs and encodes it.
+template <class Inner>
+struct OneIsTrue {
+  using Value = int;
+  Inner inner;
+  void log(CallLogLine& line, int v) const { inner.log(line, v == 1); }
+  void encode(FrameBuilder& f, int v) const { inner.encode(f, v == 1); }
+};
+
+// A number field behind a one-byte mark, in the same field ('+' and the rate: "+1.0000", "+0").
+struct Marked {
+  using Value = double;
+  Fixed inner;
+  char mark;
+  void log(CallLogLine& line, double v) const { inner.log(line, v); }
+  void encode(FrameBuilder& f, double v) const {
+    f.rawText(mark + (inner.zeroAsDigit ? protocol::formatZeroOrFixed(v, inner.decimals)
+                                        : protocol::formatFixed(v, inner.decimals)));
+  }
+};
+
 enum class TextForm { Converted, Raw, Width };
 
 // A text: converted, raw, or cut/filled to `width` and converted.
@@ -159,6 +208,14 @@ constexpr arg::Text text10(const char* label) { return fixedWidthText(label, 10)
 constexpr arg::Text unit3(const char* label) { return fixedWidthText(label, 3); }
 // A password, PIN or access code: sent as converted text, logged as "*****".
 constexpr arg::Text secret(const char* label) { return {label, arg::TextForm::Converted, 0, true}; }
+constexpr arg::SentFirstByteOf sentFirstByteOf(arg::Character inner) { return {inner}; }
+constexpr arg::DigitOf digitOf(arg::Character inner) { return {inner}; }
+constexpr arg::InvertedFlag invertedFlag(const char* label) { return {label}; }
+template <class Inner>
+constexpr arg::OneIsTrue<Inner> oneIsTrue(Inner inner) { return {inner}; }
+constexpr arg::Marked marked(arg::Fixed inner, char mark) { return {inner, mark}; }
+// A password sent unchanged (never converted), logged as "*****".
+constexpr arg::Text rawSecret(const char* label) { return {label, arg::TextForm::Raw, 0, true}; }
 template <class Inner>
 constexpr arg::Scaled<Inner> scaled(Inner inner, double divisor) { return {inner, divisor}; }
 template <class Inner>

@@ -147,6 +147,168 @@ KASOLINK_API int printJobCancel(int device);
 /** Confirms a note (0xE1). */
 KASOLINK_API int confirmNote(int device);
 
+/* ---------------------------------------------------------------------------------------------
+ * Item lines. One command per call; the device checks every value.
+ *
+ * commodityName: item name, converted on a serial link; widened with blanks to 40 characters
+ *   while the two-line flag is on (setAutoTwoLineItem).
+ * totalPrice, unitPrice: sent with 2 decimals; amount: sent with 3 decimals.
+ * vat: VAT letter, one byte.  unit: cut or filled with blanks to exactly 3 characters.
+ * receiptNumber (void and return only): number of the receipt the line refers to.
+ * _int forms: totalPrice in hundredths, amount in thousandths, unitPrice in ten-thousandths
+ *   (so the unit price reaches the device rounded to 2 decimals); vat is a text of which the
+ *   first byte is used.
+ * _str forms: the three numbers are texts sent byte for byte; vat is a text, first byte used.
+ * Return 0 or an error code.
+ * ------------------------------------------------------------------------------------------- */
+KASOLINK_API int itemSale(int device, int row, const char* commodityName, double totalPrice,
+                          char vat, double amount, double unitPrice, const char* unit);
+KASOLINK_API int itemSale_int(int device, int row, const char* commodityName, int totalPrice,
+                              const char* vat, int amount, int unitPrice, const char* unit);
+KASOLINK_API int itemSale_str(int device, int row, const char* commodityName,
+                              const char* totalPrice, const char* vat, const char* amount,
+                              const char* unitPrice, const char* unit);
+KASOLINK_API int itemVoid(int device, int row, const char* commodityName, double totalPrice,
+                          char vat, double amount, double unitPrice, const char* unit,
+                          const char* receiptNumber);
+KASOLINK_API int itemVoid_int(int device, int row, const char* commodityName, int totalPrice,
+                              const char* vat, int amount, int unitPrice, const char* unit,
+                              const char* receiptNumber);
+KASOLINK_API int itemVoid_str(int device, int row, const char* commodityName,
+                              const char* totalPrice, const char* vat, const char* amount,
+                              const char* unitPrice, const char* unit, const char* receiptNumber);
+KASOLINK_API int itemReturn(int device, int row, const char* commodityName, double totalPrice,
+                            char vat, double amount, double unitPrice, const char* unit,
+                            const char* receiptNumber);
+KASOLINK_API int itemReturn_int(int device, int row, const char* commodityName, int totalPrice,
+                                const char* vat, int amount, int unitPrice, const char* unit,
+                                const char* receiptNumber);
+KASOLINK_API int itemReturn_str(int device, int row, const char* commodityName,
+                                const char* totalPrice, const char* vat, const char* amount,
+                                const char* unitPrice, const char* unit,
+                                const char* receiptNumber);
+KASOLINK_API int itemNegative(int device, int row, const char* commodityName, double totalPrice,
+                              char vat, double amount, double unitPrice, const char* unit);
+KASOLINK_API int itemNegative_int(int device, int row, const char* commodityName,
+                                  int totalPrice, const char* vat, int amount, int unitPrice,
+                                  const char* unit);
+KASOLINK_API int itemNegative_str(int device, int row, const char* commodityName,
+                                  const char* totalPrice, const char* vat, const char* amount,
+                                  const char* unitPrice, const char* unit);
+
+/** Switches the two-line widening of item names on (any nonzero low byte) or off. Stores the
+ *  low byte of twoLineItem in the open link; does nothing without an open link. Writes no log
+ *  line and takes no lock: do not call it while another thread runs an item export. */
+KASOLINK_API void setAutoTwoLineItem(int twoLineItem);
+/** The stored two-line flag; false without an open link. A new link starts with it off. */
+KASOLINK_API bool isAutoTwoLineItem(void);
+
+/* ---------------------------------------------------------------------------------------------
+ * Discounts and subtotals. discountValue and discountTotalValue are sent with 2 decimals
+ * (hundredths in the _int forms, texts byte for byte in the _str forms). The item discounts send
+ * an empty VAT field for a blank VAT letter, the subtotal discounts always send the letter.
+ * vat is a text (first byte used) in the _str forms and in the item-discount _int forms, a char
+ * in the subtotal-discount _int forms. The _str forms log under the base name.
+ * ------------------------------------------------------------------------------------------- */
+KASOLINK_API int itemDiscount(int device, int row, const char* description, int operationType,
+                              double discountValue, char vat);
+KASOLINK_API int itemDiscount_int(int device, int row, const char* description,
+                                  int operationType, int discountValue, const char* vat);
+KASOLINK_API int itemDiscount_str(int device, int row, const char* description,
+                                  int operationType, const char* discountValue, const char* vat);
+KASOLINK_API int itemDiscount2(int device, int row, const char* description, int operationType,
+                               double discountValue, char vat, double discountTotalValue);
+KASOLINK_API int itemDiscount2_int(int device, int row, const char* description,
+                                   int operationType, int discountValue, const char* vat,
+                                   int discountTotalValue);
+KASOLINK_API int itemDiscount2_str(int device, int row, const char* description,
+                                   int operationType, const char* discountValue, const char* vat,
+                                   const char* discountTotalValue);
+KASOLINK_API int subTotal(int device, int row, const char* description, int operationType);
+KASOLINK_API int subTotalDiscount(int device, int row, const char* description,
+                                  int operationType, double discountValue, char vat);
+KASOLINK_API int subTotalDiscount_int(int device, int row, const char* description,
+                                      int operationType, int discountValue, char vat);
+KASOLINK_API int subTotalDiscount_str(int device, int row, const char* description,
+                                      int operationType, const char* discountValue,
+                                      const char* vat);
+KASOLINK_API int subTotalDiscount2(int device, int row, const char* description,
+                                   int operationType, double discountValue,
+                                   double discountTotalValue, char vat);
+KASOLINK_API int subTotalDiscount2_int(int device, int row, const char* description,
+                                       int operationType, int discountValue,
+                                       int discountTotalValue, char vat);
+KASOLINK_API int subTotalDiscount2_str(int device, int row, const char* description,
+                                       int operationType, const char* discountValue,
+                                       const char* discountTotalValue, const char* vat);
+
+/* ---------------------------------------------------------------------------------------------
+ * Payments and drawer. total and payedAmount are sent with 2 decimals, exchangeRate with 4;
+ * payedAmount, exchangeRate and totalPayedAmount equal to 0 are sent as the single digit 0.
+ * description is cut or filled with blanks to 10 characters. payment1 marks the rate with '+'.
+ * _int forms: amounts in hundredths, exchangeRate in ten-thousandths. _str forms: texts sent
+ * byte for byte (an empty text is an empty field).
+ * setPaymentType*: minCurrency with 2 decimals; overPay is sent inverted (true as the digit 0,
+ * false as 1); in the _int forms only the value 1 counts as true.
+ * ------------------------------------------------------------------------------------------- */
+KASOLINK_API int payment(int device, int row, int paymentNumber, double total,
+                         double payedAmount, double exchangeRate, const char* description);
+KASOLINK_API int payment_int(int device, int row, int paymentNumber, int total, int payedAmount,
+                             int exchangeRate, const char* description);
+KASOLINK_API int payment_str(int device, int row, int paymentNumber, const char* total,
+                             const char* payedAmount, const char* exchangeRate,
+                             const char* description);
+KASOLINK_API int payment1(int device, int row, int paymentNumber, double total,
+                          double payedAmount, double exchangeRate, const char* description);
+KASOLINK_API int payment1_int(int device, int row, int paymentNumber, int total, int payedAmount,
+                              int exchangeRate, const char* description);
+KASOLINK_API int payment2(int device, int row, int paymentNumber, double total,
+                          double payedAmount, double exchangeRate, const char* description,
+                          double totalPayedAmount);
+KASOLINK_API int payment2_int(int device, int row, int paymentNumber, int total, int payedAmount,
+                              int exchangeRate, const char* description, int totalPayedAmount);
+KASOLINK_API int depositeInDrawer(int device, int row, const char* description,
+                                  int operationType, double amount, int paymentNumber);
+KASOLINK_API int depositeInDrawer_int(int device, int row, const char* description,
+                                      int operationType, int amount, int paymentNumber);
+KASOLINK_API int depositeInDrawer_str(int device, int row, const char* description,
+                                      int operationType, const char* amount, int paymentNumber);
+KASOLINK_API int setPaymentType(int device, int paymentTypeNumber, double minCurrency,
+                                bool overPay);
+KASOLINK_API int setPaymentType_int(int device, int paymentTypeNumber, int minCurrency,
+                                    int overPay);
+KASOLINK_API int setPaymentType2(int device, const char* paymentTypeName, int paymentTypeNumber,
+                                 double minCurrency, bool overPay);
+KASOLINK_API int setPaymentType2_int(int device, const char* paymentTypeName,
+                                     int paymentTypeNumber, int minCurrency, int overPay);
+
+/* ---------------------------------------------------------------------------------------------
+ * Special sales documents. Only title and the client number are converted on a serial link;
+ * voucher, invoice, seller and transaction numbers, dateTime, errCode and the password go out
+ * unchanged. amount and price with 2 decimals (texts byte for byte in the _str forms).
+ * One-character codes are a char, or a text whose first byte is used in the _str forms.
+ * setV48 sends the digit of v48 ('0' + v48, kept to 8 bits); the password is never logged.
+ * ------------------------------------------------------------------------------------------- */
+KASOLINK_API int redeemVoucher(int device, const char* title, double amount, char vat,
+                               double price, const char* voucherNumber);
+KASOLINK_API int redeemVoucher_str(int device, const char* title, const char* amount,
+                                   const char* vat, const char* price, const char* voucherNumber);
+KASOLINK_API int deductDownPayment(int device, const char* title, double amount, char vat,
+                                   double price);
+KASOLINK_API int deductDownPayment_str(int device, const char* title, const char* amount,
+                                       const char* vat, const char* price);
+KASOLINK_API int setInvoiceNumber(int device, const char* invoiceNumber);
+KASOLINK_API int printIssuedParagon(int device, int orderNumber, const char* dateTime);
+KASOLINK_API int setClientID(int device, const char* number, int type);
+KASOLINK_API int setTransactionID(int device, const char* internalCode);
+KASOLINK_API int setV48(int device, const char* password, char v48);
+KASOLINK_API int setV48_str(int device, const char* password, const char* v48);
+KASOLINK_API int Popis0DPH(int device, char type);
+KASOLINK_API int Popis0DPH_str(int device, const char* type);
+KASOLINK_API int setSellerID(int device, const char* number, char type);
+KASOLINK_API int setSellerID_str(int device, const char* number, const char* type);
+KASOLINK_API int opravaDokladu(int device, const char* errCode);
+
 #ifdef __cplusplus
 }
 #endif

@@ -53,9 +53,12 @@ FrameBuilder& FrameBuilder::fixed(double value, int decimals) {
   return field(formatFixed(value, decimals));
 }
 
+std::string formatZeroOrFixed(double value, int decimals) {
+  return value == 0.0 ? std::string("0") : formatFixed(value, decimals);
+}
+
 FrameBuilder& FrameBuilder::zeroOrFixed(double value, int decimals) {
-  if (value == 0.0) return field("0");
-  return fixed(value, decimals);
+  return field(formatZeroOrFixed(value, decimals));
 }
 
 FrameBuilder& FrameBuilder::character(char value) { return field(std::string_view(&value, 1)); }

@@ -51,5 +51,7 @@ class FrameBuilder {
 
 // The fixed-notation text of `value` with `decimals` digits after the point.
 std::string formatFixed(double value, int decimals);
+// As formatFixed, but a value equal to 0 (also -0.0) is the single digit 0.
+std::string formatZeroOrFixed(double value, int decimals);
 
 }  // namespace kasolink::protocol
