@@ -1,0 +1,173 @@
+// TCP and pseudo-terminal listeners of the simulator.
+#include "sim/server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/port.h"
+
+namespace kasolink::sim {
+
+namespace {
+bool isLoopback(const sockaddr* address) {
+  if (address->sa_family == AF_INET) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(address);
+    return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+  }
+  if (address->sa_family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(address);
+    return IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
+  }
+  return false;
+}
+
+std::string describe(const sockaddr* address) {
+  char host[NI_MAXHOST], port[NI_MAXSERV];
+  if (getnameinfo(address, address->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in), host,
+                  sizeof host, port, sizeof port, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+    return "?";
+  }
+  return address->sa_family == AF_INET6 ? "[" + std::string(host) + "]:" + port : std::string(host) + ":" + port;
+}
+}  // namespace
+
+Server::Server(Device& device, ServerOptions options) : device(device), options(std::move(options)) {}
+
+Server::~Server() {
+  stopping = true;
+  reap(true);
+  if (ptyThread.joinable()) ptyThread.join();
+  if (listenFd >= 0) close(listenFd);
+  if (ptyMaster >= 0) close(ptyMaster);
+  if (ptySlave >= 0) close(ptySlave);
+}
+
+bool Server::start(std::string& error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const int rc = getaddrinfo(options.host.c_str(), options.port.c_str(), &hints, &found);
+  if (rc != 0) {
+    error = "cannot resolve " + options.host + ":" + options.port + ": " + gai_strerror(rc);
+    return false;
+  }
+  error = "no address for " + options.host + ":" + options.port;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    if (!options.allowRemote && !isLoopback(a->ai_addr)) {
+      error = options.host + " is not a loopback address; add --allow-remote to listen on it";
+      continue;
+    }
+    const int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, 16) != 0) {
+      error = "cannot listen on " + options.host + ":" + options.port + ": " + strerror(errno);
+      close(fd);
+      continue;
+    }
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+    boundAddress = describe(reinterpret_cast<sockaddr*>(&bound));
+    listenFd = fd;
+    break;
+  }
+  freeaddrinfo(found);
+  if (listenFd < 0) return false;
+
+  if (options.pty) {
+    ptyMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ptyMaster < 0 || grantpt(ptyMaster) != 0 || unlockpt(ptyMaster) != 0 || !ptsname(ptyMaster)) {
+      error = std::string("cannot create a pseudo-terminal: ") + strerror(errno);
+      return false;
+    }
+    slavePath = ptsname(ptyMaster);
+    // The simulator keeps the slave open itself, in raw mode: no echo or line editing before the
+    // host sets the port up, and the master never sees a hang-up between host sessions.
+    ptySlave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw{};
+    if (ptySlave < 0 || tcgetattr(ptySlave, &raw) != 0) {
+      error = "cannot open " + slavePath + ": " + strerror(errno);
+      return false;
+    }
+    cfmakeraw(&raw);
+    tcsetattr(ptySlave, TCSANOW, &raw);
+  }
+  return true;
+}
+
+void Server::run(int stopFd) {
+  if (ptyMaster >= 0) {
+    ptyThread = std::thread([this] {
+      FdPort port(ptyMaster, false);
+      Session session(device, port, LinkKind::Serial, options.faults, stopping, options.timing);
+      session.run();
+    });
+  }
+  for (;;) {
+    pollfd fds[2] = {{listenFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+    const int ready = poll(fds, 2, 200);
+    if (ready < 0 && errno != EINTR) break;
+    if (fds[1].revents) break;
+    if (ready > 0 && (fds[0].revents & POLLIN)) accept();
+    reap(false);
+  }
+  stopping = true;
+  reap(true);
+  if (ptyThread.joinable()) ptyThread.join();
+}
+
+void Server::accept() {
+  const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd < 0) return;
+  reap(false);
+  if (connections.size() >= options.maxConnections) {
+    fprintf(stderr, "kasolink-sim: %zu connections open; new connection closed\n", connections.size());
+    close(fd);
+    return;
+  }
+  // Replies are single bytes: send them at once instead of waiting to fill a segment.
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  auto connection = std::make_unique<Connection>();
+  Connection* c = connection.get();
+  c->fd = fd;
+  c->thread = std::thread([this, c] {
+    FdPort port(c->fd, true);
+    Session session(device, port, LinkKind::Tcp, options.faults, stopping, options.timing);
+    session.run();
+    shutdown(c->fd, SHUT_RDWR);
+    c->done = true;
+  });
+  connections.push_back(std::move(connection));
+}
+
+void Server::reap(bool all) {
+  for (auto it = connections.begin(); it != connections.end();) {
+    Connection& c = **it;
+    if (all || c.done) {
+      if (c.thread.joinable()) c.thread.join();
+      close(c.fd);
+      it = connections.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace kasolink::sim

@@ -1,0 +1,99 @@
+// Starting and stopping kasolink-sim for the integration tests (see sim_process.h).
+#include "sim_process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "wire_util.h"
+
+extern char** environ;
+
+namespace simtest {
+
+SimProcess::SimProcess(std::vector<std::string> args, bool addTcp) {
+  if (addTcp) args.insert(args.begin(), {"--tcp", "127.0.0.1:0"});
+  args.insert(args.begin(), KASOLINK_SIM_BIN);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  const int rc = posix_spawn(&pid, KASOLINK_SIM_BIN, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (rc != 0) {
+    pid = -1;
+    close(pipeFds[0]);
+    return;
+  }
+  outFd = pipeFds[0];
+  // The first line, with a time-out, before the reader thread takes over.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  char c = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{outFd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    if (read(outFd, &c, 1) != 1 || c == '\n') break;
+    firstLine += c;
+  }
+  reader = std::thread([this] {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(outFd, buffer, sizeof buffer);
+      if (n <= 0) return;
+      std::lock_guard<std::mutex> hold(lock);
+      out.append(buffer, static_cast<size_t>(n));
+    }
+  });
+  // "listening tcp HOST:PORT [pty PATH]"
+  const std::string prefix = "listening tcp ";
+  if (firstLine.rfind(prefix, 0) != 0) return;
+  const std::string rest = firstLine.substr(prefix.size());
+  const size_t space = rest.find(' ');
+  tcp = rest.substr(0, space);
+  if (space != std::string::npos && rest.compare(space, 5, " pty ") == 0) pty = rest.substr(space + 5);
+}
+
+SimProcess::~SimProcess() {
+  if (pid > 0) stop(SIGKILL);
+  if (reader.joinable()) reader.join();
+  if (outFd >= 0) close(outFd);
+}
+
+int SimProcess::stop(int signal) {
+  if (pid <= 0) return -1;
+  kill(pid, signal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = -1;
+  if (reader.joinable()) reader.join();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int SimProcess::connect() const { return WireClient::connectTcp(tcp); }
+
+std::string SimProcess::paper() {
+  std::lock_guard<std::mutex> hold(lock);
+  return out;
+}
+
+bool SimProcess::waitForPaper(const std::string& text, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (paper().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+}  // namespace simtest
