@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sstream>
 
 #include "sim/command_table.h"
@@ -164,6 +166,9 @@ struct RefusalCase {
   Step command;
   DeviceError expected;
 };
+
+// Test names in ctest show the case name, not the bytes of the case.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 const Step kDay{0x29, {"0"}};
 const Step kBegin{0x20, {"1", "0", "0", "0", "0", "0"}};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "wire_util.h"
 
 namespace kasolink::sim {
@@ -48,6 +50,9 @@ struct FrameCase {
   uint8_t command;
   std::vector<std::string> fields;
 };
+
+// Test names in ctest show the case name, not the bytes of the case.
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameParserCases : public ::testing::TestWithParam<FrameCase> {};
 

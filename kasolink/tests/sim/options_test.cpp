@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace kasolink::sim {
 namespace {
 
@@ -46,6 +48,9 @@ struct BadArgs {
   std::vector<const char*> args;
   const char* message;
 };
+
+// Test names in ctest show the case name, not the bytes of the case.
+void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.name; }
 
 class OptionErrors : public ::testing::TestWithParam<BadArgs> {};
 

@@ -3,6 +3,8 @@
 #include "sim/state_file.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -72,6 +74,9 @@ struct BadFile {
   std::string text;
   const char* message;
 };
+
+// Test names in ctest show the case name, not the bytes of the case.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class StateFileRejects : public ::testing::TestWithParam<BadFile> {};
 
