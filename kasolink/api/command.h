@@ -22,6 +22,7 @@
 
 #include "api/call_log.h"
 #include "api/export_frame.h"
+#include "api/result_object.h"
 #include "protocol/frame_builder.h"
 
 namespace kasolink::api {
@@ -269,6 +270,24 @@ class Command {
       auto hold = channel.hold();
       deliver(channel.exchange(frame(channel, device, values...)));
     });
+  }
+
+  // For the reading exports that fill a result object and log the answer: no line before the
+  // exchange; the frame with DeviceChannel::exchange under the lock; after a success, outside the
+  // lock, the answer replaces the content of `result` and the line (the row's pieces, then
+  // `addAnswer(line, answer)`) is written. A failure writes no line and leaves `result` alone.
+  template <class AddAnswer>
+  int fillLogged(ResultObject* result, AddAnswer&& addAnswer, int device, typename Args::Value... values) const {
+    std::string answer;
+    const int rc = runOnChannel([&](protocol::DeviceChannel& channel) {
+      auto hold = channel.hold();
+      answer = channel.exchange(frame(channel, device, values...));
+    });
+    if (rc != KASOLINK_OK) return rc;
+    CallLogLine line = logLine(device, values...);
+    addAnswer(line, answer);
+    deliverLogged(result, std::move(answer), line);
+    return rc;
   }
 
   const char* name;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "api/call_log.h"
+
 struct ResultObject {
   std::string bytes;
 };
@@ -12,5 +14,13 @@ namespace kasolink::api {
 
 // Replaces the whole content (filling exports call this only on success).
 inline void fillResultObject(ResultObject* result, std::string answer) { result->bytes = std::move(answer); }
+
+// The success of a reading export that logs its result: the answer replaces the object's content
+// (a null object is skipped rather than crashing the host), then `line` is written when the call
+// log is on.
+inline void deliverLogged(ResultObject* result, std::string answer, const CallLogLine& line) {
+  if (result) fillResultObject(result, std::move(answer));
+  if (callLogEnabled()) writeCallLog(line);
+}
 
 }  // namespace kasolink::api

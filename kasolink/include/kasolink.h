@@ -10,7 +10,8 @@
  * - Command exports take the device number as their first argument; only its low byte reaches the
  *   device. They return 0 on success, the device's refusal code (1..255) when the device answered
  *   with a negative acknowledgement, or one of the negative KASOLINK_ERR_* codes below. A command
- *   export called with no link open writes its call-log line and returns KASOLINK_ERR_NOT_READY.
+ *   export called with no link open writes its call-log line and returns KASOLINK_ERR_NOT_READY
+ *   (the reading exports that log their result write no line then).
  * - Texts are NUL-terminated 8-bit strings in the Windows-1250 character set. A null text pointer
  *   is not accepted: pass "" for an empty text. On a serial link the library converts texts to
  *   code page 852 and answers back; on TCP texts pass unchanged.
@@ -308,6 +309,25 @@ KASOLINK_API int Popis0DPH_str(int device, const char* type);
 KASOLINK_API int setSellerID(int device, const char* number, char type);
 KASOLINK_API int setSellerID_str(int device, const char* number, const char* type);
 KASOLINK_API int opravaDokladu(int device, const char* errCode);
+
+/* ---------------------------------------------------------------------------------------------
+ * Journal retrieval. The answer may span many blocks and hold 0x00 bytes; the library does not
+ * interpret it (on a serial link it comes back converted to Windows-1250).
+ * ------------------------------------------------------------------------------------------- */
+
+/** Reads the whole journal (0x9F, no fields) into @p result, replacing its content (0x00 bytes
+ *  kept). The call-log line is written after success and carries the answer; a failure writes no
+ *  line and leaves @p result as it was. */
+KASOLINK_API int getJournal_ResultObject(int device, ResultObject* result);
+
+/* ---------------------------------------------------------------------------------------------
+ * Last document
+ * ------------------------------------------------------------------------------------------- */
+
+/** Reads the last receipt (0x93, no fields) into @p result, replacing its content unchanged.
+ *  The call-log line (the answer's length, then the answer on a line of its own) is written after
+ *  success only; a failure writes no line and leaves @p result as it was. */
+KASOLINK_API int getLastParagonResultObject(int device, ResultObject* result);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,60 @@
+// End-to-end fixture: the real kasolink-sim program on a free loopback port, and the library's
+// link opened to it through the public exports, with both logs in a private directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kasolink.h"
+#include "sim/sim_process.h"
+#include "testkit/link_fixture.h"
+
+namespace kasolink::e2e {
+
+// The return codes of a sequence of export calls, in call order. The braces evaluate the calls
+// left to right, so a row can be written as codes({sellingDayBegin(1, 0), paragonBegin(...)}).
+inline std::vector<int> codes(std::initializer_list<int> rcs) { return rcs; }
+
+class SimLinkTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  // Starts the simulator with `options`, points both logs into the private directory and opens
+  // the link to it.
+  void start(std::vector<std::string> options = {});
+  // Closes the link and opens it again to the same simulator.
+  int reopen();
+
+  std::string paper() { return sim->paper(); }
+  // Waits until the paper holds `text`.
+  bool paperShows(const std::string& text) { return sim->waitForPaper(text, 5000); }
+  std::string callLog() const { return testkit::readFile(temp.file("fmlog.txt")); }
+  std::vector<std::string> callLogLines() const { return testkit::readLines(temp.file("fmlog.txt")); }
+  std::vector<std::string> rawLogLines() const { return testkit::readLines(temp.file("raw.txt")); }
+
+  testkit::TempDir temp;
+  std::unique_ptr<simtest::SimProcess> sim;
+};
+
+// A result object for one test, destroyed with it.
+class Result {
+ public:
+  Result() : object(createResultObject()) {}
+  ~Result() { destroyResultObject(object); }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  std::string bytes() const;
+  ResultObject* object;
+};
+
+// The amount at the end of the first paper line that begins with `label` ("" when none does).
+std::string amountAfter(const std::string& paper, const std::string& label);
+
+// The last receipt on the paper: from its last "RECEIPT" line to the end.
+std::string lastReceipt(const std::string& paper);
+
+}  // namespace kasolink::e2e
