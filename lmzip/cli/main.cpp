@@ -74,6 +74,14 @@ class Cli {
     return a;
   }
 
+  // Names are UTF-8: pad by characters, not bytes, so that the columns stay aligned.
+  static std::string padded(std::string text, size_t width) {
+    size_t chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    if (chars < width) text.append(width - chars, ' ');
+    return text;
+  }
+
   int list() {
     std::printf("%-32s %-10s %-5s %10s %5s %10s %-10s %-9s %s\n", "Filename", "date", "Time", "Size", "Ratio", "Packed",
                 "Attributes", "Method", "Path");
@@ -85,7 +93,7 @@ class Cli {
       char date[16], time[8];
       std::strftime(date, sizeof date, "%m/%d/%Y", &tm);
       std::strftime(time, sizeof time, "%H:%M", &tm);
-      std::printf("%-32s %-10s %-5s %10u %5s %10u %-10s %-9s %s\n", e.Filename().c_str(), date, time,
+      std::printf("%s %-10s %-5s %10u %5s %10u %-10s %-9s %s\n", padded(e.Filename(), 32).c_str(), date, time,
                   e.UncompressedSize, ratio(e).c_str(), e.CompressedSize, attributes(e).c_str(),
                   compressionMethodName(e.CompressionMethod), e.Directory().c_str());
     }

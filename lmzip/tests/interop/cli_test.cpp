@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "support/test_data.h"
 
@@ -61,6 +64,27 @@ TEST_F(CliTest, ListShowsColumns) {
   EXPECT_NE(out.find("b.TXT"), std::string::npos);
   EXPECT_NE(out.find("dir/"), std::string::npos);
   EXPECT_NE(out.find("entries"), std::string::npos);
+}
+
+TEST_F(CliTest, ListKeepsColumnsAlignedForNonAsciiNames) {
+  writeFileText(tmp / "src/gr\xC3\xBC\xC3\x9F" "e.txt", "utf-8 name\n");
+  ASSERT_EQ(runProgram({"zip", "-q", "-r", archive, "."}, tmp / "src"), 0);
+  std::string out;
+  ASSERT_EQ(cli({"list", archive}, &out), 0) << out;
+  ASSERT_NE(out.find("gr\xC3\xBC\xC3\x9F" "e.txt"), std::string::npos) << out;
+  // The date column starts at the same character (not byte) column on every entry line.
+  const std::regex date(R"(\d\d/\d\d/\d{4})");
+  std::set<size_t> columns;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, date)) continue;
+    size_t chars = 0;
+    for (size_t i = 0; i < static_cast<size_t>(m.position(0)); ++i)
+      chars += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    columns.insert(chars);
+  }
+  EXPECT_EQ(columns.size(), 1u) << out;
 }
 
 TEST_F(CliTest, PatternsChooseEntries) {
