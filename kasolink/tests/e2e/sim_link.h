@@ -26,6 +26,8 @@ class SimLinkTest : public ::testing::Test {
   // Starts the simulator with `options`, points both logs into the private directory and opens
   // the link to it.
   void start(std::vector<std::string> options = {});
+  // The same over the simulator's pseudo-terminal: the library opens it as a serial port.
+  void startSerial(std::vector<std::string> options = {});
   // Closes the link and opens it again to the same simulator.
   int reopen();
 

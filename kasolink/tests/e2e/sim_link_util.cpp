@@ -15,6 +15,16 @@ void SimLinkTest::start(std::vector<std::string> options) {
   ASSERT_EQ(openFM(sim->tcp.c_str()), 0) << sim->tcp;
 }
 
+void SimLinkTest::startSerial(std::vector<std::string> options) {
+  options.push_back("--pty");
+  sim = std::make_unique<simtest::SimProcess>(std::move(options));
+  ASSERT_TRUE(sim->started()) << "kasolink-sim printed: " << sim->firstLine;
+  ASSERT_FALSE(sim->pty.empty()) << "kasolink-sim printed: " << sim->firstLine;
+  setLogginOn(temp.file("fmlog.txt").c_str());
+  setRawLogginOn(temp.file("raw.txt").c_str());
+  ASSERT_EQ(openFM(sim->pty.c_str()), 0) << sim->pty;
+}
+
 int SimLinkTest::reopen() {
   closeFM();
   return openFM(sim->tcp.c_str());
