@@ -1,13 +1,15 @@
 # Thin wrapper around CMake/CTest: the README's quick-start commands.
 #   make demo   installs what is missing, builds, runs both programs on sample data
-#   make test   installs what is missing, builds, runs every test (plain, ASan+UBSan, TSan)
+#   make test   installs what is missing, builds, runs every test (plain, ASan+UBSan, TSan) and a
+#               short run of every fuzz target
 JOBS        ?= $(shell nproc)
 GENERATOR   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS)
 FUZZ_SECONDS ?= 60
+FUZZ_SEED    ?= 0
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps build build-asan build-tsan test test-plain test-asan test-tsan demo bench fuzz clean
+.PHONY: all deps build build-asan build-tsan test test-plain test-asan test-tsan test-fuzz demo bench fuzz clean
 
 all: build
 
@@ -38,7 +40,11 @@ test-asan: build-asan
 test-tsan: build-tsan
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest $(CTEST_FLAGS) -LE slow
 
-test: test-plain test-asan test-tsan
+# A short libFuzzer run of every target, with a fixed seed so that a CI run can be repeated.
+test-fuzz:
+	$(MAKE) fuzz FUZZ_SECONDS=10 FUZZ_SEED=1
+
+test: test-plain test-asan test-tsan test-fuzz
 
 demo: build
 	@scripts/demo.sh
@@ -50,7 +56,7 @@ fuzz: deps
 	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZ=ON -DBUILD_TESTING=OFF -DBUILD_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh build-fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_SEED=$(FUZZ_SEED) scripts/fuzz.sh build-fuzz
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

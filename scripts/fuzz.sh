@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build for FUZZ_SECONDS each, on a private corpus folder.
+# FUZZ_SEED fixes libFuzzer's random seed (0: a new seed each run).
 set -euo pipefail
 builddir=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
+seed=${FUZZ_SEED:-0}
 cd "$(dirname "$0")/.."
 shopt -s nullglob
 targets=("$builddir"/bin/fuzz_*)
@@ -14,8 +16,8 @@ for t in "${targets[@]}"; do
   seeds="fuzz/seeds/$name"
   echo "=== $name (${seconds}s) ==="
   if [ -d "$seeds" ]; then
-    "$t" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" "$seeds"
+    "$t" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" "$seeds"
   else
-    "$t" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus"
+    "$t" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus"
   fi
 done
