@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build for FUZZ_SECONDS each, on a private corpus folder.
 # FUZZ_SEED fixes libFuzzer's random seed (0: a new seed each run).
+# The targets' own standard output (the library's diagnostic lines) is dropped; libFuzzer reports on
+# standard error.
 set -euo pipefail
 builddir=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
@@ -16,8 +18,8 @@ for t in "${targets[@]}"; do
   seeds="fuzz/seeds/$name"
   echo "=== $name (${seconds}s) ==="
   if [ -d "$seeds" ]; then
-    "$t" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" "$seeds"
+    "$t" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" "$seeds" >/dev/null
   else
-    "$t" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus"
+    "$t" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" >/dev/null
   fi
 done
