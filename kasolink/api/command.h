@@ -76,21 +76,20 @@ struct Character {
   void encode(FrameBuilder& f, char v) const { blankIsEmpty ? f.byteOrEmpty(v) : f.character(v); }
 };
 
-// A one-character code passed as a text: the text is logged, its first byte is sent (the
-// terminating NUL of an empty text).
+// A one-character code passed as a text (a VAT letter or a type code in the _int and _str forms):
+// its first byte is sent, the terminating NUL for an empty text, and the log shows that byte as
+// the character form of the export shows its char. An empty text logs nothing after the label,
+// so no NUL byte reaches the log.
 struct FirstByteOf {
   using Value = const char*;
   Character inner;
-  void log(CallLogLine& line, const char* v) const { line.add(inner.label, v ? v : ""); }
-  void encode(FrameBuilder& f, const char* v) const { inner.encode(f, v ? v[0] : '\0'); }
-};
-
-// A one-character code passed as a text whose first byte is both sent and logged (as a
-// character), where the log shows the byte sent rather than the caller's text.
-struct SentFirstByteOf {
-  using Value = const char*;
-  Character inner;
-  void log(CallLogLine& line, const char* v) const { inner.log(line, v ? v[0] : '\0'); }
+  void log(CallLogLine& line, const char* v) const {
+    if (v && v[0] != '\0') {
+      inner.log(line, v[0]);
+    } else {
+      line.literal(inner.label);
+    }
+  }
   void encode(FrameBuilder& f, const char* v) const { inner.encode(f, v ? v[0] : '\0'); }
 };
 
@@ -209,7 +208,6 @@ constexpr arg::Text text10(const char* label) { return fixedWidthText(label, 10)
 constexpr arg::Text unit3(const char* label) { return fixedWidthText(label, 3); }
 // A password, PIN or access code: sent as converted text, logged as "*****".
 constexpr arg::Text secret(const char* label) { return {label, arg::TextForm::Converted, 0, true}; }
-constexpr arg::SentFirstByteOf sentFirstByteOf(arg::Character inner) { return {inner}; }
 constexpr arg::DigitOf digitOf(arg::Character inner) { return {inner}; }
 constexpr arg::InvertedFlag invertedFlag(const char* label) { return {label}; }
 template <class Inner>

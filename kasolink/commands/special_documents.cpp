@@ -40,7 +40,7 @@ constexpr auto kSetTransactionId = command("setTransactionID", 0xAE, "device ", 
 constexpr auto kV48Password = rawSecret("password ");
 constexpr auto kV48 = character("v48 ");
 constexpr auto kSetV48 = command("setV48", 0xA4, "device ", kV48Password, digitOf(kV48));
-constexpr auto kSetV48Str = command("setV48", 0xA4, "device ", kV48Password, sentFirstByteOf(kV48));
+constexpr auto kSetV48Str = command("setV48", 0xA4, "device ", kV48Password, firstByteOf(kV48));
 
 constexpr auto kType = character("type ");
 constexpr auto kPopis0Dph = command("Popis0DPH", 0x9E, "device ", kType);

@@ -108,6 +108,48 @@ std::vector<SalesCase> discountCases() {
        frame(kSubTotalDiscount2, {"3", "", "1", "10.0", "5", "A"}),
        discountLog("subTotalDiscount2", ", operationType 1, discountValue 10.0, "
                                         "discountTotalValue 5, vat A")},
+      // A VAT letter passed as a text: its first byte is sent and is what the log shows; an
+      // empty text sends its NUL and logs nothing after the label.
+      {"ItemDiscountIntLogsTheFirstByteOfTheVatText",
+       [] { return itemDiscount_int(1, 3, "Zlava", 1, 1000, "AB"); },
+       frame(kItemDiscount, {"3", "Zlava", "1", "10.00", "A"}),
+       discountLog("itemDiscount_int", "Zlava, operationType 1, discountValue 10, vat A")},
+      {"ItemDiscountStrLogsTheFirstByteOfTheVatText",
+       [] { return itemDiscount_str(1, 3, "Zlava", 1, "10", "C20"); },
+       frame(kItemDiscount, {"3", "Zlava", "1", "10", "C"}),
+       discountLog("itemDiscount", "Zlava, operationType 1, discountValue 10, vat C")},
+      {"ItemDiscountStrEmptyVatTextSendsItsNul",
+       [] { return itemDiscount_str(1, 3, "Zlava", 1, "10", ""); },
+       frame(kItemDiscount, {"3", "Zlava", "1", "10", kNulByte}),
+       discountLog("itemDiscount", "Zlava, operationType 1, discountValue 10, vat ")},
+      {"ItemDiscount2IntEmptyVatTextSendsItsNul",
+       [] { return itemDiscount2_int(1, 3, "Zlava", 1, 1000, "", 550); },
+       frame(kItemDiscount2, {"3", "Zlava", "1", "10.00", kNulByte, "5.50"}),
+       discountLog("itemDiscount2_int", "Zlava, operationType 1, discountValue 10, vat , "
+                                        "discountTotalValue 5.5")},
+      {"ItemDiscount2StrLogsTheFirstByteOfTheVatText",
+       [] { return itemDiscount2_str(1, 3, "Zlava", 1, "10", "BA", "5.5"); },
+       frame(kItemDiscount2, {"3", "Zlava", "1", "10", "B", "5.5"}),
+       discountLog("itemDiscount2", "Zlava, operationType 1, discountValue 10, vat B, "
+                                    "discountTotalValue 5.5")},
+      {"SubTotalDiscountStrLogsTheFirstByteOfTheVatText",
+       [] { return subTotalDiscount_str(1, 3, "", 1, "10", "AA"); },
+       frame(kSubTotalDiscount, {"3", "", "1", "10", "A"}),
+       discountLog("subTotalDiscount", ", operationType 1, discountValue 10, vat A")},
+      {"SubTotalDiscountStrEmptyVatTextSendsItsNul",
+       [] { return subTotalDiscount_str(1, 3, "", 1, "10", ""); },
+       frame(kSubTotalDiscount, {"3", "", "1", "10", kNulByte}),
+       discountLog("subTotalDiscount", ", operationType 1, discountValue 10, vat ")},
+      {"SubTotalDiscount2StrLogsTheFirstByteOfTheVatText",
+       [] { return subTotalDiscount2_str(1, 3, "", 1, "10.0", "5", "D4"); },
+       frame(kSubTotalDiscount2, {"3", "", "1", "10.0", "5", "D"}),
+       discountLog("subTotalDiscount2", ", operationType 1, discountValue 10.0, "
+                                        "discountTotalValue 5, vat D")},
+      {"SubTotalDiscount2StrEmptyVatTextSendsItsNul",
+       [] { return subTotalDiscount2_str(1, 3, "", 1, "10.0", "5", ""); },
+       frame(kSubTotalDiscount2, {"3", "", "1", "10.0", "5", kNulByte}),
+       discountLog("subTotalDiscount2", ", operationType 1, discountValue 10.0, "
+                                        "discountTotalValue 5, vat ")},
   };
 }
 

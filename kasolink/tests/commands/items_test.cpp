@@ -43,10 +43,12 @@ std::vector<SalesCase> itemCases() {
        frame(kSaleCode, {"1", "Syr", "1.23", "B", "1.000", "1.23", "kg "}),
        itemLog("itemSale_int ", "1, row 1, commodityName Syr, total price 1.23, vat B, "
                                 "amount 1, unit price 1.2345, unit kg")},
-      {"SaleIntUsesTheFirstByteOfTheVatText",
+      // A VAT letter passed as a text: its first byte is sent and is what the log shows; an
+      // empty text sends its NUL and logs nothing after the label.
+      {"SaleIntSendsAndLogsTheFirstByteOfTheVatText",
        [] { return itemSale_int(1, 1, "Syr", 100, "CD", 1000, 10000, "kg"); },
        frame(kSaleCode, {"1", "Syr", "1.00", "C", "1.000", "1.00", "kg "}),
-       itemLog("itemSale_int ", "1, row 1, commodityName Syr, total price 1, vat CD, amount 1, "
+       itemLog("itemSale_int ", "1, row 1, commodityName Syr, total price 1, vat C, amount 1, "
                                 "unit price 1, unit kg")},
       {"SaleIntEmptyVatTextSendsItsNul",
        [] { return itemSale_int(1, 1, "Syr", 100, "", 1000, 10000, "kg"); },
@@ -63,6 +65,11 @@ std::vector<SalesCase> itemCases() {
        frame(kSaleCode, {"1", "Chlieb", "2.5000", "A", "", "abc", "ks "}),
        itemLog("itemSale_str ", "1, row 1, commodityName Chlieb, total price 2.5000, vat A, "
                                 "amount , unit price abc, unit ks")},
+      {"SaleStrSendsAndLogsTheFirstByteOfTheVatText",
+       [] { return itemSale_str(1, 1, "Chlieb", "1", "AB", "1", "1", "ks"); },
+       frame(kSaleCode, {"1", "Chlieb", "1", "A", "1", "1", "ks "}),
+       itemLog("itemSale_str ", "1, row 1, commodityName Chlieb, total price 1, vat A, amount 1, "
+                                "unit price 1, unit ks")},
       {"SaleStrEmptyVatTextSendsItsNul",
        [] { return itemSale_str(1, 1, "Chlieb", "1", "", "1", "1", "ks"); },
        frame(kSaleCode, {"1", "Chlieb", "1", kNulByte, "1", "1", "ks "}),
@@ -113,6 +120,16 @@ std::vector<SalesCase> itemCases() {
        frame(kVoidCode, {"2", "Mlieko", "1", "B", "2.0", "0.5", "ks ", "R-17"}),
        itemLog("itemVoid_str", "1, row 2, commodityName Mlieko, total price 1, vat B, "
                                "amount 2.0, unit price 0.5, unit ks, receiptNumber R-17")},
+      {"VoidIntLogsTheFirstByteOfTheVatText",
+       [] { return itemVoid_int(1, 2, "Mlieko", 100, "Bx", 2000, 5000, "ks", "R-17"); },
+       frame(kVoidCode, {"2", "Mlieko", "1.00", "B", "2.000", "0.50", "ks ", "R-17"}),
+       itemLog("itemVoid_int", "1, row 2, commodityName Mlieko, total price 1, vat B, amount 2, "
+                               "unit price 0.5, unit ks, receiptNumber R-17")},
+      {"VoidStrEmptyVatTextLogsNothing",
+       [] { return itemVoid_str(1, 2, "Mlieko", "1", "", "2.0", "0.5", "ks", "R-17"); },
+       frame(kVoidCode, {"2", "Mlieko", "1", kNulByte, "2.0", "0.5", "ks ", "R-17"}),
+       itemLog("itemVoid_str", "1, row 2, commodityName Mlieko, total price 1, vat , "
+                               "amount 2.0, unit price 0.5, unit ks, receiptNumber R-17")},
       {"ReturnAddsTheReceiptNumber",
        [] { return itemReturn(1, 3, "Jogurt", 0.89, 'C', 1.0, 0.89, "ks", "0042"); },
        frame(kReturnCode, {"3", "Jogurt", "0.89", "C", "1.000", "0.89", "ks ", "0042"}),
@@ -134,6 +151,16 @@ std::vector<SalesCase> itemCases() {
        frame(kReturnCode, {"3", "Jogurt", "0.89", "C", "1", "0.890", "ks ", "0042"}),
        itemLog("itemReturn_str", "1, row 3, commodityName Jogurt, total price 0.89, vat C, "
                                  "amount 1, unit price 0.890, unit ks, receiptNumber 0042")},
+      {"ReturnStrLogsTheFirstByteOfTheVatText",
+       [] { return itemReturn_str(1, 3, "Jogurt", "0.89", "C20", "1", "0.890", "ks", "0042"); },
+       frame(kReturnCode, {"3", "Jogurt", "0.89", "C", "1", "0.890", "ks ", "0042"}),
+       itemLog("itemReturn_str", "1, row 3, commodityName Jogurt, total price 0.89, vat C, "
+                                 "amount 1, unit price 0.890, unit ks, receiptNumber 0042")},
+      {"ReturnIntEmptyVatTextLogsNothing",
+       [] { return itemReturn_int(1, 3, "Jogurt", 89, "", 1000, 8900, "ks", "0042"); },
+       frame(kReturnCode, {"3", "Jogurt", "0.89", kNulByte, "1.000", "0.89", "ks ", "0042"}),
+       itemLog("itemReturn_int", "1, row 3, commodityName Jogurt, total price 0.89, vat , "
+                                 "amount 1, unit price 0.89, unit ks, receiptNumber 0042")},
       {"NegativeItemKeepsTheMinusSign",
        [] { return itemNegative(1, 5, "Zaloha", -2.5, 'D', 1.0, -2.5, "ks"); },
        frame(kNegativeCode, {"5", "Zaloha", "-2.50", "D", "1.000", "-2.50", "ks "}),
@@ -148,6 +175,16 @@ std::vector<SalesCase> itemCases() {
        [] { return itemNegative_str(1, 5, "Zaloha", "-2.5", "D", "1", "-2.5", "ks"); },
        frame(kNegativeCode, {"5", "Zaloha", "-2.5", "D", "1", "-2.5", "ks "}),
        itemLog("itemNegative_str", "1, row 5, commodityName Zaloha, total price -2.5, vat D, "
+                                   "amount 1, unit price -2.5, unit ks")},
+      {"NegativeItemIntLogsTheFirstByteOfTheVatText",
+       [] { return itemNegative_int(1, 5, "Zaloha", -250, "DD", 1000, -25000, "ks"); },
+       frame(kNegativeCode, {"5", "Zaloha", "-2.50", "D", "1.000", "-2.50", "ks "}),
+       itemLog("itemNegative_int", "1, row 5, commodityName Zaloha, total price -2.5, vat D, "
+                                   "amount 1, unit price -2.5, unit ks")},
+      {"NegativeItemStrEmptyVatTextLogsNothing",
+       [] { return itemNegative_str(1, 5, "Zaloha", "-2.5", "", "1", "-2.5", "ks"); },
+       frame(kNegativeCode, {"5", "Zaloha", "-2.5", kNulByte, "1", "-2.5", "ks "}),
+       itemLog("itemNegative_str", "1, row 5, commodityName Zaloha, total price -2.5, vat , "
                                    "amount 1, unit price -2.5, unit ks")},
   };
 }

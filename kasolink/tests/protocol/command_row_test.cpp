@@ -76,6 +76,11 @@ TEST_F(CommandRowTest, CharacterCodesAndPartialDescriptors) {
                                 byteOrEmpty(", vat "), unlogged(integer("hidden ")), unsent(integer(", note ")),
                                 digits4(", from "), shortInteger(", port "));
   EXPECT_EQ(kRow.logLine(9, "Z", ' ', 5, 6, 7, -3).text(), "printReport , type Z, vat  , note 6, from 7, port -3");
+  // A code text logs the byte it sends; an empty or null text logs nothing after its label.
+  EXPECT_EQ(kRow.logLine(9, "ZQ", 'A', 5, 6, 7, 1).text(), "printReport , type Z, vat A, note 6, from 7, port 1");
+  for (const char* empty : {"", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(kRow.logLine(9, empty, 'A', 5, 6, 7, 1).text(), "printReport , type , vat A, note 6, from 7, port 1");
+  }
   EXPECT_EQ(toHex(kRow.frame(channel, 9, "Z", ' ', 5, 6, 7, -3)),
             "1c 09 40 5a 00 00 35 00 30 30 30 37 00 2d 33 00 04");
   EXPECT_EQ(toHex(kRow.frame(channel, 9, "", 'A', 5, 6, 7, 1)),
