@@ -274,21 +274,14 @@ std::string SerialDriver::receiveBlocks(bool strict) {
   });
 }
 
-// Reads one block after its ':' and appends its data to `answer` once the block is accepted.
-// Returns true when another block follows.
+// Reads one block after its ':' and appends its data to `answer` once the block is accepted; a
+// refused block keeps nothing, so a block the device repeats appears once. Returns true when
+// another block follows.
 bool SerialDriver::receiveBlock(std::string& answer, bool strict) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    uint8_t length = readAnswerByte();
-    std::string data(size_t{length} + 1, '\0');
-    for (char& c : data) c = static_cast<char>(readAnswerByte());
-    uint8_t terminator = readAnswerByte();
-    uint8_t check = readAnswerByte();
-
-    if (check == blockCheck(length, data, terminator)) {
-      // A device that keeps sending blocks must not exhaust the host's memory.
-      if (answer.size() + data.size() > kMaxAnswerBytes) failProtocol();
-      if (terminator == kEtb) {
-        answer += data;
+    const ReceivedBlock block = readBlockAfterStart([&] { return readAnswerByte(); });
+    switch (acceptBlock(block, answer)) {
+      case BlockVerdict::More:
         sendByte(kAck);
         for (;;) {
           uint8_t next = readAnswerByte();
@@ -297,17 +290,17 @@ bool SerialDriver::receiveBlock(std::string& answer, bool strict) {
           if (strict) failProtocol();
           // The lenient reader waits past stray bytes for the next block or the end.
         }
-      }
-      if (terminator == kEtx) {
-        answer += data;
+      case BlockVerdict::Last:
         sendByte(kEtx);
         return false;
-      }
-      if (strict) failProtocol();
-      std::printf("Odpoved na potvrdenie prijatia bloku: 0x%02x\n", terminator);
-      std::fflush(stdout);
+      case BlockVerdict::OddEnd:
+        if (strict) failProtocol();
+        std::printf("Odpoved na potvrdenie prijatia bloku: 0x%02x\n", block.terminator);
+        std::fflush(stdout);
+        break;
+      case BlockVerdict::BadCheck:
+        break;
     }
-    // Refuse the block; its data is not kept, so a repeated block appears once in the answer.
     sendByte(kNak);
     uint8_t next = readAnswerByte();
     if (next == kEot) return false;

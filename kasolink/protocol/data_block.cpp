@@ -1,7 +1,9 @@
 // Data blocks (docs/kasolink.md, "Wire protocol").
 #include "protocol/data_block.h"
 
+#include "kasolink.h"
 #include "protocol/frame_format.h"
+#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::protocol {
 
@@ -22,6 +24,15 @@ std::string makeBlock(std::string_view piece, bool last, uint8_t& check) {
   block.push_back(static_cast<char>(terminator));
   check = blockCheck(lengthByte, piece, terminator);
   return block;
+}
+
+BlockVerdict acceptBlock(const ReceivedBlock& block, std::string& answer) {
+  if (block.check != blockCheck(block.lengthByte, block.data, block.terminator)) return BlockVerdict::BadCheck;
+  if (block.terminator != kEtb && block.terminator != kEtx) return BlockVerdict::OddEnd;
+  // A device that keeps sending blocks must not exhaust the host's memory.
+  if (answer.size() + block.data.size() > kMaxAnswerBytes) throw Torvo06FMException(KASOLINK_ERR_PROTOCOL);
+  answer += block.data;
+  return block.terminator == kEtb ? BlockVerdict::More : BlockVerdict::Last;
 }
 
 }  // namespace kasolink::protocol

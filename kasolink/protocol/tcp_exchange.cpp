@@ -50,32 +50,30 @@ void sendFrame(link::LinkDriver& link, const std::string& frame, uint8_t check, 
   link.write(out);
 }
 
-// Reads one block after its ':' and appends the accepted data to `answer`. Returns true when
-// more blocks follow.
+// Reads one block after its ':' and appends its data to `answer` once the block is accepted; a
+// refused block keeps nothing, so a block the device repeats appears once. Returns true when more
+// blocks follow.
 bool receiveBlock(link::LinkDriver& link, std::string& answer, BlockReader reader) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     try {
-      const uint8_t lengthByte = link.readByte(true, 0);
-      std::string data(size_t{lengthByte} + 1, '\0');
-      for (char& c : data) c = static_cast<char>(link.readByte(true, 0));
-      const uint8_t terminator = link.readByte(true, 0);
-      const uint8_t check = link.readByte(true, 0);
-      if (check == blockCheck(lengthByte, data, terminator)) {
-        if (answer.size() + data.size() > kMaxAnswerBytes) failProtocol();
-        answer += data;
-        if (terminator == kEtb) {
+      // Unfiltered reads: XON and XOFF are data inside a block.
+      const ReceivedBlock block = readBlockAfterStart([&] { return link.readByte(true, 0); });
+      switch (acceptBlock(block, answer)) {
+        case BlockVerdict::More: {
           link.sendByte(kAck);
           const uint8_t next = link.readByte(false, 0);
           if (next == kBlockStart) return true;
           if (next == kEot) return false;
           failProtocol();
         }
-        if (terminator == kEtx) {
+        case BlockVerdict::Last:
           link.sendByte(kEtx);
           return false;
-        }
-        if (reader == BlockReader::Strict) failProtocol();
-        // Lenient: an unknown terminator is refused like a bad block; its data stays.
+        case BlockVerdict::OddEnd:
+          if (reader == BlockReader::Strict) failProtocol();
+          break;  // lenient: refused like a bad block
+        case BlockVerdict::BadCheck:
+          break;
       }
       link.sendByte(kNak);
       const uint8_t next = link.readByte(false, 0);

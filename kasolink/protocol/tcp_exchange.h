@@ -16,7 +16,8 @@ class LinkDriver;
 namespace kasolink::protocol {
 
 enum class BlockReader {
-  Lenient,  // query: a block with an unknown terminator is refused with NAK like a bad one
+  Lenient,  // query: a block with an unknown terminator is refused with NAK like a bad one (its
+            // data is not kept)
   Strict,   // queryStrict: an unknown terminator is a protocol violation
 };
 

@@ -111,6 +111,20 @@ TEST_P(ReadingTest, CorruptBlockIsRefusedAndItsRepeatAccepted) {
   EXPECT_EQ(toHex(units[1].bytes), "15") << "the library refuses the bad block";
 }
 
+// A block with a good check byte but a terminator that is neither ETB nor ETX is refused; the
+// device repeats it and the answer holds its data once.
+TEST_P(ReadingTest, BlockWithUnknownTerminatorIsRefusedAndItsRepeatKeptOnce) {
+  const ReadingCase& c = GetParam();
+  Result result;
+  const std::string first(256, 'a');
+  device.script({bytesReply(blockEndingIn(first, 0x05)), bytesReply(block(first, false)),
+                 bytesReply(block("tail", true))});
+  ASSERT_EQ(c.call(c.device, result.object), 0);
+  EXPECT_EQ(result.bytes(), first + "tail");
+  ASSERT_TRUE(device.waitForUnits(2));
+  EXPECT_EQ(toHex(device.units()[1].bytes), "15") << "the library refuses the odd block";
+}
+
 TEST_P(ReadingTest, DeviceRefusalKeepsObjectAndWritesNoLine) { expectFailure({nak(31)}, 31); }
 
 TEST_P(ReadingTest, HangUpMidAnswerKeepsObjectAndWritesNoLine) {

@@ -25,14 +25,19 @@ Step silence() { return {}; }
 Step bytesReply(std::string bytes) { return {std::move(bytes)}; }
 Step hangUp(std::string before) { return {std::move(before), std::chrono::milliseconds(0), true}; }
 
-std::string block(const std::string& data, bool last, bool corrupt) {
+std::string blockEndingIn(const std::string& data, uint8_t terminator) {
   std::string b;
   b.push_back(static_cast<char>(kBlockStart));
   b.push_back(static_cast<char>(data.size() - 1));
   b += data;
-  b.push_back(static_cast<char>(last ? kEtx : kEtb));
-  uint8_t check = checkByte(reinterpret_cast<const uint8_t*>(b.data()), b.size());
-  b.push_back(static_cast<char>(corrupt ? check ^ 0xFF : check));
+  b.push_back(static_cast<char>(terminator));
+  b.push_back(static_cast<char>(checkByte(reinterpret_cast<const uint8_t*>(b.data()), b.size())));
+  return b;
+}
+
+std::string block(const std::string& data, bool last, bool corrupt) {
+  std::string b = blockEndingIn(data, last ? kEtx : kEtb);
+  if (corrupt) b.back() = static_cast<char>(b.back() ^ 0xFF);
   return b;
 }
 

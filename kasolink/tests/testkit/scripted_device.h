@@ -46,6 +46,8 @@ Step hangUp(std::string before = {});
 
 // The bytes of a data block: 3A L data terminator check; `corrupt` flips the check byte.
 std::string block(const std::string& data, bool last, bool corrupt = false);
+// A block with a good check byte that ends in any terminator byte (ETB and ETX are the known ones).
+std::string blockEndingIn(const std::string& data, uint8_t terminator);
 // An answer chain as the device sends it in reply to a frame: the first block with its ':'.
 // Later blocks of a chain are sent in reply to the library's ACK (see answerChain()).
 std::vector<Step> answerChain(const std::string& data, size_t blockSize = 256);
