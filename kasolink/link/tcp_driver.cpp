@@ -107,6 +107,21 @@ void TcpDriver::sendByte(uint8_t byte) {
 void TcpDriver::discardInput() {
   rxAvail = rxPos = 0;
   lastFillFull = false;
+  if (socket < 0) return;
+  // Bytes that arrived after the last exchange had what it needed (a reply the device repeated on
+  // a noisy line, a late XON or XOFF) wait in the socket, not in rxBuffer: take what is there
+  // without waiting, log it where it arrived and drop it, so that the next reply read answers this
+  // attempt's frame. A closed connection or a receive error is left for that read to report. The
+  // bound keeps a device that floods the line from holding the host here; what it sends beyond
+  // the bound reaches the exchange and is refused there.
+  uint8_t scratch[4096];
+  size_t discarded = 0;
+  while (discarded < kMaxDiscardBytes) {
+    const ssize_t n = receive(scratch, sizeof scratch, MSG_DONTWAIT);
+    if (n <= 0) break;  // nothing more waiting (-1), or closed/failed (0)
+    api::rawLog(scratch, static_cast<size_t>(n), api::kTagReceived);
+    discarded += static_cast<size_t>(n);
+  }
 }
 
 int TcpDriver::unexpectedFailureCode() const { return KASOLINK_ERR_TCP; }
@@ -114,7 +129,7 @@ int TcpDriver::unexpectedFailureCode() const { return KASOLINK_ERR_TCP; }
 bool TcpDriver::fill(int waitMs) {
   // After a receive that filled the whole buffer more bytes are usually waiting (a block is 260
   // bytes): take them without a readability wait, which would double the system calls per block.
-  ssize_t n = lastFillFull ? receive(MSG_DONTWAIT) : -1;
+  ssize_t n = lastFillFull ? receive(rxBuffer, sizeof rxBuffer, MSG_DONTWAIT) : -1;
   if (n < 0) {
     pollfd p{socket, POLLIN, 0};
     int rc;
@@ -123,7 +138,7 @@ bool TcpDriver::fill(int waitMs) {
     } while (rc < 0 && errno == EINTR);
     if (rc < 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
     if (rc == 0) return false;
-    n = receive(0);
+    n = receive(rxBuffer, sizeof rxBuffer, 0);
   }
   // A closed connection or a receive error ends the wait: waiting again would spin or hang.
   if (n <= 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
@@ -134,10 +149,10 @@ bool TcpDriver::fill(int waitMs) {
   return true;
 }
 
-ssize_t TcpDriver::receive(int flags) {
+ssize_t TcpDriver::receive(uint8_t* into, size_t size, int flags) {
   ssize_t n;
   do {
-    n = ::recv(socket, rxBuffer, sizeof rxBuffer, flags);
+    n = ::recv(socket, into, size, flags);
   } while (n < 0 && errno == EINTR);
   if (n < 0 && (flags & MSG_DONTWAIT) && (errno == EAGAIN || errno == EWOULDBLOCK)) return -1;
   if (n < 0) return 0;  // a receive error: reported like a closed connection

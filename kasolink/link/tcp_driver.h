@@ -33,6 +33,8 @@ class TcpDriver : public LinkDriver {
   // answering it means "busy" and allows another poke.
   uint8_t readByte(bool raw, uint32_t timeoutMs) override;
   void sendByte(uint8_t byte) override;
+  // Empties rxBuffer and takes, without waiting, what already waits in the socket (raw-logged as
+  // received), at most kMaxDiscardBytes.
   void discardInput() override;
   int unexpectedFailureCode() const override;
 
@@ -41,6 +43,8 @@ class TcpDriver : public LinkDriver {
 
   // The silent wait before the poke and after it, in milliseconds.
   static constexpr int kPollMs = 3000;
+  // The most input one discardInput takes from the socket.
+  static constexpr size_t kMaxDiscardBytes = size_t{1} << 20;
 
   int socket = -1;
   uint8_t rxBuffer[256] = {};
@@ -51,8 +55,8 @@ class TcpDriver : public LinkDriver {
   void sendAll(const uint8_t* bytes, size_t count);
   // Waits up to `waitMs` for readable data and fills rxBuffer; false when the wait expired.
   bool fill(int waitMs);
-  // recv into rxBuffer: the byte count, 0 for closed or failed, -1 when MSG_DONTWAIT found none.
-  ssize_t receive(int flags);
+  // recv: the byte count, 0 for closed or failed, -1 when MSG_DONTWAIT found none.
+  ssize_t receive(uint8_t* into, size_t size, int flags);
 
   bool lastFillFull = false;  // the previous receive filled rxBuffer
 };

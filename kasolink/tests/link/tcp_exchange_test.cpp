@@ -73,6 +73,50 @@ TEST_F(TcpExchangeTest, LeftoverInputIsDiscardedBeforeTheNextCommand) {
   EXPECT_EQ(codeOf([&] { driver.sendCommand(hex("1C 01 2A 04")); }), 5);
 }
 
+// Bytes that arrive after an exchange has ended (a reply repeated on a noisy line) wait in the
+// socket, not in the driver's buffer. Each attempt that discards pending input empties both, so
+// the operation reads the device's answer to its own frame; queryStrict discards nothing.
+struct LeftoverCase {
+  const char* name;
+  std::string leftover;          // sent by the device after the first command was acknowledged
+  std::vector<Step> script;      // the device's answer to the next operation
+  int (*operation)(TcpDriver&);  // the next operation: its code, or an answer length as a code
+  int code;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
+
+class TcpLeftoverTest : public TcpExchangeTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(TcpLeftoverTest, PendingSocketInputIsDiscardedWhereTheProtocolSaysSo) {
+  const LeftoverCase& c = GetParam();
+  ASSERT_EQ(codeOf([&] { driver.sendCommand(hex("1C 01 2A 04")); }), 0);
+  device.sendNow(c.leftover);
+  ASSERT_TRUE(device.waitUntilDelivered());
+  device.script(c.script);
+  EXPECT_EQ(c.operation(driver), c.code);
+}
+
+int sendCommandCode(TcpDriver& d) { return codeOf([&] { d.sendCommand(hex("1C 01 2A 04")); }); }
+int queryCode(TcpDriver& d) { return codeOf([&] { d.query(hex("1C 01 93 04")); }); }
+int sendBlocksCode(TcpDriver& d) { return codeOf([&] { d.sendBlocks("ABC", true); }); }
+// The length of queryStrict's answer (an EOT left over answers it with nothing).
+int queryStrictLength(TcpDriver& d) { return static_cast<int>(d.queryStrict(hex("1C 01 93 04")).size()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, TcpLeftoverTest,
+    ::testing::Values(
+        LeftoverCase{"LateAckDoesNotAcknowledgeTheNextCommand", hex("06"), {nak(0x2A)}, sendCommandCode, 42},
+        LeftoverCase{"LateFlowControlAndAckAreDiscardedToo", hex("11 13 06"), {nak(0x2A)}, sendCommandCode,
+                     42},
+        LeftoverCase{"BurstLongerThanTheReceiveBufferIsDiscardedWhole", std::string(5000, '\x06'),
+                     {nak(0x2A)}, sendCommandCode, 42},
+        LeftoverCase{"LateAckIsNotTakenForTheQueryReply", hex("06"), {nak(0x2A)}, queryCode, 42},
+        LeftoverCase{"LateAckDoesNotAcceptAnUploadedBlock", hex("06"), {nak(0x2A)}, sendBlocksCode,
+                     KASOLINK_ERR_TCP},
+        LeftoverCase{"QueryStrictKeepsPendingInput", hex("04"), answerChain("ABC"), queryStrictLength, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct QueryCase {
   const char* name;
   std::vector<Step> script;

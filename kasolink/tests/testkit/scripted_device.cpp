@@ -3,9 +3,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -139,6 +141,23 @@ void ScriptedDevice::sendNow(const std::string& bytes) {
     fd = connFd;
   }
   if (fd >= 0) (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
+bool ScriptedDevice::waitUntilDelivered(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int fd;
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      fd = connFd;
+    }
+    // Bytes sent and not yet acknowledged by the peer's TCP; 0 means they are in its receive queue.
+    int unacknowledged = 0;
+    if (fd < 0 || ::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0) return false;
+    if (unacknowledged == 0) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 std::vector<Unit> ScriptedDevice::units() {

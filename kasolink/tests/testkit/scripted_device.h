@@ -78,8 +78,11 @@ class ScriptedDevice {
   void setResponder(Responder responder);
   static Step defaultResponse(const Unit& unit);
 
-  // Sends bytes now, unasked (for raw reads).
+  // Sends bytes now, unasked (for raw reads, or a late repeated reply).
   void sendNow(const std::string& bytes);
+  // Waits until the library's side has acknowledged every byte sent so far, so that bytes sent
+  // unasked are known to wait in the library's socket (SIOCOUTQ reaches 0).
+  bool waitUntilDelivered(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   std::vector<Unit> units();
   // Every byte received, in order.
