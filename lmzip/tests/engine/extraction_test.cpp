@@ -590,3 +590,79 @@ TEST_F(ExtractionTest, CentralDirectoryAcrossVolumes) {
 
 }  // namespace
 }  // namespace lmzip::engine
+
+namespace lmzip::engine {
+namespace {
+
+// A symbolic link below the target is never followed, whoever made it and wherever it points:
+// an entry whose path goes through one is refused, and nothing outside the target is created or
+// changed. The target folder itself may be a link (the user chose it).
+TEST(TargetLinkTest, PathsThroughLinksBelowTargetAreRefused) {
+  struct Case {
+    const char* what;
+    const char* link;        // created below the target (nullptr: none)
+    const char* pointsTo;    // relative to the scratch folder
+    std::vector<std::string> entries;
+    const char* refusedAt;   // the link named in the refusal; nullptr: every entry is extracted
+  };
+  const Case cases[] = {
+      {"link to a directory outside", "plink", "outside", {"plink/newdir/", "plink/sub/f.txt"}, "plink"},
+      {"link to a file outside", "flink", "outside/victim.txt", {"flink/x.txt", "flink/d/"}, "flink"},
+      {"dangling link", "dlink", "outside/missing", {"dlink/f.txt", "dlink/new/"}, "dlink"},
+      {"link inside pointing inside", "inlink", "target/real", {"inlink/f.txt", "inlink/new/"}, "inlink"},
+      {"link one level down", "real/down", "outside", {"real/down/deeper/f.txt", "real/down/x/"}, "real/down"},
+      {"no link: directories are created", nullptr, nullptr, {"real/new/", "real/sub/f.txt"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path target = dir / "target";
+    fs::create_directories(target / "real");
+    lmzip::testing::writeFileText(dir / "outside/victim.txt", "original");
+    if (c.link) fs::create_symlink(dir / c.pointsTo, target / c.link);
+    const auto outsideBefore = tree(dir / "outside");
+    const auto targetBefore = tree(target);
+    std::vector<ZipEntrySpec> specs;
+    for (const auto& name : c.entries) specs.push_back(zipEntry(name, name.back() == '/' ? Bytes{} : textBytes("payload")));
+    writeFileBytes(dir / "a.zip", buildZip(specs));
+    TLMUnZip z;
+    z.SetZipName((dir / "a.zip").string());
+    z.SetDestDir(target.string());
+    z.DoAll = true;
+    z.RecreateDirs = true;
+    std::vector<std::string> errors;
+    z.OnEntryError = [&](int, const std::string& name, const std::string& m) { errors.push_back(name + ": " + m); };
+    const int n = z.UnZip();
+    EXPECT_EQ(tree(dir / "outside"), outsideBefore) << c.what;
+    EXPECT_EQ(readFileBytes(dir / "outside/victim.txt"), textBytes("original")) << c.what;
+    if (c.refusedAt) {
+      EXPECT_EQ(n, 0) << c.what;
+      EXPECT_EQ(tree(target), targetBefore) << c.what;
+      ASSERT_EQ(errors.size(), c.entries.size()) << c.what;
+      for (const auto& error : errors) {
+        EXPECT_NE(error.find(std::string("symbolic link ") + c.refusedAt + " "), std::string::npos) << error;
+      }
+    } else {
+      EXPECT_EQ(n, 2) << c.what;
+      EXPECT_TRUE(errors.empty()) << c.what;
+      EXPECT_EQ(tree(target / "real"), (std::set<std::string>{"new/", "sub/", "sub/f.txt"})) << c.what;
+    }
+  }
+}
+
+TEST(TargetLinkTest, TargetFolderItselfMayBeALink) {
+  TempDir dir;
+  fs::create_directories(dir / "elsewhere");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "target");
+  writeFileBytes(dir / "a.zip", buildZip({zipEntry("d/", Bytes{}, 0), zipEntry("sub/f.txt", textBytes("f")),
+                                          zipEntry("top.txt", textBytes("t"))}));
+  TLMUnZip z;
+  z.SetZipName((dir / "a.zip").string());
+  z.SetDestDir((dir / "target").string());
+  z.DoAll = true;
+  z.RecreateDirs = true;
+  EXPECT_EQ(z.UnZip(), 3);
+  EXPECT_EQ(tree(dir / "elsewhere"), (std::set<std::string>{"d/", "sub/", "sub/f.txt", "top.txt"}));
+}
+
+}  // namespace
+}  // namespace lmzip::engine
