@@ -83,8 +83,8 @@ std::optional<std::string> unicodePathName(const std::string& raw, const std::st
 
 }  // namespace
 
-std::string convertStoredName(const std::string& raw, uint16_t flags, uint8_t host, const std::string& extra,
-                              int oemCodePage) {
+std::string convertStoredName(const std::string& raw, uint16_t flags, std::optional<uint8_t> host,
+                              const std::string& extra, int oemCodePage) {
   std::string name;
   if (flags & kFlagUtf8) {
     name = raw;
@@ -202,8 +202,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream, int oemCodePage) {
   InternalAttributes = 0;
   ExternalAttributes = 0;
   LocalHeaderOffset = static_cast<uint32_t>(start);
-  // Local headers carry no host: their names are read like an MS-DOS host's.
-  SetFullName(convertStoredName(raw, Flags, kHostMsDos, extra, oemCodePage));
+  SetFullName(convertStoredName(raw, Flags, std::nullopt, extra, oemCodePage));
   return true;
 }
 

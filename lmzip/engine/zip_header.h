@@ -24,11 +24,13 @@ uint32_t NormalizeDosDateTime(uint32_t dosDateTime);
 bool dosToTime(uint32_t dosDateTime, std::time_t& out);
 uint32_t timeToDos(std::time_t t);
 
-// Converts a stored name to UTF-8 with "/" separators: flag bit 11 means UTF-8; a matching Unicode
-// Path extra field (0x7075) wins next; names from MS-DOS hosts are OEM; names from other hosts are
-// taken as they are when they are valid UTF-8, else read as OEM.
-std::string convertStoredName(const std::string& raw, uint16_t flags, uint8_t host, const std::string& extra,
-                              int oemCodePage);
+// Converts a stored name to UTF-8 with "/" separators. The one name rule of central records and
+// local headers: flag bit 11 means UTF-8; a Unicode Path extra field (0x7075) whose CRC matches the
+// raw name wins next; names from MS-DOS hosts are OEM; names from other hosts are taken as they are
+// when they are valid UTF-8, else read as OEM. A local header names no host (`host` empty): its
+// name is read like one from a host other than MS-DOS, so UTF-8 names stay whole.
+std::string convertStoredName(const std::string& raw, uint16_t flags, std::optional<uint8_t> host,
+                              const std::string& extra, int oemCodePage);
 
 class TZipHeaderInfo {
  public:

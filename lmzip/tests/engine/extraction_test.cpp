@@ -666,3 +666,56 @@ TEST(TargetLinkTest, TargetFolderItselfMayBeALink) {
 
 }  // namespace
 }  // namespace lmzip::engine
+
+namespace lmzip::engine {
+namespace {
+
+// The directory rebuilt from local headers (offsets that do not count from the start of the file,
+// or no end record at all) reads names by the same rules as the central directory.
+TEST(RebuiltNamesTest, LocalHeaderNamesFollowCentralRecordRules) {
+  const std::string utf8 = "gr\xC3\xBC\xC3\x9F" "e/\xD0\xB6.txt";  // "grüße/ж.txt"
+  struct Case {
+    const char* what;
+    std::string raw;
+    uint16_t flags;
+    uint8_t host;
+    std::string extra;  // local and central
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"flag bit 11", utf8, 0x800, 0, "", utf8},
+      {"UTF-8 without the flag (Info-ZIP on Linux)", utf8, 0, 3, "", utf8},
+      {"Unicode Path extra field", "\x84.txt", 0, 0, lmzip::testing::unicodePathExtra("\x84.txt", "\xD0\xB6.txt"),
+       "\xD0\xB6.txt"},
+      {"legacy OEM name", "\x84.txt", 0, 0, "", "\xC3\xA4.txt"},  // 0x84 is "ä" in code page 437
+  };
+  for (const auto& c : cases) {
+    ZipEntrySpec spec = zipEntry(c.raw, textBytes("data"));
+    spec.flags = c.flags;
+    spec.host = c.host;
+    spec.localExtra = spec.centralExtra = c.extra;
+    const Bytes archive = buildZip({spec});
+    Bytes prefixed(5000, 'S');  // a stub in front, offsets not adjusted
+    prefixed.insert(prefixed.end(), archive.begin(), archive.end());
+    const size_t central = archive.size() - 22 - 46 - c.raw.size() - c.extra.size();
+    const Bytes noDirectory(archive.begin(), archive.begin() + static_cast<ptrdiff_t>(central));
+    struct Variant { const char* how; const Bytes* bytes; bool assumeBad; };
+    const Variant variants[] = {{"central directory", &archive, false},
+                                {"prefix", &prefixed, false},
+                                {"no end record", &noDirectory, true}};
+    for (const auto& v : variants) {
+      TempDir dir;
+      writeFileBytes(dir / "a.zip", *v.bytes);
+      TLMUnZip z;
+      z.OemCodePage = 437;
+      if (v.assumeBad) z.IncompleteZipMode = TIncompleteZipMode::izAssumeBad;
+      z.SetZipName((dir / "a.zip").string());
+      z.ReadZip();
+      ASSERT_EQ(z.Count(), 1) << c.what << ", " << v.how;
+      EXPECT_EQ(z.Entry(0).FullName(), c.expected) << c.what << ", " << v.how;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lmzip::engine

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "lmzip/engine/crc32.h"
 #include "lmzip/engine/sorted_zip.h"
 #include "support/zip_builder.h"
 
@@ -11,6 +10,7 @@ namespace {
 
 using lmzip::testing::buildZip;
 using lmzip::testing::Bytes;
+using lmzip::testing::unicodePathExtra;
 using lmzip::testing::ZipEntrySpec;
 using lmzip::testing::zipEntry;
 using platform::TMemoryStream;
@@ -80,17 +80,6 @@ struct NameCase {
   const char* directory;
   const char* filename;
 };
-
-std::string unicodePathExtra(const std::string& raw, const std::string& utf8) {
-  std::string e = "\x75\x70";
-  const uint16_t len = static_cast<uint16_t>(5 + utf8.size());
-  e += char(len & 0xFF);
-  e += char(len >> 8);
-  e += '\x01';
-  const uint32_t crc = crc32(0, raw.data(), raw.size());
-  for (int i = 0; i < 4; ++i) e += char((crc >> (8 * i)) & 0xFF);
-  return e + utf8;
-}
 
 TEST(CentralRecordTest, ConvertsAndSplitsNames) {
   const NameCase cases[] = {

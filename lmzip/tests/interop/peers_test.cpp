@@ -129,6 +129,34 @@ with zipfile.ZipFile(out, 'w') as z:
   expectExtractsTo(archive, src);
 }
 
+// An archive behind a stub whose offsets were not adjusted (a self-extractor made without
+// "zip -A") is read by rebuilding its directory from the local headers. The names must come out
+// as from the central directory: Python marks UTF-8 names with flag bit 11, Info-ZIP zip on Linux
+// stores them as they are from a Unix host.
+TEST_F(PeerInteropTest, PrefixedArchivesKeepUtf8Names) {
+  const fs::path infoZip = tmp / "iz.zip", python = tmp / "py.zip";
+  ASSERT_EQ(runProgram({"zip", "-q", "-r", infoZip.string(), "."}, src), 0);
+  const char* script = R"(
+import os, sys, zipfile
+src, out = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for root, dirs, files in os.walk(src):
+        for name in sorted(dirs) + sorted(files):
+            p = os.path.join(root, name)
+            z.write(p, os.path.relpath(p, src))
+)";
+  std::string output;
+  ASSERT_EQ(runProgram({"python3", "-c", script, src.string(), python.string()}, {}, &output), 0) << output;
+  for (const fs::path& archive : {infoZip, python}) {
+    Bytes prefixed(5000, 'S');
+    const Bytes zip = readFileBytes(archive);
+    prefixed.insert(prefixed.end(), zip.begin(), zip.end());
+    const fs::path stubbed = tmp / ("stub-" + archive.filename().string());
+    writeFileBytes(stubbed, prefixed);
+    expectExtractsTo(stubbed, src);
+  }
+}
+
 // Archives written by lmzip-cli's peers are only half the story; the reverse direction (peers
 // reading the engine's archives) belongs to the writer.
 
