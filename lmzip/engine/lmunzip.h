@@ -99,8 +99,8 @@ class TLMUnZip {
   std::string Filename(int index);
   std::string Directory(int index);
   std::time_t DateTime(int index);
-  uint32_t CompressedSize(int index);
-  uint32_t UncompressedSize(int index);
+  uint64_t CompressedSize(int index);
+  uint64_t UncompressedSize(int index);
   uint32_t ExternalAttributes(int index);
   bool Encrypted(int index);
   std::string FileComment(int index);

@@ -1,11 +1,12 @@
 // TLMUnZip, extraction side: choosing entries, target paths (never outside the target directory),
-// overwrite rules, password checks, the decode pipeline, CRC check, dates and attributes.
+// overwrite rules, password checks, the decode pipeline, CRC and size check, dates and attributes.
 // Each file is written under a temporary name and appears under its own name only after its CRC
 // matched, so a failed or cancelled run never leaves a half-written file that looks complete.
 // Directories and files below the target are reached through platform::TargetTree, which never
 // follows a symbolic link below the target.
 #include <strings.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "lmzip/engine/entry_stages.h"
@@ -113,6 +114,10 @@ std::string TLMUnZip::TargetPath(const TZipHeaderInfo& e, std::string& relDir, b
 }
 
 namespace {
+std::string sizeMismatch(uint64_t written, uint64_t expected) {
+  return "size " + std::to_string(written) + " (should be " + std::to_string(expected) + ")";
+}
+
 std::string linkRefusal(const std::string& where) {
   return "refused: the path goes through the symbolic link " + where +
          " (links below the target are never followed, so nothing lands outside it)";
@@ -129,7 +134,8 @@ void TLMUnZip::Skip(TSkipReason reason, const std::string& name, int index) {
 }
 
 bool TLMUnZip::LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, uint64_t& dataStart) {
-  stream = &VolumeStream(multiMode == TMultiMode::mmNone ? 0 : e.DiskNumberStart);
+  const uint32_t disk = std::min(e.DiskNumberStart, kMaxDiskNumber + 1);  // beyond the set: "Cannot open"
+  stream = &VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(disk));
   stream->Seek(e.LocalHeaderOffset);
   uint8_t h[kLocalHeaderSize];
   if (!stream->ReadExact(h, sizeof h) || loadLe32(h) != kLocalHeaderSignature) return false;
@@ -325,9 +331,11 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
       }
     }
     Skip(TSkipReason::BadPassword, fname, index);
-  } else if (OnBadCRC) {
-    OnBadCRC(r.crc, e.Crc32, index);
+    return 0;
   }
+  // Say what differs: a wrong size with a matching CRC is no CRC error.
+  if (r.written != e.UncompressedSize) ReportEntryError(index, fullName, sizeMismatch(r.written, e.UncompressedSize));
+  if (r.crc != e.Crc32 && OnBadCRC) OnBadCRC(r.crc, e.Crc32, index);
   return 0;
 }
 
@@ -367,16 +375,17 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
         continue;
       }
     }
-    char text[96];
+    std::string text;
     if (r.status != DecodeStatus::Ok) {
-      std::snprintf(text, sizeof text, "%s", decodeStatusText(r.status));
+      text = decodeStatusText(r.status);
     } else if (r.written != e.UncompressedSize) {
-      std::snprintf(text, sizeof text, "size %llu, expected %u", static_cast<unsigned long long>(r.written),
-                    e.UncompressedSize);
+      text = sizeMismatch(r.written, e.UncompressedSize);
     } else {
-      std::snprintf(text, sizeof text, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
+      char crc[64];
+      std::snprintf(crc, sizeof crc, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
+      text = crc;
     }
-    problem = e.Encrypted() ? std::string("wrong password or ") + text : text;
+    problem = e.Encrypted() ? "wrong password or " + text : text;
     return false;
   }
 }

@@ -664,11 +664,26 @@ TEST(TargetLinkTest, TargetFolderItselfMayBeALink) {
   EXPECT_EQ(tree(dir / "elsewhere"), (std::set<std::string>{"d/", "sub/", "sub/f.txt", "top.txt"}));
 }
 
-}  // namespace
-}  // namespace lmzip::engine
-
-namespace lmzip::engine {
-namespace {
+// Data shorter than the stated size with a matching CRC is a size error, and says so.
+TEST_F(ExtractionTest, SizeMismatchSaysWhatDiffers) {
+  for (uint16_t method : {uint16_t(0), uint16_t(8)}) {
+    ZipEntrySpec shorter = zipEntry("short.txt", textBytes("0123456789"), method);
+    shorter.storedSize = 11;
+    open(buildZip({shorter, zipEntry("ok.txt", textBytes("fine"))}));
+    errors.clear();
+    int badCrc = 0;
+    zip.OnBadCRC = [&](uint32_t, uint32_t, int) { ++badCrc; };
+    zip.DoAll = true;
+    zip.OverwriteMode = TUZOverwriteMode::Always;
+    EXPECT_EQ(zip.UnZip(), 1) << method;
+    EXPECT_EQ(errors, std::vector<std::string>{"short.txt: size 10 (should be 11)"}) << method;
+    EXPECT_EQ(badCrc, 0) << method;
+    EXPECT_FALSE(fs::exists(out / "short.txt")) << method;
+    std::string problem;
+    EXPECT_FALSE(zip.TestEntry(0, problem));
+    EXPECT_EQ(problem, "size 10 (should be 11)") << method;
+  }
+}
 
 // The directory rebuilt from local headers (offsets that do not count from the start of the file,
 // or no end record at all) reads names by the same rules as the central directory.
@@ -715,6 +730,23 @@ TEST(RebuiltNamesTest, LocalHeaderNamesFollowCentralRecordRules) {
       EXPECT_EQ(z.Entry(0).FullName(), c.expected) << c.what << ", " << v.how;
     }
   }
+}
+
+}  // namespace
+}  // namespace lmzip::engine
+
+namespace lmzip::engine {
+namespace {
+
+// 65535 entries fit the classic end record exactly: its count then holds all ones without any
+// Zip64 record behind it, and means what it says.
+TEST_F(ExtractionTest, ExactlyMaxClassicEntriesNeedNoZip64) {
+  std::vector<ZipEntrySpec> specs;
+  for (int i = 0; i < 65535; ++i) specs.push_back(zipEntry("f" + std::to_string(i), Bytes{}, 0));
+  open(buildZip(specs));
+  EXPECT_EQ(zip.EndCentral().TotalEntries, 0xFFFFu);
+  ASSERT_EQ(zip.Count(), 65535);
+  EXPECT_EQ(zip.Entry(65534).FullName(), "f65534");
 }
 
 }  // namespace
