@@ -2,6 +2,7 @@
 // ".zfc" copy, the rebuild from local headers, multi-volume naming, and the per-entry accessors.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -190,7 +191,9 @@ bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream) {
   for (;;) {
     auto entry = std::make_unique<TZipHeaderInfo>();
     if (!entry->ReadLocalHeader(stream, OemCodePage)) break;
-    uint64_t next = stream.Position() + entry->CompressedSize;
+    // A Zip64 size may claim more than the file holds: the scan then ends here, without wrapping.
+    const uint64_t left = size - std::min(size, stream.Position());
+    uint64_t next = entry->CompressedSize > left ? size + 1 : stream.Position() + entry->CompressedSize;
     if (entry->HasDataDescriptor()) next += kDataDescriptorSize;
     try {
       entries->Add(entry.get());
