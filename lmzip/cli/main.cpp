@@ -59,7 +59,7 @@ class Cli {
 
  private:
   static std::string ratio(const TZipHeaderInfo& e) {
-    const double saving = e.UncompressedSize < 1 ? 0.0 : 1.0 - double(e.CompressedSize) / e.UncompressedSize;
+    const double saving = e.UncompressedSize < 1 ? 0.0 : 1.0 - double(e.CompressedSize) / double(e.UncompressedSize);
     if (saving <= 0) return " ";
     return std::to_string(static_cast<long>(std::nearbyint(saving * 100))) + "%";
   }
@@ -93,8 +93,9 @@ class Cli {
       char date[16], time[8];
       std::strftime(date, sizeof date, "%m/%d/%Y", &tm);
       std::strftime(time, sizeof time, "%H:%M", &tm);
-      std::printf("%s %-10s %-5s %10u %5s %10u %-10s %-9s %s\n", padded(e.Filename(), 32).c_str(), date, time,
-                  e.UncompressedSize, ratio(e).c_str(), e.CompressedSize, attributes(e).c_str(),
+      std::printf("%s %-10s %-5s %10llu %5s %10llu %-10s %-9s %s\n", padded(e.Filename(), 32).c_str(), date, time,
+                  static_cast<unsigned long long>(e.UncompressedSize), ratio(e).c_str(),
+                  static_cast<unsigned long long>(e.CompressedSize), attributes(e).c_str(),
                   compressionMethodName(e.CompressionMethod), e.Directory().c_str());
     }
     const std::string comment = zip.ZipComment();

@@ -23,6 +23,10 @@
 
 namespace lmzip::engine {
 
+namespace platform {
+class TargetTree;
+}
+
 enum class TUZOverwriteMode { Prompt, Always, Never, ifNewer, ifOlder };
 enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad, izAssumeNotAZip };
 enum class TMultiMode { mmNone, mmSpan, mmBlocks };
@@ -95,8 +99,8 @@ class TLMUnZip {
   std::string Filename(int index);
   std::string Directory(int index);
   std::time_t DateTime(int index);
-  uint32_t CompressedSize(int index);
-  uint32_t UncompressedSize(int index);
+  uint64_t CompressedSize(int index);
+  uint64_t UncompressedSize(int index);
   uint32_t ExternalAttributes(int index);
   bool Encrypted(int index);
   std::string FileComment(int index);
@@ -135,10 +139,12 @@ class TLMUnZip {
   bool RebuildFromLocalHeaders(platform::TStream& stream);
   std::string VolumeName(int disk);
   int RunExtraction(bool selectedOnly);
-  // Extracts one entry; returns 1 when it counts as extracted. Sets `retry` when a new password
-  // asks for the entry to be extracted again.
-  int ExtractEntry(int index, bool& retry);
-  std::string TargetPath(const TZipHeaderInfo& e, bool& safe);
+  // Extracts one entry below `tree` (the opened DestDir); returns 1 when it counts as extracted.
+  // Sets `retry` when a new password asks for the entry to be extracted again.
+  int ExtractEntry(int index, platform::TargetTree& tree, bool& retry);
+  // The entry's target path; `relDir` receives its directory below DestDir ("" or ending in "/").
+  // `safe` is false for names that must be refused.
+  std::string TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe);
   // Password check of an encrypted entry positioned at its data: true when the header fits.
   bool CheckPassword(int index, const TZipHeaderInfo& e, platform::TStream& stream, uint64_t dataStart,
                      std::unique_ptr<ZipCrypto>& crypto);
@@ -172,8 +178,6 @@ class TLMUnZip {
   int selectedCount = 0;
   uint64_t totalBytes = 0;
   uint64_t totalDone = 0;
-  std::string verifiedDir;  // last target directory created and checked in this run
-
 };
 
 }  // namespace lmzip::engine

@@ -2,6 +2,7 @@
 // ".zfc" copy, the rebuild from local headers, multi-volume naming, and the per-entry accessors.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -102,7 +103,7 @@ void TLMUnZip::ReleaseArchive() {
 }
 
 std::string TLMUnZip::VolumeName(int disk) {
-  if (multiMode == TMultiMode::mmNone || disk == endCentral.ThisDisk) return zipName;
+  if (multiMode == TMultiMode::mmNone || disk == static_cast<int>(endCentral.ThisDisk)) return zipName;
   char ext[16];
   std::snprintf(ext, sizeof ext, ".%3.3d", disk + 1);
   return replaceExtension(zipName, ext);
@@ -112,7 +113,7 @@ platform::TStream& TLMUnZip::VolumeStream(int disk) {
   if (archive && archiveDisk == disk) return *archive;
   ReleaseArchive();
   std::string name = VolumeName(disk);
-  if (multiMode != TMultiMode::mmNone && disk != endCentral.ThisDisk) {
+  if (multiMode != TMultiMode::mmNone && disk != static_cast<int>(endCentral.ThisDisk)) {
     if (OnGetNextDisk) OnGetNextDisk(disk + 1, name);
     if (name.empty()) throw EUserCanceled("User canceled loading new disk.");
   }
@@ -125,7 +126,9 @@ platform::TStream& TLMUnZip::VolumeStream(int disk) {
   return *archive;
 }
 
-platform::TStream& TLMUnZip::ArchiveStream() { return VolumeStream(multiMode == TMultiMode::mmNone ? 0 : endCentral.ThisDisk); }
+platform::TStream& TLMUnZip::ArchiveStream() {
+  return VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(endCentral.ThisDisk));
+}
 
 void TLMUnZip::CheckCancel() {
   if (DoProcessMessages && OnProcessMessages) OnProcessMessages();
@@ -145,7 +148,7 @@ void TLMUnZip::EnsureDirectory() {
 
 bool TLMUnZip::ReadCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments) {
   stream.Seek(offset);
-  for (unsigned i = 0; i < endCentral.TotalEntries; ++i) {
+  for (uint64_t i = 0; i < endCentral.TotalEntries; ++i) {
     auto entry = std::make_unique<TZipHeaderInfo>();
     if (!entry->ReadCentralRecord(stream, OemCodePage, loadComments)) return false;
     try {
@@ -188,7 +191,9 @@ bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream) {
   for (;;) {
     auto entry = std::make_unique<TZipHeaderInfo>();
     if (!entry->ReadLocalHeader(stream, OemCodePage)) break;
-    uint64_t next = stream.Position() + entry->CompressedSize;
+    // A Zip64 size may claim more than the file holds: the scan then ends here, without wrapping.
+    const uint64_t left = size - std::min(size, stream.Position());
+    uint64_t next = entry->CompressedSize > left ? size + 1 : stream.Position() + entry->CompressedSize;
     if (entry->HasDataDescriptor()) next += kDataDescriptorSize;
     try {
       entries->Add(entry.get());
@@ -201,8 +206,8 @@ bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream) {
   }
   if (entries->Count() == 0) return false;
   endCentral.Clear();
-  endCentral.TotalEntries = static_cast<uint16_t>(entries->Count());
-  endCentral.CentralDirOffset = static_cast<uint32_t>(stream.Position());
+  endCentral.TotalEntries = static_cast<uint64_t>(entries->Count());
+  endCentral.CentralDirOffset = stream.Position();
   // Central records that follow refine the entries they match (same disk and offset).
   for (;;) {
     TZipHeaderInfo central;
@@ -210,7 +215,7 @@ bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream) {
     int index;
     if (entries->Find(&central, index)) {
       TZipHeaderInfo* e = entries->Items(index);
-      const uint32_t offset = e->LocalHeaderOffset;
+      const uint64_t offset = e->LocalHeaderOffset;
       const uint16_t localExtra = e->LocalExtraLength;
       e->Assign(central);
       e->LocalHeaderOffset = offset;
@@ -226,12 +231,9 @@ void TLMUnZip::ReadZip() {
   platform::fileStamp(zipName, archiveStampNs, archiveStampSize);
   entries = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
   platform::TStream* stream = &ArchiveStream();
-  uint64_t offset;
   std::unique_ptr<platform::TStream> zfc;
   bool rebuilt = false;
-  if (endCentral.FindEndRecord(*stream)) {
-    offset = endCentral.CentralDirOffset;
-  } else {
+  if (!endCentral.FindEndRecord(*stream)) {
     // A saved copy of the directory beside a multi-volume set.
     const std::string zfcName = replaceExtension(zipName, ".zfc");
     try {
@@ -240,7 +242,6 @@ void TLMUnZip::ReadZip() {
     }
     if (zfc && endCentral.FindEndRecord(*zfc)) {
       stream = zfc.get();
-      offset = 0;
     } else {
       zfc.reset();
       TIncompleteZipMode mode = IncompleteZipMode;
@@ -267,29 +268,34 @@ void TLMUnZip::ReadZip() {
     }
   }
   if (!rebuilt) {
-    if (endCentral.ThisDisk != 0) {
+    // Why the directory could not be read, when a Zip64 end record says more than "unreadable".
+    std::string problem;
+    bool ok = endCentral.ReadZip64EndRecord(*stream, problem);
+    const uint64_t offset = zfc ? 0 : endCentral.CentralDirOffset;
+    if (ok && endCentral.ThisDisk != 0) {
       multiMode = TMultiMode::mmBlocks;  // no removable-disk spanning on this platform
-      if (archive) archiveDisk = endCentral.ThisDisk;  // the file opened by name is the last volume
-      if (endCentral.CentralDirDisk != endCentral.ThisDisk && !zfc) stream = &VolumeStream(endCentral.CentralDirDisk);
+      if (archive) archiveDisk = static_cast<int>(endCentral.ThisDisk);  // the file opened by name is the last volume
+      if (endCentral.CentralDirDisk != endCentral.ThisDisk && !zfc) {
+        stream = &VolumeStream(static_cast<int>(endCentral.CentralDirDisk));
+      }
     }
     const bool multi = multiMode != TMultiMode::mmNone;
-    bool ok;
-    if (multi && !zfc) {
+    if (ok && multi && !zfc) {
       // A central directory may run on into the following volumes, up to the last one.
       VolumeChain chain(*stream, [this]() -> platform::TStream* {
-        if (archiveDisk >= endCentral.ThisDisk) return nullptr;
+        if (archiveDisk >= static_cast<int>(endCentral.ThisDisk)) return nullptr;
         platform::TStream& following = VolumeStream(archiveDisk + 1);
         following.Seek(0);
         return &following;
       });
       ok = ReadCentralDirectory(chain, offset, true);
-    } else {
+    } else if (ok) {
       ok = ReadCentralDirectory(*stream, offset, multi);
     }
     if (!ok) {
       if (multi || zfc || !RebuildFromLocalHeaders(ArchiveStream())) {
         ClearZip();
-        throw EBadZipFile("Not a valid zip file!");
+        throw EBadZipFile(problem.empty() ? "Not a valid zip file!" : "Not a valid zip file! (" + problem + ")");
       }
     }
     if (multi) endCentral.ReadZipComment(zfc ? *zfc : ArchiveStream());
@@ -316,8 +322,8 @@ TZipHeaderInfo* TLMUnZip::Visible(int index) {
 const TZipHeaderInfo& TLMUnZip::Entry(int index) { return *Visible(index); }
 std::string TLMUnZip::Filename(int index) { return Visible(index)->Filename(); }
 std::string TLMUnZip::Directory(int index) { return Visible(index)->Directory(); }
-uint32_t TLMUnZip::CompressedSize(int index) { return Visible(index)->CompressedSize; }
-uint32_t TLMUnZip::UncompressedSize(int index) { return Visible(index)->UncompressedSize; }
+uint64_t TLMUnZip::CompressedSize(int index) { return Visible(index)->CompressedSize; }
+uint64_t TLMUnZip::UncompressedSize(int index) { return Visible(index)->UncompressedSize; }
 uint32_t TLMUnZip::ExternalAttributes(int index) { return Visible(index)->ExternalAttributes; }
 bool TLMUnZip::Encrypted(int index) { return Visible(index)->Encrypted(); }
 
@@ -331,7 +337,7 @@ std::string TLMUnZip::FileComment(int index) {
   TZipHeaderInfo* e = Visible(index);
   if (!e->FileComment()) {
     const bool keep = archive != nullptr;
-    if (!e->ReadFileComment(VolumeStream(multiMode == TMultiMode::mmNone ? 0 : endCentral.CentralDirDisk))) {
+    if (!e->ReadFileComment(VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(endCentral.CentralDirDisk)))) {
       return std::string();
     }
     if (!keep && !KeepZipOpen) ReleaseArchive();

@@ -1,14 +1,18 @@
 // TLMUnZip, extraction side: choosing entries, target paths (never outside the target directory),
-// overwrite rules, password checks, the decode pipeline, CRC check, dates and attributes.
+// overwrite rules, password checks, the decode pipeline, CRC and size check, dates and attributes.
 // Each file is written under a temporary name and appears under its own name only after its CRC
 // matched, so a failed or cancelled run never leaves a half-written file that looks complete.
+// Directories and files below the target are reached through platform::TargetTree, which never
+// follows a symbolic link below the target.
 #include <strings.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "lmzip/engine/entry_stages.h"
 #include "lmzip/engine/lmunzip.h"
 #include "lmzip/engine/platform/files.h"
+#include "lmzip/engine/platform/target_tree.h"
 #include "lmzip/engine/wildcard.h"
 #include "lmzip/engine/zip_format.h"
 
@@ -43,7 +47,6 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
     }
     int numFiles = 0;
     totalBytes = totalDone = 0;
-    verifiedDir.clear();
     for (int i = 0; i < Count(); ++i) {
       TZipHeaderInfo* e = Visible(i);
       e->ToProcess = DoAll;
@@ -71,12 +74,18 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
     bool stop = false;
     if (OnStartUnZipInfo) OnStartUnZipInfo(numFiles, totalBytes, stop);
     if (!stop && numFiles > 0) {
+      std::unique_ptr<platform::TargetTree> tree;
+      try {
+        tree = std::make_unique<platform::TargetTree>(destDir.empty() ? "." : destDir);
+      } catch (const std::system_error& e) {
+        throw EFatalUnzipError("Cannot open directory " + (destDir.empty() ? "." : destDir) + ": " + e.code().message());
+      }
       for (int i = 0; i < Count(); ++i) {
         if (!Visible(i)->ToProcess) continue;
         bool retry;
         do {
           retry = false;
-          count += ExtractEntry(i, retry);
+          count += ExtractEntry(i, *tree, retry);
         } while (retry);
         totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
       }
@@ -89,20 +98,31 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
   return count;
 }
 
-std::string TLMUnZip::TargetPath(const TZipHeaderInfo& e, bool& safe) {
-  std::string dir;
+std::string TLMUnZip::TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe) {
+  relDir.clear();
   if (RecreateDirs && !e.Directory().empty()) {
     std::string d = e.Directory();
     if (!rootDir.empty() && d.size() >= rootDir.size() && strncasecmp(d.c_str(), rootDir.c_str(), rootDir.size()) == 0) {
       d = d.substr(rootDir.size());
     }
-    dir = platform::sanitizeRelativeDir(d);
+    relDir = platform::sanitizeRelativeDir(d);
   }
   const std::string& name = e.Filename();
   safe = name != "." && name != ".." && name.find('\0') == std::string::npos &&
          e.Directory().find('\0') == std::string::npos;
-  return platform::joinPath(destDir, dir + name);
+  return platform::joinPath(destDir, relDir + name);
 }
+
+namespace {
+std::string sizeMismatch(uint64_t written, uint64_t expected) {
+  return "size " + std::to_string(written) + " (should be " + std::to_string(expected) + ")";
+}
+
+std::string linkRefusal(const std::string& where) {
+  return "refused: the path goes through the symbolic link " + where +
+         " (links below the target are never followed, so nothing lands outside it)";
+}
+}  // namespace
 
 void TLMUnZip::ReportEntryError(int index, const std::string& name, const std::string& message) {
   if (OnEntryError) OnEntryError(index, name, message);
@@ -114,7 +134,8 @@ void TLMUnZip::Skip(TSkipReason reason, const std::string& name, int index) {
 }
 
 bool TLMUnZip::LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, uint64_t& dataStart) {
-  stream = &VolumeStream(multiMode == TMultiMode::mmNone ? 0 : e.DiskNumberStart);
+  const uint32_t disk = std::min(e.DiskNumberStart, kMaxDiskNumber + 1);  // beyond the set: "Cannot open"
+  stream = &VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(disk));
   stream->Seek(e.LocalHeaderOffset);
   uint8_t h[kLocalHeaderSize];
   if (!stream->ReadExact(h, sizeof h) || loadLe32(h) != kLocalHeaderSignature) return false;
@@ -178,23 +199,34 @@ TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const Comp
   return outcome;
 }
 
-int TLMUnZip::ExtractEntry(int index, bool& retry) {
+int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
   const TZipHeaderInfo e = *Visible(index);
   const std::string fullName = e.FullName();
   bool safe;
-  const std::string target = TargetPath(e, safe);
+  std::string relDir;
+  const std::string target = TargetPath(e, relDir, safe);
   if (!safe) {
     ReportEntryError(index, fullName, "unsafe name refused");
     return 0;
   }
-  const std::string root = destDir.empty() ? "." : destDir;
+  // The entry's directory below the target, created when missing; a symbolic link on the way is
+  // reported and the entry refused.
+  const platform::DirHandle* dir = nullptr;
+  auto openDirectory = [&] {
+    std::string where;
+    const platform::TargetStatus status = tree.directory(relDir, dir, where);
+    if (status == platform::TargetStatus::MeetsLink) ReportEntryError(index, fullName, linkRefusal(where));
+    return status;
+  };
   if (e.Filename().empty()) {  // a directory entry
     if (RecreateDirs) {
-      if (!platform::makeDirectories(target) || !platform::resolvesInside(root, target)) {
+      const platform::TargetStatus status = openDirectory();
+      if (status == platform::TargetStatus::MeetsLink) return 0;
+      if (status != platform::TargetStatus::Ok) {
         ReportEntryError(index, fullName, "cannot create the directory inside the target");
         return 0;
       }
-      if (RetainAttributes && e.Host() == kHostUnix) platform::applyAttributes(target, e.ExternalAttributes, e.Host());
+      if (RetainAttributes && e.Host() == kHostUnix) dir->applyAttributes(e.ExternalAttributes, e.Host());
     }
     return 1;
   }
@@ -208,36 +240,40 @@ int TLMUnZip::ExtractEntry(int index, bool& retry) {
   bool skip = false;
   if (OnStartUnZip) OnStartUnZip(index, fname, skip);
   if (skip) return 0;
-  const std::string dir = platform::parentPath(fname);
-  if (dir != verifiedDir) {  // entries of one directory usually follow each other
-    if (!platform::makeDirectories(dir)) {
+  std::string leaf = e.Filename();
+  platform::DirHandle chosen;
+  if (fname == target) {
+    const platform::TargetStatus status = openDirectory();
+    if (status == platform::TargetStatus::MeetsLink) return 0;
+    if (status != platform::TargetStatus::Ok) {
       Skip(TSkipReason::CantCreate, fname, index);
       return 0;
     }
-    // A symbolic link in the target tree must not lead the entry elsewhere.
-    if (fname == target && !platform::resolvesInside(root, dir)) {
-      ReportEntryError(index, fullName, "path leads outside the target directory");
+  } else {
+    // The handler chose another place: its folder is taken as it is, like the target folder.
+    const std::string parent = platform::parentPath(fname);
+    if (platform::makeDirectories(parent)) chosen = platform::DirHandle::open(parent);
+    if (!chosen.valid()) {
+      Skip(TSkipReason::CantCreate, fname, index);
       return 0;
     }
-    verifiedDir = fname == target ? dir : std::string();
+    dir = &chosen;
+    leaf = fname.substr(fname.find_last_of('/') + 1);
   }
   std::unique_ptr<ZipCrypto> crypto;
   if (e.Encrypted() && !CheckPassword(index, e, *stream, dataStart, crypto)) {
     Skip(TSkipReason::BadPassword, fname, index);
     return 0;
   }
-  if (platform::pathExists(fname)) {
+  // An existing name is judged by itself: a symbolic link there is replaced, never followed.
+  const platform::DirHandle::Entry existing = dir->entry(leaf);
+  if (existing.exists) {
     bool overwrite = false;
-    uint32_t fileDos = 0;
     switch (OverwriteMode) {
       case TUZOverwriteMode::Always: overwrite = true; break;
       case TUZOverwriteMode::Never: break;
-      case TUZOverwriteMode::ifNewer:
-        overwrite = platform::fileModifiedDos(fname, fileDos) && e.DosDateTime > fileDos;
-        break;
-      case TUZOverwriteMode::ifOlder:
-        overwrite = platform::fileModifiedDos(fname, fileDos) && e.DosDateTime < fileDos;
-        break;
+      case TUZOverwriteMode::ifNewer: overwrite = e.DosDateTime > existing.dosModified; break;
+      case TUZOverwriteMode::ifOlder: overwrite = e.DosDateTime < existing.dosModified; break;
       case TUZOverwriteMode::Prompt:
         if (OnPromptForOverwrite) OnPromptForOverwrite(overwrite, index, fname);
         else if (OnAskYesNo) overwrite = OnAskYesNo("Replace existing file " + e.Filename() + "?", "File Exists Alert");
@@ -247,7 +283,7 @@ int TLMUnZip::ExtractEntry(int index, bool& retry) {
       Skip(TSkipReason::NoOverwrite, fname, index);
       return 0;
     }
-    if (platform::isDirectory(fname) || (platform::isReadOnly(fname) && !ReplaceReadOnly)) {
+    if (existing.directory || (existing.readOnly && !ReplaceReadOnly)) {
       Skip(TSkipReason::CantCreate, fname, index);
       return 0;
     }
@@ -260,7 +296,7 @@ int TLMUnZip::ExtractEntry(int index, bool& retry) {
   }
   std::unique_ptr<platform::PendingFile> out;
   try {
-    out = std::make_unique<platform::PendingFile>(fname);
+    out = std::make_unique<platform::PendingFile>(*dir, leaf);
   } catch (const std::system_error&) {
     Skip(TSkipReason::CantCreate, fname, index);
     return 0;
@@ -271,10 +307,10 @@ int TLMUnZip::ExtractEntry(int index, bool& retry) {
     ReportEntryError(index, fullName, "File is larger than uncompressed size!");
     return 0;
   }
-  if (!out->close(FlushFilesOnClose)) throw ECantWriteUCF("Cant write uncompressed file");
+  if (!out->finish(FlushFilesOnClose)) throw ECantWriteUCF("Cant write uncompressed file");
   if (r.crc == e.Crc32 && r.written == e.UncompressedSize) {
-    platform::setFileDosTime(out->tempPath(), e.DosDateTime);
-    if (RetainAttributes) platform::applyAttributes(out->tempPath(), e.ExternalAttributes, e.Host());
+    out->setDosTime(e.DosDateTime);
+    if (RetainAttributes) out->applyAttributes(e.ExternalAttributes, e.Host());
     if (!out->commit()) {
       Skip(TSkipReason::CantCreate, fname, index);
       return 0;
@@ -295,9 +331,11 @@ int TLMUnZip::ExtractEntry(int index, bool& retry) {
       }
     }
     Skip(TSkipReason::BadPassword, fname, index);
-  } else if (OnBadCRC) {
-    OnBadCRC(r.crc, e.Crc32, index);
+    return 0;
   }
+  // Say what differs: a wrong size with a matching CRC is no CRC error.
+  if (r.written != e.UncompressedSize) ReportEntryError(index, fullName, sizeMismatch(r.written, e.UncompressedSize));
+  if (r.crc != e.Crc32 && OnBadCRC) OnBadCRC(r.crc, e.Crc32, index);
   return 0;
 }
 
@@ -337,16 +375,17 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
         continue;
       }
     }
-    char text[96];
+    std::string text;
     if (r.status != DecodeStatus::Ok) {
-      std::snprintf(text, sizeof text, "%s", decodeStatusText(r.status));
+      text = decodeStatusText(r.status);
     } else if (r.written != e.UncompressedSize) {
-      std::snprintf(text, sizeof text, "size %llu, expected %u", static_cast<unsigned long long>(r.written),
-                    e.UncompressedSize);
+      text = sizeMismatch(r.written, e.UncompressedSize);
     } else {
-      std::snprintf(text, sizeof text, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
+      char crc[64];
+      std::snprintf(crc, sizeof crc, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
+      text = crc;
     }
-    problem = e.Encrypted() ? std::string("wrong password or ") + text : text;
+    problem = e.Encrypted() ? "wrong password or " + text : text;
     return false;
   }
 }

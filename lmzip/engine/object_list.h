@@ -72,11 +72,12 @@ class TObjectList {
   void check(int index) const {
     if (index < 0 || index >= Count()) throw EListError(formatIndexMessage("List index out of bounds (%d)", index));
   }
-  // Capacity grows by 4 below 5, by 8 below 9, else by 16.
+  // Capacity grows by 4 below 5, by 8 below 9, else by 16. That is the list's reported capacity;
+  // the storage itself grows geometrically, so that a directory of many thousand entries is not
+  // copied again every 16 entries.
   void grow() {
     if (Count() < capacity) return;
     capacity += capacity < 5 ? 4 : capacity < 9 ? 8 : 16;
-    items.reserve(static_cast<size_t>(capacity));
   }
   std::vector<T*> items;
 

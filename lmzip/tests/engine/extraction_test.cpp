@@ -590,3 +590,164 @@ TEST_F(ExtractionTest, CentralDirectoryAcrossVolumes) {
 
 }  // namespace
 }  // namespace lmzip::engine
+
+namespace lmzip::engine {
+namespace {
+
+// A symbolic link below the target is never followed, whoever made it and wherever it points:
+// an entry whose path goes through one is refused, and nothing outside the target is created or
+// changed. The target folder itself may be a link (the user chose it).
+TEST(TargetLinkTest, PathsThroughLinksBelowTargetAreRefused) {
+  struct Case {
+    const char* what;
+    const char* link;        // created below the target (nullptr: none)
+    const char* pointsTo;    // relative to the scratch folder
+    std::vector<std::string> entries;
+    const char* refusedAt;   // the link named in the refusal; nullptr: every entry is extracted
+  };
+  const Case cases[] = {
+      {"link to a directory outside", "plink", "outside", {"plink/newdir/", "plink/sub/f.txt"}, "plink"},
+      {"link to a file outside", "flink", "outside/victim.txt", {"flink/x.txt", "flink/d/"}, "flink"},
+      {"dangling link", "dlink", "outside/missing", {"dlink/f.txt", "dlink/new/"}, "dlink"},
+      {"link inside pointing inside", "inlink", "target/real", {"inlink/f.txt", "inlink/new/"}, "inlink"},
+      {"link one level down", "real/down", "outside", {"real/down/deeper/f.txt", "real/down/x/"}, "real/down"},
+      {"no link: directories are created", nullptr, nullptr, {"real/new/", "real/sub/f.txt"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path target = dir / "target";
+    fs::create_directories(target / "real");
+    lmzip::testing::writeFileText(dir / "outside/victim.txt", "original");
+    if (c.link) fs::create_symlink(dir / c.pointsTo, target / c.link);
+    const auto outsideBefore = tree(dir / "outside");
+    const auto targetBefore = tree(target);
+    std::vector<ZipEntrySpec> specs;
+    for (const auto& name : c.entries) specs.push_back(zipEntry(name, name.back() == '/' ? Bytes{} : textBytes("payload")));
+    writeFileBytes(dir / "a.zip", buildZip(specs));
+    TLMUnZip z;
+    z.SetZipName((dir / "a.zip").string());
+    z.SetDestDir(target.string());
+    z.DoAll = true;
+    z.RecreateDirs = true;
+    std::vector<std::string> errors;
+    z.OnEntryError = [&](int, const std::string& name, const std::string& m) { errors.push_back(name + ": " + m); };
+    const int n = z.UnZip();
+    EXPECT_EQ(tree(dir / "outside"), outsideBefore) << c.what;
+    EXPECT_EQ(readFileBytes(dir / "outside/victim.txt"), textBytes("original")) << c.what;
+    if (c.refusedAt) {
+      EXPECT_EQ(n, 0) << c.what;
+      EXPECT_EQ(tree(target), targetBefore) << c.what;
+      ASSERT_EQ(errors.size(), c.entries.size()) << c.what;
+      for (const auto& error : errors) {
+        EXPECT_NE(error.find(std::string("symbolic link ") + c.refusedAt + " "), std::string::npos) << error;
+      }
+    } else {
+      EXPECT_EQ(n, 2) << c.what;
+      EXPECT_TRUE(errors.empty()) << c.what;
+      EXPECT_EQ(tree(target / "real"), (std::set<std::string>{"new/", "sub/", "sub/f.txt"})) << c.what;
+    }
+  }
+}
+
+TEST(TargetLinkTest, TargetFolderItselfMayBeALink) {
+  TempDir dir;
+  fs::create_directories(dir / "elsewhere");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "target");
+  writeFileBytes(dir / "a.zip", buildZip({zipEntry("d/", Bytes{}, 0), zipEntry("sub/f.txt", textBytes("f")),
+                                          zipEntry("top.txt", textBytes("t"))}));
+  TLMUnZip z;
+  z.SetZipName((dir / "a.zip").string());
+  z.SetDestDir((dir / "target").string());
+  z.DoAll = true;
+  z.RecreateDirs = true;
+  EXPECT_EQ(z.UnZip(), 3);
+  EXPECT_EQ(tree(dir / "elsewhere"), (std::set<std::string>{"d/", "sub/", "sub/f.txt", "top.txt"}));
+}
+
+// Data shorter than the stated size with a matching CRC is a size error, and says so.
+TEST_F(ExtractionTest, SizeMismatchSaysWhatDiffers) {
+  for (uint16_t method : {uint16_t(0), uint16_t(8)}) {
+    ZipEntrySpec shorter = zipEntry("short.txt", textBytes("0123456789"), method);
+    shorter.storedSize = 11;
+    open(buildZip({shorter, zipEntry("ok.txt", textBytes("fine"))}));
+    errors.clear();
+    int badCrc = 0;
+    zip.OnBadCRC = [&](uint32_t, uint32_t, int) { ++badCrc; };
+    zip.DoAll = true;
+    zip.OverwriteMode = TUZOverwriteMode::Always;
+    EXPECT_EQ(zip.UnZip(), 1) << method;
+    EXPECT_EQ(errors, std::vector<std::string>{"short.txt: size 10 (should be 11)"}) << method;
+    EXPECT_EQ(badCrc, 0) << method;
+    EXPECT_FALSE(fs::exists(out / "short.txt")) << method;
+    std::string problem;
+    EXPECT_FALSE(zip.TestEntry(0, problem));
+    EXPECT_EQ(problem, "size 10 (should be 11)") << method;
+  }
+}
+
+// The directory rebuilt from local headers (offsets that do not count from the start of the file,
+// or no end record at all) reads names by the same rules as the central directory.
+TEST(RebuiltNamesTest, LocalHeaderNamesFollowCentralRecordRules) {
+  const std::string utf8 = "gr\xC3\xBC\xC3\x9F" "e/\xD0\xB6.txt";  // "grüße/ж.txt"
+  struct Case {
+    const char* what;
+    std::string raw;
+    uint16_t flags;
+    uint8_t host;
+    std::string extra;  // local and central
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"flag bit 11", utf8, 0x800, 0, "", utf8},
+      {"UTF-8 without the flag (Info-ZIP on Linux)", utf8, 0, 3, "", utf8},
+      {"Unicode Path extra field", "\x84.txt", 0, 0, lmzip::testing::unicodePathExtra("\x84.txt", "\xD0\xB6.txt"),
+       "\xD0\xB6.txt"},
+      {"legacy OEM name", "\x84.txt", 0, 0, "", "\xC3\xA4.txt"},  // 0x84 is "ä" in code page 437
+  };
+  for (const auto& c : cases) {
+    ZipEntrySpec spec = zipEntry(c.raw, textBytes("data"));
+    spec.flags = c.flags;
+    spec.host = c.host;
+    spec.localExtra = spec.centralExtra = c.extra;
+    const Bytes archive = buildZip({spec});
+    Bytes prefixed(5000, 'S');  // a stub in front, offsets not adjusted
+    prefixed.insert(prefixed.end(), archive.begin(), archive.end());
+    const size_t central = archive.size() - 22 - 46 - c.raw.size() - c.extra.size();
+    const Bytes noDirectory(archive.begin(), archive.begin() + static_cast<ptrdiff_t>(central));
+    struct Variant { const char* how; const Bytes* bytes; bool assumeBad; };
+    const Variant variants[] = {{"central directory", &archive, false},
+                                {"prefix", &prefixed, false},
+                                {"no end record", &noDirectory, true}};
+    for (const auto& v : variants) {
+      TempDir dir;
+      writeFileBytes(dir / "a.zip", *v.bytes);
+      TLMUnZip z;
+      z.OemCodePage = 437;
+      if (v.assumeBad) z.IncompleteZipMode = TIncompleteZipMode::izAssumeBad;
+      z.SetZipName((dir / "a.zip").string());
+      z.ReadZip();
+      ASSERT_EQ(z.Count(), 1) << c.what << ", " << v.how;
+      EXPECT_EQ(z.Entry(0).FullName(), c.expected) << c.what << ", " << v.how;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lmzip::engine
+
+namespace lmzip::engine {
+namespace {
+
+// 65535 entries fit the classic end record exactly: its count then holds all ones without any
+// Zip64 record behind it, and means what it says.
+TEST_F(ExtractionTest, ExactlyMaxClassicEntriesNeedNoZip64) {
+  std::vector<ZipEntrySpec> specs;
+  for (int i = 0; i < 65535; ++i) specs.push_back(zipEntry("f" + std::to_string(i), Bytes{}, 0));
+  open(buildZip(specs));
+  EXPECT_EQ(zip.EndCentral().TotalEntries, 0xFFFFu);
+  ASSERT_EQ(zip.Count(), 65535);
+  EXPECT_EQ(zip.Entry(65534).FullName(), "f65534");
+}
+
+}  // namespace
+}  // namespace lmzip::engine

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "lmzip/engine/crc32.h"
 #include "lmzip/engine/sorted_zip.h"
 #include "support/zip_builder.h"
 
@@ -11,6 +10,7 @@ namespace {
 
 using lmzip::testing::buildZip;
 using lmzip::testing::Bytes;
+using lmzip::testing::unicodePathExtra;
 using lmzip::testing::ZipEntrySpec;
 using lmzip::testing::zipEntry;
 using platform::TMemoryStream;
@@ -80,17 +80,6 @@ struct NameCase {
   const char* directory;
   const char* filename;
 };
-
-std::string unicodePathExtra(const std::string& raw, const std::string& utf8) {
-  std::string e = "\x75\x70";
-  const uint16_t len = static_cast<uint16_t>(5 + utf8.size());
-  e += char(len & 0xFF);
-  e += char(len >> 8);
-  e += '\x01';
-  const uint32_t crc = crc32(0, raw.data(), raw.size());
-  for (int i = 0; i < 4; ++i) e += char((crc >> (8 * i)) & 0xFF);
-  return e + utf8;
-}
 
 TEST(CentralRecordTest, ConvertsAndSplitsNames) {
   const NameCase cases[] = {
@@ -178,6 +167,59 @@ TEST(HeaderInfoTest, DefaultsAndInvariants) {
   EXPECT_EQ(e.CentralRecordSize(), 46u + 9 + 2);
   e.SetFileComment(std::nullopt);
   EXPECT_EQ(e.FileCommentLength, 0);
+}
+
+}  // namespace
+}  // namespace lmzip::engine
+
+namespace lmzip::engine {
+namespace {
+
+// The Zip64 extra field holds only the values whose record field is marked all ones, in the order
+// uncompressed size, compressed size, local header offset, disk number.
+TEST(Zip64ExtraTest, TakesOnlyMarkedValuesInOrder) {
+  auto block = [](std::initializer_list<uint64_t> values64, std::optional<uint32_t> disk = std::nullopt) {
+    std::string data;
+    for (uint64_t v : values64) {
+      for (int i = 0; i < 8; ++i) data += char((v >> (8 * i)) & 0xFF);
+    }
+    if (disk) {
+      for (int i = 0; i < 4; ++i) data += char((*disk >> (8 * i)) & 0xFF);
+    }
+    std::string field("\x55\x54\x01\x00\x07", 5);  // another block first: a time stamp
+    field += std::string("\x01\x00", 2) + char(data.size()) + '\0';
+    return field + data;
+  };
+  constexpr uint64_t M = 0xFFFFFFFF;
+  constexpr uint32_t D = 0xFFFF;
+  struct Case {
+    const char* what;
+    uint64_t u, c, off;
+    uint32_t disk;
+    std::string extra;
+    bool ok;
+    uint64_t wantU, wantC, wantOff;
+    uint32_t wantDisk;
+  };
+  const Case cases[] = {
+      {"nothing marked, field ignored", 1, 2, 3, 4, block({9, 9, 9}), true, 1, 2, 3, 4},
+      {"uncompressed size only", M, 2, 3, 0, block({5000000000}), true, 5000000000, 2, 3, 0},
+      {"offset only", 1, 2, M, 0, block({6000000000}), true, 1, 2, 6000000000, 0},
+      {"compressed size and disk", 1, M, 3, D, block({7000000000}, 70000), true, 1, 7000000000, 3, 70000},
+      {"all four", M, M, M, D, block({10, 20, 30}, 40), true, 10, 20, 30, 40},
+      {"marked value missing from a short field", M, M, 3, 0, block({10}), false, 0, 0, 0, 0},
+      {"marked value without a field", M, 2, 3, 0, "", false, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    uint64_t u = c.u, comp = c.c, off = c.off;
+    uint32_t disk = c.disk;
+    EXPECT_EQ(applyZip64Extra(c.extra, &u, &comp, &off, &disk), c.ok) << c.what;
+    if (!c.ok) continue;
+    EXPECT_EQ(u, c.wantU) << c.what;
+    EXPECT_EQ(comp, c.wantC) << c.what;
+    EXPECT_EQ(off, c.wantOff) << c.what;
+    EXPECT_EQ(disk, c.wantDisk) << c.what;
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
+#include "interop/peer_util.h"
 #include "support/test_data.h"
 
 namespace lmzip::testing {
@@ -12,51 +12,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kCli = std::string(LMZIP_BIN_DIR) + "/lmzip-cli";
-
-// Relative path -> contents ("<dir>" for directories) of a whole tree.
-std::map<std::string, Bytes> snapshot(const fs::path& root) {
-  std::map<std::string, Bytes> out;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string rel = fs::relative(it->path(), root).string();
-    if (it->is_directory()) out[rel + "/"] = {};
-    else out[rel] = readFileBytes(it->path());
-  }
-  return out;
-}
-
 class PeerInteropTest : public ::testing::Test {
  protected:
   void SetUp() override {
     src = tmp / "src";
-    writeFileBytes(src / "text.txt", sampleData("text", 200000));
-    writeFileBytes(src / "random.bin", sampleData("random", 70000));
-    writeFileBytes(src / "zeros.bin", sampleData("zeros", 300000));
-    writeFileBytes(src / "empty.txt", {});
-    writeFileBytes(src / "sub/deeper/binary.dat", sampleData("binary", 12345));
-    writeFileText(src / "gr\xC3\xBC\xC3\x9F" "e-\xD1\x82\xD0\xB5\xD1\x81\xD1\x82.txt", "non-ASCII name\n");
-    fs::create_directories(src / "emptydir");
+    makeSampleTree(src);
   }
 
   // Extracts `archive` with lmzip-cli into a fresh folder and compares it with `expected`.
   void expectExtractsTo(const fs::path& archive, const fs::path& expected, const std::vector<std::string>& extra = {}) {
-    const fs::path out = tmp / ("out-" + archive.stem().string());
-    std::vector<std::string> argv = {kCli, "extract", archive.string(), "-d", out.string(), "-p"};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    std::string output;
-    ASSERT_EQ(runProgram(argv, {}, &output), 0) << archive << "\n" << output;
-    const auto want = snapshot(expected);
-    const auto got = snapshot(out);
-    for (const auto& [name, data] : want) {
-      auto it = got.find(name);
-      ASSERT_NE(it, got.end()) << archive << ": missing " << name;
-      EXPECT_TRUE(it->second == data) << archive << ": " << name << " differs";
-    }
-    EXPECT_EQ(got.size(), want.size()) << archive;
-    std::string testOutput;
-    std::vector<std::string> test = {kCli, "test", archive.string()};
-    test.insert(test.end(), extra.begin(), extra.end());
-    EXPECT_EQ(runProgram(test, {}, &testOutput), 0) << testOutput;
+    lmzip::testing::expectExtractsTo(archive, expected, tmp / ("out-" + archive.stem().string()), extra);
   }
 
   TempDir tmp;
@@ -76,7 +41,7 @@ TEST_F(PeerInteropTest, InfoZipEncrypted) {
   ASSERT_EQ(runProgram({"zip", "-q", "-r", "-P", "s3cret pass", archive.string(), "."}, src), 0);
   expectExtractsTo(archive, src, {"-P", "s3cret pass"});
   std::string output;
-  EXPECT_EQ(runProgram({kCli, "extract", archive.string(), "-d", (tmp / "nopw").string(), "-P", "wrong"}, {}, &output), 1);
+  EXPECT_EQ(runProgram({cliPath(), "extract", archive.string(), "-d", (tmp / "nopw").string(), "-P", "wrong"}, {}, &output), 1);
   EXPECT_NE(output.find("wrong or missing password"), std::string::npos) << output;
 }
 
@@ -105,28 +70,23 @@ TEST_F(PeerInteropTest, SevenZipLevelsAndZipCrypto) {
 
 TEST_F(PeerInteropTest, PythonZipfileStoredDeflatedAndStreamed) {
   const fs::path archive = tmp / "py.zip";
-  const char* script = R"(
-import os, sys, zipfile
-src, out = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(out, 'w') as z:
-    for root, dirs, files in os.walk(src):
-        for d in dirs:
-            p = os.path.join(root, d)
-            z.write(p, os.path.relpath(p, src))
-        for i, f in enumerate(sorted(files)):
-            p = os.path.join(root, f)
-            rel = os.path.relpath(p, src)
-            if i % 3 == 0:
-                z.write(p, rel, compress_type=zipfile.ZIP_STORED)
-            elif i % 3 == 1:
-                z.write(p, rel, compress_type=zipfile.ZIP_DEFLATED, compresslevel=9)
-            else:  # written through a stream: sizes in a data descriptor
-                with open(p, 'rb') as fin, z.open(zipfile.ZipInfo(rel), 'w') as fout:
-                    fout.write(fin.read())
-)";
   std::string output;
-  ASSERT_EQ(runProgram({"python3", "-c", script, src.string(), archive.string()}, {}, &output), 0) << output;
+  ASSERT_EQ(pythonZipTree(src, archive, false, &output), 0) << output;
   expectExtractsTo(archive, src);
+}
+
+// An archive behind a stub whose offsets were not adjusted (a self-extractor made without
+// "zip -A") is read by rebuilding its directory from the local headers. The names must come out
+// as from the central directory: Python marks UTF-8 names with flag bit 11, Info-ZIP zip on Linux
+// stores them as they are from a Unix host.
+TEST_F(PeerInteropTest, PrefixedArchivesKeepUtf8Names) {
+  const fs::path infoZip = tmp / "iz.zip", python = tmp / "py.zip";
+  ASSERT_EQ(runProgram({"zip", "-q", "-r", infoZip.string(), "."}, src), 0);
+  std::string output;
+  ASSERT_EQ(pythonZipTree(src, python, false, &output), 0) << output;
+  for (const fs::path& archive : {infoZip, python}) {
+    expectExtractsTo(writeBehindStub(archive, tmp / ("stub-" + archive.filename().string())), src);
+  }
 }
 
 // Archives written by lmzip-cli's peers are only half the story; the reverse direction (peers

@@ -28,6 +28,16 @@ ZipEntrySpec zipEntry(const std::string& name, const Bytes& data, uint16_t metho
   return e;
 }
 
+std::string unicodePathExtra(const std::string& raw, const std::string& utf8) {
+  Bytes b;
+  put16(b, 0x7075);
+  put16(b, static_cast<uint32_t>(5 + utf8.size()));
+  b.push_back(1);  // version
+  put32(b, engine::crc32(0, raw.data(), raw.size()));
+  putText(b, utf8);
+  return std::string(b.begin(), b.end());
+}
+
 Bytes buildZip(const std::vector<ZipEntrySpec>& entries, const std::string& comment) {
   Bytes out, central;
   for (const auto& e : entries) {
@@ -56,8 +66,9 @@ Bytes buildZip(const std::vector<ZipEntrySpec>& entries, const std::string& comm
     put32(out, e.dataDescriptor ? 0 : static_cast<uint32_t>(payload.size()));
     put32(out, e.dataDescriptor ? 0 : size);
     put16(out, static_cast<uint32_t>(e.name.size()));
-    put16(out, 0);
+    put16(out, static_cast<uint32_t>(e.localExtra.size()));
     putText(out, e.name);
+    putText(out, e.localExtra);
     out.insert(out.end(), payload.begin(), payload.end());
     if (e.dataDescriptor) {
       put32(out, 0x08074B50);

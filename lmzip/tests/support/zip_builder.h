@@ -23,6 +23,7 @@ struct ZipEntrySpec {
   uint32_t dosDateTime = 0x5A2E6000;  // 2025-01-14 12:00:00
   uint16_t flags = 0;          // extra flag bits (for example 0x800 UTF-8)
   std::string centralExtra;
+  std::string localExtra;
   std::optional<uint32_t> storedSize;  // overrides the uncompressed size written in both headers
   std::optional<uint32_t> storedCrc;
 };
@@ -30,6 +31,9 @@ struct ZipEntrySpec {
 // An entry with the given name and contents and every other field at its default.
 ZipEntrySpec zipEntry(const std::string& name, const Bytes& data, uint16_t method = 8);
 inline Bytes textBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// An Info-ZIP Unicode Path extra field (0x7075, version 1) giving `utf8` for the stored name `raw`.
+std::string unicodePathExtra(const std::string& raw, const std::string& utf8);
 
 // The archive bytes; `comment` goes into the end record.
 Bytes buildZip(const std::vector<ZipEntrySpec>& entries, const std::string& comment = "");

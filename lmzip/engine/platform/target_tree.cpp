@@ -1,0 +1,195 @@
+// POSIX implementation of the extraction target (see target_tree.h): directory descriptors,
+// openat/mkdirat without following links, files created and renamed relative to their directory.
+#include "lmzip/engine/platform/target_tree.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include "lmzip/engine/platform/files.h"
+#include "lmzip/engine/zip_header.h"
+
+namespace lmzip::engine::platform {
+
+namespace {
+
+constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Opens the subdirectory `name` of `parent`, creating it when missing; never follows a link.
+TargetStatus openSubdirectory(int parent, const std::string& name, int& fd) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    fd = openat(parent, name.c_str(), kDirFlags);
+    if (fd >= 0) return TargetStatus::Ok;
+    struct stat st;
+    if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISLNK(st.st_mode)) return TargetStatus::MeetsLink;
+      if (!S_ISDIR(st.st_mode)) return TargetStatus::NotADirectory;
+      return TargetStatus::Failed;  // a directory we may not open
+    }
+    // Missing: create it. EEXIST means someone else was quicker; open what is there now.
+    if (mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return TargetStatus::Failed;
+  }
+  return TargetStatus::Failed;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// DirHandle
+
+DirHandle::~DirHandle() {
+  if (fd >= 0) ::close(fd);
+}
+
+DirHandle::DirHandle(DirHandle&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) ::close(fd);
+    fd = std::exchange(other.fd, -1);
+  }
+  return *this;
+}
+
+DirHandle DirHandle::open(const std::string& path) {
+  return DirHandle(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+DirHandle::Entry DirHandle::entry(const std::string& name) const {
+  Entry e;
+  struct stat st;
+  if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return e;
+  e.exists = true;
+  e.directory = S_ISDIR(st.st_mode);
+  e.readOnly = !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR);
+  e.dosModified = timeToDos(st.st_mtime);
+  return e;
+}
+
+void DirHandle::applyAttributes(uint32_t externalAttributes, uint8_t host) const {
+  fchmod(fd, permissionsFromAttributes(externalAttributes, host, true));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TargetTree
+
+TargetTree::TargetTree(const std::string& path) : root(DirHandle::open(path)) {
+  if (!root.valid()) throw std::system_error(errno, std::generic_category(), path);
+}
+
+TargetStatus TargetTree::directory(const std::string& relDir, const DirHandle*& out, std::string& where) {
+  if (relDir.empty()) {
+    out = &root;
+    return TargetStatus::Ok;
+  }
+  if (last.valid() && relDir == lastDir) {
+    out = &last;
+    return TargetStatus::Ok;
+  }
+  last = DirHandle();
+  lastDir.clear();
+  DirHandle current;
+  size_t pos = 0;
+  while (pos < relDir.size()) {
+    size_t next = relDir.find('/', pos);
+    if (next == std::string::npos) next = relDir.size();
+    const std::string name = relDir.substr(pos, next - pos);
+    int fd = -1;
+    const TargetStatus status = openSubdirectory(current.valid() ? current.fd : root.fd, name, fd);
+    if (status != TargetStatus::Ok) {
+      where = relDir.substr(0, next);
+      return status;
+    }
+    current = DirHandle(fd);
+    pos = next + 1;
+  }
+  last = std::move(current);
+  lastDir = relDir;
+  out = &last;
+  return TargetStatus::Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PendingFile
+
+PendingFile::PendingFile(const DirHandle& dir, const std::string& name) : name(name) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  dirFd = fcntl(dir.fd, F_DUPFD_CLOEXEC, 0);
+  if (dirFd < 0) throw std::system_error(errno, std::generic_category(), name);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char tempName[32];
+    std::snprintf(tempName, sizeof tempName, ".lmzip-%012llx",
+                  static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
+    temp = tempName;
+    fd = openat(dirFd, tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) return;
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  ::close(dirFd);
+  throw std::system_error(error, std::generic_category(), name);
+}
+
+PendingFile::~PendingFile() {
+  if (!done) discard();
+  if (dirFd >= 0) ::close(dirFd);
+}
+
+bool PendingFile::write(const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool PendingFile::finish(bool flushToDisk) {
+  // Regular files get the usual permissions; attributes may narrow them afterwards.
+  fchmod(fd, defaultFilePermissions());
+  return !flushToDisk || fsync(fd) == 0;
+}
+
+void PendingFile::setDosTime(uint32_t dosDateTime) {
+  std::time_t t;
+  if (!dosToTime(NormalizeDosDateTime(dosDateTime), t)) return;
+  struct timespec times[2];
+  times[0].tv_sec = t;
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  futimens(fd, times);
+}
+
+void PendingFile::applyAttributes(uint32_t externalAttributes, uint8_t host) {
+  fchmod(fd, permissionsFromAttributes(externalAttributes, host, false));
+}
+
+bool PendingFile::commit() {
+  const bool closed = ::close(fd) == 0;
+  fd = -1;
+  if (!closed || renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
+    discard();
+    return false;
+  }
+  done = true;
+  return true;
+}
+
+void PendingFile::discard() {
+  if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (!done) unlinkat(dirFd, temp.c_str(), 0);
+  done = true;
+}
+
+}  // namespace lmzip::engine::platform
