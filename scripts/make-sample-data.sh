@@ -28,12 +28,23 @@ corpus_files=(
   "compressed-png-gz.bin|7196226|9c253b77fd60d8df2e3671992c2361827d74beb18e64bc977c6f50702806c350|adwaita-icon-theme manpages-dev"
   "random-1m.bin|1048576|45092af0dbc79ae24d163ed558a4b603980a99b22e03caf732eb53ed105e2065|openssl"
 )
-# The tree: file count, bytes, sha256 of the sorted `sha256sum` lines of include/...
+# The tree, folder by folder under /usr/include: folder | files | digest | package. A digest is the
+# sha256 of the sorted `sha256sum` lines of the folder's files (paths from tree/, "include/...").
+tree_parts=(
+  "c++/12|783|25b615877c95c30268226b78c5f0d2aacae230a4c7db0c443079ee5dad2f56b3|libstdc++-12-dev"
+  "llvm-14/llvm/ADT|93|507f2d6ca21195844c67cfb2038ea707ff55ff432b6ccd06b182eaf011599a1a|llvm-14-dev"
+  "llvm-14/llvm/Analysis|135|e7da0056b37acd4d93bf1210cee619bd186322ecdbef2dfef47c80650dbbd40e|llvm-14-dev"
+  "llvm-14/llvm/CodeGen|196|d9981ee0896f2f11e878a8c8e409b3d12219a85c0c73bc248cc207a97312e3bf|llvm-14-dev"
+  "llvm-14/llvm/DebugInfo|240|d59b74d0e91641e94c4e5636c7a508a098f9fbd12ba24048b734080d1b656729|llvm-14-dev"
+  "llvm-14/llvm/IR|137|45751bf70ba388a67e4217b26ca7aaa3e45496210399b3d93275366cfa09137a|llvm-14-dev"
+  "llvm-14/llvm/MC|86|cf65d42d54f36f7b67a10b8eecf54a1f4b3280591e266b54bc3f1c837e3deaba|llvm-14-dev"
+  "llvm-14/llvm/Support|193|6deecc63578b4a9242fe0c369a04a5754bcc5d004d8cf4b48e5fd35d0fe6fd1e|llvm-14-dev"
+  "llvm-14/llvm/Transforms|223|803b7e1f73dfa69efd0e0d4bc039a8535f27f2eee9bb70a08b61b3cefe61d845|llvm-14-dev"
+)
+# The whole tree: files, bytes and the digest of all of include/.
 tree_files=2086
 tree_bytes=28895665
 tree_digest=d105cf19f65813da6e56d19730f3b076a7e4471439373cd50a8b046bdd05fd09
-tree_packages="libstdc++-12-dev llvm-14-dev"
-llvm_dirs="ADT Analysis CodeGen DebugInfo IR MC Support Transforms"
 
 [ -f "$stamp" ] && exit 0
 
@@ -46,6 +57,9 @@ pkg_gz() {
 
 # Regular files found by `find "$@"`, sorted by full path, NUL-separated.
 sorted_files() { find "$@" -type f -print0 | sort -z; }
+
+# sha256 of the sorted `sha256sum` lines of the files under the folders given.
+digest_of() { sorted_files "$@" | xargs -0 sha256sum | sha256sum | cut -d' ' -f1; }
 
 # Writes corpus file $1 into the current folder. `head -c` ends the pipes it cuts early, so a
 # broken pipe upstream is no failure here (pipefail off, its message dropped); the checksum judges
@@ -82,8 +96,7 @@ mismatch() {
 }
 
 missing=()
-for p in manpages manpages-dev libstdc++-12-dev clang-tidy-14 shared-mime-info iso-codes xkb-data \
-         adwaita-icon-theme llvm-14-dev openssl; do
+for p in $(for row in "${corpus_files[@]}" "${tree_parts[@]}"; do echo "${row##*|}"; done | tr ' ' '\n' | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] || { echo "make-sample-data: not installed: ${missing[*]} (run make deps)" >&2; exit 1; }
@@ -110,19 +123,28 @@ done
 # The tree: copied file by file with tar, modes normalised to 644/755 and every time to
 # 2024-01-01 00:00:00 UTC, so that archives of it are comparable across machines.
 mkdir -p "$scratch/tree/include"
-( cd /usr/include
-  find c++/12 -type f
-  for d in $llvm_dirs; do find "llvm-14/llvm/$d" -type f; done ) | sort > "$scratch/tree.list"
+for row in "${tree_parts[@]}"; do
+  (cd /usr/include && find "${row%%|*}" -type f)
+done | sort > "$scratch/tree.list"
 tar -C /usr/include --no-recursion -T "$scratch/tree.list" -cf - | tar -C "$scratch/tree/include" -xf -
 rm "$scratch/tree.list"
 find "$scratch/tree/include" -type d -exec chmod 755 {} +
 find "$scratch/tree/include" -type f -exec chmod 644 {} +
 find "$scratch/tree/include" -depth -exec touch -h -d '2024-01-01 00:00:00 UTC' {} +
-count=$(cd "$scratch/tree" && find include -type f | wc -l)
-total=$(cd "$scratch/tree" && find include -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
-digest=$(cd "$scratch/tree" && sorted_files include | xargs -0 sha256sum | sha256sum | cut -d' ' -f1)
-[ "$count" = "$tree_files" ] && [ "$total" = "$tree_bytes" ] && [ "$digest" = "$tree_digest" ] ||
-  mismatch "tree/include differs from the recorded tree: $count files, $total bytes, digest $digest (expected $tree_files files, $tree_bytes bytes, $tree_digest)" "$tree_packages"
+cd "$scratch/tree"
+for row in "${tree_parts[@]}"; do
+  IFS='|' read -r folder files sum package <<< "$row"
+  count=$(find "include/$folder" -type f | wc -l)
+  got=$(digest_of "include/$folder")
+  [ "$count" = "$files" ] && [ "$got" = "$sum" ] ||
+    mismatch "tree/include/$folder differs from the recorded folder: $count files, digest $got (expected $files files, $sum)" "$package"
+done
+count=$(find include -type f | wc -l)
+total=$(find include -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+got=$(digest_of include)
+[ "$count" = "$tree_files" ] && [ "$total" = "$tree_bytes" ] && [ "$got" = "$tree_digest" ] ||
+  mismatch "tree/include differs from the recorded tree: $count files, $total bytes, digest $got (expected $tree_files files, $tree_bytes bytes, $tree_digest)" "libstdc++-12-dev llvm-14-dev"
+cd - > /dev/null
 
 touch "$scratch/.complete"
 rm -rf "$dest"
