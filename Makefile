@@ -8,6 +8,8 @@ CTEST_FLAGS ?= --output-on-failure -j $(JOBS)
 FUZZ_SECONDS ?= 60
 FUZZ_SEED    ?= 0
 export QT_QPA_PLATFORM ?= offscreen
+# Every build folder shares one copy of the generated sample data (scripts/make-sample-data.sh).
+SAMPLE_DATA := -DSAMPLE_DATA_DIR=$(CURDIR)/build/sample-data
 
 .PHONY: all deps build build-asan build-tsan test test-plain test-asan test-tsan test-fuzz demo bench fuzz clean
 
@@ -17,16 +19,16 @@ deps:
 	@scripts/deps.sh
 
 build: deps
-	cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
 
 # Sanitizer builds skip the benchmarks; the TSan build holds only the library and its tests.
 build-asan: deps
-	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address -DBUILD_BENCH=OFF
+	cmake -S . -B build-asan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address -DBUILD_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 
 build-tsan: deps
-	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread \
+	cmake -S . -B build-tsan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread \
 	      -DBUILD_LMZIP=OFF -DBUILD_BENCH=OFF
 	cmake --build build-tsan -j $(JOBS)
 

@@ -2,21 +2,22 @@
 # Reader benchmarks, each printed as ratios against the rivals in one run:
 #  1. inflate throughput: lmzip engine vs zlib vs libdeflate on the corpus (zlib levels 6 and 9);
 #  2. extraction of a ~2000-file tree: lmzip-cli extract vs Info-ZIP unzip vs 7zz x (best of 3).
-# Needs a build (make build). REPS sets the inflate repetitions (default 5).
+# Needs a build (make build); the corpus and the tree are those of build/sample-data (made first if
+# missing). REPS sets the inflate repetitions (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bin
-corpus=../shared/corpus
+data=build/sample-data
 [ -x "$bin/bench_inflate" ] && [ -x "$bin/lmzip-cli" ] || { echo "build first (make build)" >&2; exit 1; }
+scripts/make-sample-data.sh "$data"
 
 echo "--- inflate: MB/s of decompressed output, best of ${REPS:-5} ---"
-"$bin/bench_inflate" "$corpus" "${REPS:-5}"
+"$bin/bench_inflate" "$data/corpus" "${REPS:-5}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lmzip-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-"$corpus/make-tree.sh" "$work/tree" >/dev/null
-(cd "$work/tree" && zip -q -r -6 "$work/tree.zip" include)
-echo "--- extract: $(find "$work/tree/include" -type f | wc -l) files, archive $(stat -c %s "$work/tree.zip") bytes (zip -6) ---"
+(cd "$data/tree" && zip -q -r -6 "$work/tree.zip" include)
+echo "--- extract: $(find "$data/tree/include" -type f | wc -l) files, archive $(stat -c %s "$work/tree.zip") bytes (zip -6) ---"
 
 # Best wall time and best CPU time (user + system) of 3 runs of "$@", each into a fresh folder
 # $work/x. CPU time is shown too because the machine is shared: waiting for a core inflates wall time.
@@ -32,7 +33,7 @@ best() {
   echo "$wall $cpu"
 }
 read -r w_lm c_lm < <(best "$bin/lmzip-cli" extract "$work/tree.zip" -d "$work/x" -p)
-diff -r "$work/tree/include" "$work/x/include" >/dev/null || { echo "lmzip-cli output differs from the tree" >&2; exit 1; }
+diff -r "$data/tree/include" "$work/x/include" >/dev/null || { echo "lmzip-cli output differs from the tree" >&2; exit 1; }
 read -r w_uz c_uz < <(best unzip -q "$work/tree.zip" -d "$work/x")
 read -r w_7z c_7z < <(best 7zz x -y "-o$work/x" "$work/tree.zip")
 awk -v wl="$w_lm" -v cl="$c_lm" -v wu="$w_uz" -v cu="$c_uz" -v ws="$w_7z" -v cs="$c_7z" 'BEGIN {

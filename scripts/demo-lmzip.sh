@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# lmzip part of `make demo`: a sample folder is zipped with Info-ZIP zip (lmzip-cli add comes with
-# the archive writer), then listed, tested and extracted with lmzip-cli, and the extracted tree is
+# lmzip part of `make demo`: a sample folder (the README, a UTF-8 name, and pieces of the generated
+# sample data of build/sample-data) is zipped with Info-ZIP zip (lmzip-cli add comes with the
+# archive writer), then listed, tested and extracted with lmzip-cli, and the extracted tree is
 # compared with the original.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli=build/bin/lmzip-cli
 [ -x "$cli" ] || { echo "lmzip-cli is not built (make build)" >&2; exit 1; }
+data=build/sample-data
+scripts/make-sample-data.sh "$data"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lmzip-demo.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/sample/docs" "$work/sample/data"
 cp README.md "$work/sample/docs/"
 printf 'Grüße aus dem Archiv\n' > "$work/sample/docs/grüße.txt"
-head -c 200000 ../shared/corpus/source-cxx.txt > "$work/sample/data/source.txt"
-head -c 50000 ../shared/corpus/random-1m.bin > "$work/sample/data/random.bin"
+head -c 200000 "$data/corpus/source-cxx.txt" > "$work/sample/data/source.txt"
+head -c 50000 "$data/corpus/random-1m.bin" > "$work/sample/data/random.bin"
+mkdir "$work/sample/data/headers"
+cp -p "$data"/tree/include/llvm-14/llvm/ADT/{ArrayRef.h,SmallVector.h,StringRef.h} "$work/sample/data/headers/"
 (cd "$work/sample" && zip -q -r -9 "$work/sample.zip" .)
 
 echo "== lmzip-cli list"

@@ -11,6 +11,13 @@ packages=(
   zlib1g-dev libdeflate-dev
   zip unzip 7zip python3
   time
+  # cpack -G DEB: dpkg-shlibdeps (dpkg-dev) and file declare the packages' dependencies; .ci/run
+  # clones with git
+  dpkg-dev file git
+  # The files scripts/make-sample-data.sh builds the sample data from (fixed versions in
+  # docs/sample-data.md)
+  manpages manpages-dev libstdc++-12-dev clang-tidy-14 llvm-14-dev
+  shared-mime-info iso-codes xkb-data adwaita-icon-theme openssl
 )
 
 missing=()

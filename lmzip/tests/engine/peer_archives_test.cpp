@@ -1,4 +1,5 @@
-// The legacy-method archives of the shared test data: every entry decodes with its CRC checked.
+// Archives of other zip programs (stored legacy-method ones and ones the peers on this machine write
+// at run time): every entry decodes with its CRC checked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 
 #include "lmzip/engine/legacy_decoders.h"
 #include "lmzip/engine/lmunzip.h"
+#include "support/peer_archives.h"
 #include "support/test_data.h"
 
 namespace lmzip::engine {
@@ -18,6 +20,7 @@ struct PeerCase {
   int entries;
   int unknownMethod;  // entries in a method we do not read (Deflate64)
   std::vector<uint16_t> methods;
+  uint16_t fileFlags;  // flag bits every file entry has: what the archive stands for
 };
 
 class PeerArchiveTest : public ::testing::TestWithParam<PeerCase> {};
@@ -25,7 +28,7 @@ class PeerArchiveTest : public ::testing::TestWithParam<PeerCase> {};
 TEST_P(PeerArchiveTest, EveryEntryTestsCleanAndExtracts) {
   const PeerCase& c = GetParam();
   TLMUnZip zip;
-  zip.SetZipName(std::string(LMZIP_TESTDATA_DIR) + "/zip/" + c.file);
+  zip.SetZipName(lmzip::testing::peerArchive(c.file).string());
   zip.Password = "test";
   zip.ReadZip();
   ASSERT_EQ(zip.Count(), c.entries);
@@ -35,6 +38,7 @@ TEST_P(PeerArchiveTest, EveryEntryTestsCleanAndExtracts) {
     std::string problem;
     if (zip.Entry(i).Filename().empty()) continue;
     methods.insert(zip.Entry(i).CompressionMethod);
+    EXPECT_EQ(zip.Entry(i).Flags & c.fileFlags, c.fileFlags) << zip.Entry(i).FullName();
     if (!zip.TestEntry(i, problem)) {
       EXPECT_EQ(problem, "Unknown Compression Method") << zip.Entry(i).FullName();
       ++unknown;
@@ -55,12 +59,12 @@ TEST_P(PeerArchiveTest, EveryEntryTestsCleanAndExtracts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SharedTestData, PeerArchiveTest,
-    ::testing::Values(PeerCase{"Zip.shrink.zip", 3, 0, {0, 1}}, PeerCase{"Zip.reduce1.zip", 3, 0, {1, 2}},
-                      PeerCase{"Zip.implode.zip", 3, 0, {6}}, PeerCase{"zipcrypto.zip", 8, 0, {0}},
-                      PeerCase{"Zip.deflate64.zip", 6, 3, {9}}, PeerCase{"Zip.EntryComment.zip", 1, 0, {}},
-                      PeerCase{"Zip.LongComment.zip", 1, 0, {}}, PeerCase{"Zip.deflate.dd.zip", 3, 0, {8}},
-                      PeerCase{"Zip.none.datadescriptors.zip", 2, 0, {0}}),
+    PeerArchives, PeerArchiveTest,
+    ::testing::Values(PeerCase{"Zip.shrink.zip", 3, 0, {0, 1}, 0}, PeerCase{"Zip.reduce1.zip", 3, 0, {1, 2}, 0},
+                      PeerCase{"Zip.implode.zip", 3, 0, {6}, 0}, PeerCase{"zipcrypto.zip", 8, 0, {0}, 0x1},
+                      PeerCase{"Zip.deflate64.zip", 6, 3, {9}, 0}, PeerCase{"Zip.EntryComment.zip", 1, 0, {}, 0},
+                      PeerCase{"Zip.LongComment.zip", 1, 0, {}, 0}, PeerCase{"Zip.deflate.dd.zip", 3, 0, {8}, 0x8},
+                      PeerCase{"Zip.none.datadescriptors.zip", 2, 0, {0}, 0x8}),
     [](const ::testing::TestParamInfo<PeerCase>& info) {
       std::string name = info.param.file;
       for (char& ch : name) {
@@ -71,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PeerArchiveCommentsTest, EntryAndArchiveComments) {
   TLMUnZip zip;
-  zip.SetZipName(std::string(LMZIP_TESTDATA_DIR) + "/zip/Zip.EntryComment.zip");
+  zip.SetZipName(lmzip::testing::peerArchive("Zip.EntryComment.zip").string());
   zip.ReadZip();
   EXPECT_FALSE(zip.FileComment(0).empty());
-  zip.SetZipName(std::string(LMZIP_TESTDATA_DIR) + "/zip/Zip.LongComment.zip");
+  zip.SetZipName(lmzip::testing::peerArchive("Zip.LongComment.zip").string());
   zip.ReadZip();
   EXPECT_GT(zip.ZipComment().size(), 1000u);
 }
@@ -86,7 +90,7 @@ TEST(LegacyDecoderTest, CorruptedStreamsFailCleanly) {
   const Case cases[] = {{"Zip.shrink.zip", 1}, {"Zip.reduce1.zip", 2}, {"Zip.implode.zip", 6}};
   for (const auto& c : cases) {
     TLMUnZip zip;
-    zip.SetZipName(std::string(LMZIP_TESTDATA_DIR) + "/zip/" + c.file);
+    zip.SetZipName(lmzip::testing::peerArchive(c.file).string());
     zip.ReadZip();
     int index = -1;
     for (int i = 0; i < zip.Count(); ++i) {

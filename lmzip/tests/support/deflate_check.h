@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,15 +107,18 @@ inline Bytes randomBytes(size_t size, uint32_t seed) {
   return b;
 }
 
-// The first `limit` bytes of a corpus file (all of it when limit is SIZE_MAX); empty if missing.
+// The first `limit` bytes of a corpus file (all of it when limit is SIZE_MAX). The corpus is made
+// by the sample_data test fixture; a missing or short file throws, naming it, so that no case
+// passes on empty input.
 inline Bytes corpusFile(const std::string& name, size_t limit = SIZE_MAX) {
-  std::ifstream f(std::string(LMZIP_CORPUS_DIR) + "/" + name, std::ios::binary | std::ios::ate);
-  if (!f) return {};
+  const std::string path = std::string(LMZIP_CORPUS_DIR) + "/" + name;
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) throw std::runtime_error("sample data missing: " + path + " (scripts/make-sample-data.sh makes it)");
   const auto fileSize = static_cast<size_t>(f.tellg());
   Bytes b(fileSize < limit ? fileSize : limit);
   f.seekg(0);
   f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  if (static_cast<size_t>(f.gcount()) != b.size()) return {};
+  if (static_cast<size_t>(f.gcount()) != b.size()) throw std::runtime_error("cannot read " + path);
   return b;
 }
 

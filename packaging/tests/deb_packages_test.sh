@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` into a scratch folder: one package per deliverable, each with its dependencies
+# declared; every package unpacked with `dpkg-deb -x` and every program in it run with --help.
+# Usage: deb_packages_test.sh BUILD_DIR PACKAGE[,PACKAGE...] PROGRAM[,PROGRAM...] VERSION
+set -euo pipefail
+build=$1 version=$4
+IFS=',' read -r -a packages <<< "$2"
+IFS=',' read -r -a programs <<< "$3"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kasolink-deb.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log"; fail "cpack -G DEB"; }
+
+root=$scratch/root
+for package in "${packages[@]}"; do
+  debs=("$scratch/out/${package}_${version}_"*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single ${package}_${version}_*.deb in: $(ls "$scratch/out")"
+  deb=${debs[0]}
+  [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "$deb names another package"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "$package: Depends: $depends"
+  # Programs and libraries need at least the C library; the -dev package its run-time package.
+  case $package in
+    *-dev) [[ $depends == *"${package%-dev} (= $version)"* ]] || fail "$package does not depend on ${package%-dev} (= $version)" ;;
+    *)     [[ $depends == *libc6* ]] || fail "$package declares no dependency on libc6 (dpkg-shlibdeps)" ;;
+  esac
+  dpkg-deb -x "$deb" "$root"
+done
+
+library=$(find "$root" -name 'libkasolink.so.1' | head -1)
+export LD_LIBRARY_PATH=${library:+$(dirname "$library")}
+for p in "${programs[@]}"; do
+  [ -x "$root/usr/bin/$p" ] || fail "no package holds usr/bin/$p"
+done
+for program in "$root"/usr/bin/*; do
+  out=$("$program" --help 2>&1) || fail "$(basename "$program") --help exits with $?: $out"
+  [ -n "$out" ] || fail "$(basename "$program") --help prints nothing"
+  echo "$(basename "$program") --help: $(head -1 <<< "$out")"
+done
+echo "PASS: ${packages[*]} unpack and their programs run"
