@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <string>
 
+namespace kasolink::protocol {
+class AnswerSink;
+}
+
 namespace kasolink::link {
 
 class LinkDriver {
@@ -35,6 +39,11 @@ class LinkDriver {
   virtual std::string query(const std::string& frame) = 0;
   // queryStrict: as query, without discarding pending input first; strict block reader.
   virtual std::string queryStrict(const std::string& frame) = 0;
+  // As query and queryStrict, but each accepted block goes to `sink` as it arrives, so that an
+  // answer need not be held in memory (the sink's cap applies, not the in-memory one). The
+  // defaults join the answer first, for links that cannot stream; TCP and serial stream.
+  virtual void queryInto(const std::string& frame, protocol::AnswerSink& sink);
+  virtual void queryStrictInto(const std::string& frame, protocol::AnswerSink& sink);
 
   // Sends the bytes as they are; returns their number.
   virtual size_t write(const std::string& bytes) = 0;

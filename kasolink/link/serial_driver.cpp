@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "api/raw_log.h"
 #include "kasolink.h"
@@ -234,12 +235,24 @@ void SerialDriver::sendCommand(const std::string& frame) {
   });
 }
 
-std::string SerialDriver::query(const std::string& frame) { return runQuery(frame, false); }
+std::string SerialDriver::query(const std::string& frame) {
+  StringSink answer;
+  runQuery(frame, false, answer);
+  return std::move(answer.answer);
+}
 
-std::string SerialDriver::queryStrict(const std::string& frame) { return runQuery(frame, true); }
+std::string SerialDriver::queryStrict(const std::string& frame) {
+  StringSink answer;
+  runQuery(frame, true, answer);
+  return std::move(answer.answer);
+}
 
-std::string SerialDriver::runQuery(const std::string& frame, bool strict) {
-  return reported(false, [&]() -> std::string {
+void SerialDriver::queryInto(const std::string& frame, AnswerSink& sink) { runQuery(frame, false, sink); }
+
+void SerialDriver::queryStrictInto(const std::string& frame, AnswerSink& sink) { runQuery(frame, true, sink); }
+
+void SerialDriver::runQuery(const std::string& frame, bool strict, AnswerSink& answer) {
+  reported(false, [&] {
     uint8_t check = frameCheck(frame);
     uint8_t lastCode = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -251,8 +264,8 @@ std::string SerialDriver::runQuery(const std::string& frame, bool strict) {
       sendByte(check);
       for (;;) {
         uint8_t reply = readAnswerByte();
-        if (reply == kBlockStart) return receiveBlocks(strict);
-        if (reply == kEot) return {};
+        if (reply == kBlockStart) return receiveBlocks(strict, answer);
+        if (reply == kEot) return;
         if (reply == kNak) {
           lastCode = readAnswerByte();
           break;
@@ -265,19 +278,17 @@ std::string SerialDriver::runQuery(const std::string& frame, bool strict) {
   });
 }
 
-std::string SerialDriver::receiveBlocks(bool strict) {
-  return reported(true, [&] {
-    std::string answer;
+void SerialDriver::receiveBlocks(bool strict, AnswerSink& answer) {
+  reported(true, [&] {
     while (receiveBlock(answer, strict)) {
     }
-    return answer;
   });
 }
 
 // Reads one block after its ':' and appends its data to `answer` once the block is accepted; a
 // refused block keeps nothing, so a block the device repeats appears once. Returns true when
 // another block follows.
-bool SerialDriver::receiveBlock(std::string& answer, bool strict) {
+bool SerialDriver::receiveBlock(AnswerSink& answer, bool strict) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const ReceivedBlock block = readBlockAfterStart([&] { return readAnswerByte(); });
     switch (acceptBlock(block, answer)) {

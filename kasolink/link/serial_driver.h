@@ -53,6 +53,8 @@ class SerialDriver : public LinkDriver {
   void sendBlocks(const std::string& data, bool isLast) override;
   std::string query(const std::string& frame) override;
   std::string queryStrict(const std::string& frame) override;
+  void queryInto(const std::string& frame, protocol::AnswerSink& sink) override;
+  void queryStrictInto(const std::string& frame, protocol::AnswerSink& sink) override;
   // Refused with KASOLINK_ERR_NOT_READY when CTS is off or the modem status cannot be read; then
   // byte by byte, each after DSR came on. Bytes already sent are in the raw log.
   size_t write(const std::string& bytes) override;
@@ -75,9 +77,9 @@ class SerialDriver : public LinkDriver {
   void requireOpen() const;
   void waitForDsr();
   void writeOne(uint8_t byte);
-  std::string runQuery(const std::string& frame, bool strict);
-  std::string receiveBlocks(bool strict);
-  bool receiveBlock(std::string& answer, bool strict);
+  void runQuery(const std::string& frame, bool strict, protocol::AnswerSink& answer);
+  void receiveBlocks(bool strict, protocol::AnswerSink& answer);
+  bool receiveBlock(protocol::AnswerSink& answer, bool strict);
   bool sendPiece(const std::string& block, uint8_t check);
 
   std::unique_ptr<SerialPort> port;

@@ -194,4 +194,12 @@ std::string TcpDriver::queryStrict(const std::string& frame) {
   return protocol::tcpQuery(*this, frame, protocol::BlockReader::Strict);
 }
 
+void TcpDriver::queryInto(const std::string& frame, protocol::AnswerSink& sink) {
+  protocol::tcpQuery(*this, frame, protocol::BlockReader::Lenient, sink);
+}
+
+void TcpDriver::queryStrictInto(const std::string& frame, protocol::AnswerSink& sink) {
+  protocol::tcpQuery(*this, frame, protocol::BlockReader::Strict, sink);
+}
+
 }  // namespace kasolink::link

@@ -26,6 +26,8 @@ class TcpDriver : public LinkDriver {
   void sendBlocks(const std::string& data, bool isLast) override;
   std::string query(const std::string& frame) override;
   std::string queryStrict(const std::string& frame) override;
+  void queryInto(const std::string& frame, protocol::AnswerSink& sink) override;
+  void queryStrictInto(const std::string& frame, protocol::AnswerSink& sink) override;
   size_t write(const std::string& bytes) override;
   // Waits for a byte. With timeoutMs 0 the wait is 3 s, then one XON poke, then 3 s more. In
   // filtered mode (raw false, timeoutMs 0) XON/XOFF are flow control and never returned: a stray

@@ -26,16 +26,14 @@ std::string makeBlock(std::string_view piece, bool last, uint8_t& check) {
   return block;
 }
 
-BlockVerdict acceptBlock(const ReceivedBlock& block, std::string& answer) {
+BlockVerdict acceptBlock(const ReceivedBlock& block, AnswerSink& answer) {
   if (block.check != blockCheck(block.lengthByte, block.data, block.terminator)) {
     return BlockVerdict::BadCheck;
   }
   if (block.terminator != kEtb && block.terminator != kEtx) return BlockVerdict::OddEnd;
-  // A device that keeps sending blocks must not exhaust the host's memory.
-  if (answer.size() + block.data.size() > kMaxAnswerBytes) {
-    throw Torvo06FMException(KASOLINK_ERR_PROTOCOL);
-  }
-  answer += block.data;
+  // The sink refuses a block past its cap: a device that keeps sending blocks must not exhaust
+  // the host's memory or disk.
+  answer.take(block.data);
   return block.terminator == kEtb ? BlockVerdict::More : BlockVerdict::Last;
 }
 

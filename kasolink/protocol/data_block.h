@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/answer_sink.h"
+
 namespace kasolink::protocol {
 
 // A block carrying `piece` (1..256 bytes) with its terminator; the check byte is returned
@@ -47,13 +49,9 @@ enum class BlockVerdict {
   BadCheck,    // refused with NAK; nothing appended
 };
 
-// Judges a received block and appends its data to `answer` only when it is accepted, so that a
+// Judges a received block and hands its data to `answer` only when it is accepted, so that a
 // refused block the device repeats appears once in the answer. Fails with KASOLINK_ERR_PROTOCOL
-// when the answer would grow past kMaxAnswerBytes.
-BlockVerdict acceptBlock(const ReceivedBlock& block, std::string& answer);
-
-// The largest answer a block chain may deliver. A device that keeps sending blocks past it is
-// refused with KASOLINK_ERR_PROTOCOL instead of exhausting the host's memory.
-inline constexpr size_t kMaxAnswerBytes = size_t{16} << 20;
+// when the answer would grow past the sink's cap.
+BlockVerdict acceptBlock(const ReceivedBlock& block, AnswerSink& answer);
 
 }  // namespace kasolink::protocol

@@ -1,12 +1,39 @@
 // DeviceChannel: the answer operations shared by all reading commands.
 #include "protocol/device_channel.h"
 
-#include <ostream>
-
 #include "link/link_driver.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::protocol {
+namespace {
+
+// Converts each block back before handing it on; the target sink applies its own cap.
+class ConvertingSink final : public AnswerSink {
+ public:
+  ConvertingSink(const TextConverter& converter, AnswerSink& target)
+      : AnswerSink(target.limit), converter(converter), target(target) {}
+
+ private:
+  void write(std::string_view data) override {
+    block.assign(data);
+    converter.fromDeviceInPlace(block);
+    target.take(block);
+  }
+  void discard() override { target.restart(); }
+
+  const TextConverter& converter;
+  AnswerSink& target;
+  std::string block;
+};
+
+// Runs `query(sink)` with the conversion the channel's converter asks for.
+template <class Query>
+void converted(const TextConverter& converter, AnswerSink& sink, Query&& query) {
+  if (!converter.enabled) return query(sink);
+  ConvertingSink convert(converter, sink);
+  query(convert);
+}
+
+}  // namespace
 
 std::string DeviceChannel::exchange(const std::string& frame) {
   std::string answer = driver->query(frame);
@@ -14,12 +41,12 @@ std::string DeviceChannel::exchange(const std::string& frame) {
   return answer;
 }
 
-void DeviceChannel::exchangeToStream(const std::string& frame, std::ostream& stream) {
-  std::string answer = driver->queryStrict(frame);
-  converter.fromDeviceInPlace(answer);
-  stream.write(answer.data(), static_cast<std::streamsize>(answer.size()));
-  stream.flush();
-  if (!stream) throw Torvo06FMException(KASOLINK_ERR_LINK);
+void DeviceChannel::exchange(const std::string& frame, AnswerSink& sink) {
+  converted(converter, sink, [&](AnswerSink& s) { driver->queryInto(frame, s); });
+}
+
+void DeviceChannel::exchangeToStream(const std::string& frame, AnswerSink& sink) {
+  converted(converter, sink, [&](AnswerSink& s) { driver->queryStrictInto(frame, s); });
 }
 
 }  // namespace kasolink::protocol

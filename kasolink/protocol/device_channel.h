@@ -5,11 +5,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <iosfwd>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "protocol/answer_sink.h"
 #include "protocol/text_converter.h"
 
 namespace kasolink::link {
@@ -30,9 +30,12 @@ class DeviceChannel {
 
   // The answer of a reading command (driver query), converted back when conversion is on.
   std::string exchange(const std::string& frame);
-  // The answer of a command that goes to a file (driver queryStrict), converted as in exchange,
-  // written whole to `stream`; a stream that fails while writing gives KASOLINK_ERR_LINK.
-  void exchangeToStream(const std::string& frame, std::ostream& stream);
+  // The same answer handed to `sink` block by block as it arrives (driver queryInto). The
+  // conversion maps single bytes, so converting block by block gives the same bytes.
+  void exchange(const std::string& frame, AnswerSink& sink);
+  // The answer of a command that goes to a file (driver queryStrictInto), converted as in
+  // exchange, handed to `sink` block by block as it arrives.
+  void exchangeToStream(const std::string& frame, AnswerSink& sink);
 
   // Prepared images of the graphics commands, by image index.
   std::map<int32_t, std::string> imagesMMC, imagesMMC1, imagesNV, imagesNV2;

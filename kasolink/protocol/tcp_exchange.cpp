@@ -3,6 +3,7 @@
 #include "protocol/tcp_exchange.h"
 
 #include <exception>
+#include <utility>
 
 #include "link/link_driver.h"
 #include "protocol/data_block.h"
@@ -53,7 +54,7 @@ void sendFrame(link::LinkDriver& link, const std::string& frame, uint8_t check, 
 // Reads one block after its ':' and appends its data to `answer` once the block is accepted; a
 // refused block keeps nothing, so a block the device repeats appears once. Returns true when more
 // blocks follow.
-bool receiveBlock(link::LinkDriver& link, std::string& answer, BlockReader reader) {
+bool receiveBlock(link::LinkDriver& link, AnswerSink& answer, BlockReader reader) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     try {
       // Unfiltered reads: XON and XOFF are data inside a block.
@@ -108,19 +109,26 @@ void tcpSendCommand(link::LinkDriver& link, const std::string& frame) {
 }
 
 std::string tcpQuery(link::LinkDriver& link, const std::string& frame, BlockReader reader) {
-  return guardUnexpected(link, [&] {
+  StringSink answer;
+  tcpQuery(link, frame, reader, answer);
+  return std::move(answer.answer);
+}
+
+void tcpQuery(link::LinkDriver& link, const std::string& frame, BlockReader reader, AnswerSink& answer) {
+  guardUnexpected(link, [&] {
     const uint8_t check = frameCheck(frame);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       try {
+        // A time-out may have ended the previous attempt part way through the answer.
+        answer.restart();
         sendFrame(link, frame, check, reader == BlockReader::Lenient);
         const uint8_t reply = link.readByte(false, 0);
-        if (reply == kEot) return std::string();
+        if (reply == kEot) return;
         if (reply == kNak) failRefused(link);
         if (reply != kBlockStart) failProtocol();
-        std::string answer;
         while (receiveBlock(link, answer, reader)) {
         }
-        return answer;
+        return;
       } catch (const Torvo06FMException& e) {
         if (!isTimeout(e)) throw;
       }

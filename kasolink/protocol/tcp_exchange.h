@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "protocol/answer_sink.h"
+
 namespace kasolink::link {
 class LinkDriver;
 }
@@ -23,6 +25,9 @@ enum class BlockReader {
 
 void tcpSendCommand(link::LinkDriver& link, const std::string& frame);
 std::string tcpQuery(link::LinkDriver& link, const std::string& frame, BlockReader reader);
+// As tcpQuery, handing each accepted block to `answer` as it arrives. An attempt that starts
+// again after a time-out voids what the sink took before (AnswerSink::restart).
+void tcpQuery(link::LinkDriver& link, const std::string& frame, BlockReader reader, AnswerSink& answer);
 void tcpSendBlocks(link::LinkDriver& link, const std::string& data, bool isLast);
 
 }  // namespace kasolink::protocol
