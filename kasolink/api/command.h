@@ -112,6 +112,14 @@ struct InvertedFlag {
   void encode(FrameBuilder& f, bool v) const { f.character(v ? '0' : '1'); }
 };
 
+// A flag sent as the digit 1 for true and 0 for false, and logged the same way.
+struct Flag {
+  using Value = bool;
+  const char* label;
+  void log(CallLogLine& line, bool v) const { line.add(label, v ? 1 : 0); }
+  void encode(FrameBuilder& f, bool v) const { f.character(v ? '1' : '0'); }
+};
+
 // An _int flag: only the value 1 is true; `Inner` (a bool-valued descriptor) logs and encodes it.
 template <class Inner>
 struct OneIsTrue {
@@ -210,6 +218,7 @@ constexpr arg::Text unit3(const char* label) { return fixedWidthText(label, 3); 
 constexpr arg::Text secret(const char* label) { return {label, arg::TextForm::Converted, 0, true}; }
 constexpr arg::DigitOf digitOf(arg::Character inner) { return {inner}; }
 constexpr arg::InvertedFlag invertedFlag(const char* label) { return {label}; }
+constexpr arg::Flag flag(const char* label) { return {label}; }
 template <class Inner>
 constexpr arg::OneIsTrue<Inner> oneIsTrue(Inner inner) { return {inner}; }
 constexpr arg::Marked marked(arg::Fixed inner, char mark) { return {inner, mark}; }
