@@ -54,8 +54,13 @@ extern "C" {
 #define KASOLINK_ERR_SERIAL (-10000)
 /** TCP link: unexpected failure inside an exchange, or a failed block upload. */
 #define KASOLINK_ERR_TCP (-10001)
-/** Protocol violation: a reply or block byte not allowed at that point, or an oversized answer. */
+/** Protocol violation: a reply or block byte not allowed at that point, or an oversized answer
+ *  (above 16 MiB held in memory, above 4 GiB written to a file). */
 #define KASOLINK_ERR_PROTOCOL (-10002)
+/** The answer of a reading export did not fit into the caller's buffer: a raw copy leaves the
+ *  buffer all 0x00, a text copy leaves the empty text. getJournal_str_count() still reports the
+ *  answer's length, so the caller can try again with a larger buffer. */
+#define KASOLINK_ERR_BUFFER_TOO_SMALL (-10004)
 /** No link open; serial port not open, modem status unreadable, or CTS off when a write starts. */
 #define KASOLINK_ERR_NOT_READY (-10103)
 /** The bitmap file to prepare does not have one bit per pixel. */
