@@ -316,6 +316,49 @@ KASOLINK_API int setSellerID_str(int device, const char* number, const char* typ
 KASOLINK_API int opravaDokladu(int device, const char* errCode);
 
 /* ---------------------------------------------------------------------------------------------
+ * Printed reports and journals. Each makes the device print with one command and waits for the
+ * acknowledgement; nothing comes back. Dates, serial numbers, database names and one-character
+ * codes are passed through (the device defines them); a code given as a text sends its first byte
+ * (0x00 for an empty text). Dates and serial numbers are converted on a serial link, except in the
+ * archive exports, which send their texts unchanged. Numbers of printJournalStructZ and
+ * printJournalStructZ1 go out zero-padded to 4 digits (5 -> 0005).
+ * ------------------------------------------------------------------------------------------- */
+
+/** Prints a report of a type (X day report, Z daily closure, ...) (0x50). */
+KASOLINK_API int printReport(int device, char reportType, int reportNumber);
+KASOLINK_API int printReport_str(int device, const char* reportType, int reportNumber);
+/** Prints a journal copy chosen by type and number (0x51). */
+KASOLINK_API int printJournal(int device, char journalType, int journalNumber);
+KASOLINK_API int printJournal_str(int device, const char* journalType, int journalNumber);
+/** Interval report of the fiscal memory by date range (0x52). */
+KASOLINK_API int printIntervalFPD(int device, int printType, const char* dateFrom, const char* dateTo);
+/** Interval report of the fiscal memory by closure number range (0x53). */
+KASOLINK_API int printIntervalFPC(int device, int printType, int numberFrom, int numberTo);
+/** Structured journal by type and date range (0x57; printJournalStructD1: 0x5A). */
+KASOLINK_API int printJournalStructD(int device, char journalType, const char* dateFrom, const char* dateTo);
+KASOLINK_API int printJournalStructD_str(int device, const char* journalType, const char* dateFrom,
+                                         const char* dateTo);
+KASOLINK_API int printJournalStructD1(int device, const char* journalType, const char* dateFrom,
+                                      const char* dateTo);
+/** Structured journal by document number range (0x58). */
+KASOLINK_API int printJournalStructZ(int device, int numberFrom, int numberTo);
+/** Structured journal by document type and number range (0x5B). */
+KASOLINK_API int printJournalStructZ1(int device, const char* docType, int numberFrom, int numberTo);
+/** The receipt with a serial number (0x59). */
+KASOLINK_API int printJournalStructU(int device, const char* paragonSn);
+/** The yearly closure (0x52 with the password as its only field; logged as "*****"). */
+KASOLINK_API int printYearlyClosure(int device, const char* password);
+/** Checks an archive database (0x80). */
+KASOLINK_API int validateArchiveDb(int device, const char* archiveDbName);
+/** Archive printouts: interval report by date (0x81), receipt by serial (0x82), structured
+ *  journal by date (0x83). */
+KASOLINK_API int printIntervalFPDArchive(int device, int printType, const char* dateFrom, const char* dateTo,
+                                         const char* journalType);
+KASOLINK_API int printJournalStructUArchive(int device, const char* paragonSn, const char* journalType);
+KASOLINK_API int printJournalStructDArchive(int device, char journalType, const char* dateFrom,
+                                            const char* dateTo, const char* archiveDbName);
+
+/* ---------------------------------------------------------------------------------------------
  * Journal retrieval. The answer may span many blocks and hold 0x00 bytes; the library does not
  * interpret it (on a serial link it comes back converted to Windows-1250).
  * ------------------------------------------------------------------------------------------- */
