@@ -360,13 +360,78 @@ KASOLINK_API int printJournalStructDArchive(int device, char journalType, const 
 
 /* ---------------------------------------------------------------------------------------------
  * Journal retrieval. The answer may span many blocks and hold 0x00 bytes; the library does not
- * interpret it (on a serial link it comes back converted to Windows-1250).
+ * interpret it (on a serial link it comes back converted to Windows-1250). Queries: the whole
+ * journal (0x9F), D by type and dates (0x97), D1 the same with ';' between fields (0x9A), Z by
+ * number range (0x98), Z1 by document type and number range (0x9B), U by receipt serial (0x99).
+ *
+ * Output forms:
+ * - raw copy (void* buffer): an answer that fits is copied unchanged, nothing else is written
+ *   (an empty answer leaves the buffer untouched); one that does not fit leaves the whole buffer
+ *   0x00 and returns KASOLINK_ERR_BUFFER_TOO_SMALL.
+ * - spaced copy (char* buffer): the first min(answer, bufferLen) bytes, 0x00 bytes replaced by
+ *   blanks, and a 0x00 after them when the answer is shorter than the buffer (else unterminated).
+ * - result object: replaced by the answer; spaced result object: the answer with 0x00 shown as
+ *   blanks and one 0x00 appended (length + 1). A failure leaves the object as it was.
+ * - _tofile, file opened after the answer: the answer is read first; then the file is created or
+ *   truncated and written. A file that cannot be created gives KASOLINK_ERR_LINK after the read; a
+ *   failed read leaves an existing file untouched.
+ * - file opened before the command (getJournalStructZ1_tofile, saveJournalToFile): created or
+ *   truncated first; when that fails KASOLINK_ERR_LINK is returned and nothing is sent. A failed
+ *   read leaves the file, possibly empty or partly written.
+ * The buffer and result-object forms hold the answer in memory and refuse one above 16 MiB with
+ * KASOLINK_ERR_PROTOCOL; the file forms write each block as it arrives (memory stays flat) and
+ * accept up to 4 GiB. Files hold exactly the answer's bytes.
  * ------------------------------------------------------------------------------------------- */
 
+/** The whole journal, raw copy. */
+KASOLINK_API int getJournal(int device, void* buffer, int bufferLen);
+/** As getJournal; stores the answer's length in @p count, also when the buffer was too small. */
+KASOLINK_API int getJournal_str_count(int device, void* buffer, int bufferLen, int* count);
 /** Reads the whole journal (0x9F, no fields) into @p result, replacing its content (0x00 bytes
  *  kept). The call-log line is written after success and carries the answer; a failure writes no
  *  line and leaves @p result as it was. */
 KASOLINK_API int getJournal_ResultObject(int device, ResultObject* result);
+/** The whole journal to a file opened after the answer. */
+KASOLINK_API int getJournal_str_tofile(int device, const char* fileName);
+/** D: spaced copy, spaced result object, file opened after the answer. */
+KASOLINK_API int getJournalStructD(int device, char journalType, const char* dateFrom, const char* dateTo,
+                                   char* buffer, int bufferLen);
+KASOLINK_API int getJournalStructD_str(int device, const char* journalType, const char* dateFrom,
+                                       const char* dateTo, char* buffer, int bufferLen);
+KASOLINK_API int getJournalStructD_ResultObject(int device, char journalType, const char* dateFrom,
+                                                const char* dateTo, ResultObject* result);
+KASOLINK_API int getJournalStructD_Str_ResultObject(int device, const char* journalType, const char* dateFrom,
+                                                    const char* dateTo, ResultObject* result);
+KASOLINK_API int getJournalStructD_str_tofile(int device, const char* journalType, const char* dateFrom,
+                                              const char* dateTo, const char* fileName);
+/** D1: raw copy, result object; getJournalStructD1_tofile sends the D query (0x97). */
+KASOLINK_API int getJournalStructD1(int device, const char* journalType, const char* dateFrom,
+                                    const char* dateTo, void* buffer, int bufferLen);
+KASOLINK_API int getJournalStructD1_ResultObject(int device, const char* journalType, const char* dateFrom,
+                                                 const char* dateTo, ResultObject* result);
+KASOLINK_API int getJournalStructD1_tofile(int device, const char* journalType, const char* dateFrom,
+                                           const char* dateTo, const char* fileName);
+/** Z: raw copy, result object, file opened after the answer. */
+KASOLINK_API int getJournalStructZ(int device, int numberFrom, int numberTo, void* buffer, int bufferLen);
+KASOLINK_API int getJournalStructZ_ResultObject(int device, int numberFrom, int numberTo, ResultObject* result);
+KASOLINK_API int getJournalStructZ_tofile(int device, int numberFrom, int numberTo, const char* fileName);
+/** Z1: raw copy, result object, file opened before the command. A failure of the _tofile form is
+ *  logged as "getJournalStructZ1_tofile exception <code>Torvo error <code>". */
+KASOLINK_API int getJournalStructZ1(int device, const char* docType, int numberFrom, int numberTo,
+                                    void* buffer, int bufferLen);
+KASOLINK_API int getJournalStructZ1_ResultObject(int device, const char* docType, int numberFrom,
+                                                 int numberTo, ResultObject* result);
+KASOLINK_API int getJournalStructZ1_tofile(int device, const char* docType, int numberFrom, int numberTo,
+                                           const char* fileName);
+/** U: raw copy, result object, file opened after the answer. */
+KASOLINK_API int getJournalStructU(int device, const char* paragonSn, void* buffer, int bufferLen);
+KASOLINK_API int getJournalStructU_ResultObject(int device, const char* paragonSn, ResultObject* result);
+KASOLINK_API int getJournalStructU_tofile(int device, const char* paragonSn, const char* fileName);
+/** A journal chosen by type and number (0x9F with two fields) to a file opened before the
+ *  command. */
+KASOLINK_API int saveJournalToFile(int device, char journalType, int journalNumber, const char* journalFile);
+KASOLINK_API int saveJournalToFile_str(int device, const char* journalType, int journalNumber,
+                                       const char* journalFile);
 
 /* ---------------------------------------------------------------------------------------------
  * Last document
