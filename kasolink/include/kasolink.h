@@ -434,13 +434,42 @@ KASOLINK_API int saveJournalToFile_str(int device, const char* journalType, int 
                                        const char* journalFile);
 
 /* ---------------------------------------------------------------------------------------------
- * Last document
+ * Variables, last document and document IDs. A text copy into result/resultSize holds the bytes
+ * up to the first 0x00 and a terminator; when they do not fit, result is the empty text and
+ * KASOLINK_ERR_BUFFER_TOO_SMALL is returned. A variable's value is its answer without a closing
+ * CR LF or LF CR; an answer of two bytes or fewer is the empty value. The variable exports and
+ * getLastParagon write their call-log line after success only, with the result.
  * ------------------------------------------------------------------------------------------- */
 
+/** The value of a device variable (0x92) as text. */
+KASOLINK_API int getVariable(int device, const char* variableCode, char* result, int resultSize);
+KASOLINK_API int getVariableResultObject(int device, const char* variableCode, ResultObject* result);
+/** @return the value, held per thread until that thread's next call; "Error" when the call
+ *  failed (the code is lost). */
+KASOLINK_API const char* getVariableStr(int device, const char* variableCode);
+/** The last receipt (0x93), spaced copy without terminator: the rest of the buffer is untouched. */
+KASOLINK_API int getLastParagon(int device, char* buffer, int bufferLen);
 /** Reads the last receipt (0x93, no fields) into @p result, replacing its content unchanged.
  *  The call-log line (the answer's length, then the answer on a line of its own) is written after
  *  success only; a failure writes no line and leaves @p result as it was. */
 KASOLINK_API int getLastParagonResultObject(int device, ResultObject* result);
+/** Interval data of the fiscal memory by date range (0x9C) or number range (0x9D), as text. */
+KASOLINK_API int getIntervalFPD(int device, int printType, const char* dateFrom, const char* dateTo,
+                                char* result, int resultSize);
+KASOLINK_API int getIntervalFPC(int device, int printType, int numberFrom, int numberTo, char* result,
+                                int resultSize);
+/** The identifiers of a receipt found by an input of a type (0xAF), as text or in a result
+ *  object. */
+KASOLINK_API int getParagonIDs(int device, char inputType, const char* input, char* result, int resultSize);
+KASOLINK_API int getParagonIDs_str(int device, const char* inputType, const char* input, char* result,
+                                   int resultSize);
+KASOLINK_API int getParagonIDs_ResultObject(int device, char inputType, const char* input,
+                                            ResultObject* result);
+KASOLINK_API int getParagonIDs_str_ResultObject(int device, const char* inputType, const char* input,
+                                                ResultObject* result);
+/** Sends @p data (up to its first 0x00) as a complete frame, unchanged: no framing, no device
+ *  byte, no conversion; the link adds the check byte and awaits the acknowledgement. */
+KASOLINK_API int sendUnspecifiedData(const char* data);
 
 #ifdef __cplusplus
 }
