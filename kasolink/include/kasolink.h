@@ -471,6 +471,28 @@ KASOLINK_API int getParagonIDs_str_ResultObject(int device, const char* inputTyp
  *  byte, no conversion; the link adds the check byte and awaits the acknowledgement. */
 KASOLINK_API int sendUnspecifiedData(const char* data);
 
+/* ---------------------------------------------------------------------------------------------
+ * Maintenance and backups. Passwords go out unchanged and are logged as "*****". getBCKP and
+ * saveBCKP read one backup page per call; getRAMMP and saveRAMMP the RAMMP block. The buffer forms
+ * are raw copies, the save forms files opened before the command (see Journal retrieval).
+ * ------------------------------------------------------------------------------------------- */
+
+KASOLINK_API int getBCKP(int device, const char* password, int page, void* buffer, int bufferLen);
+KASOLINK_API int saveBCKP(int device, const char* password, int page, const char* filePath);
+KASOLINK_API int restoreBCKP(int device, const char* password);
+KASOLINK_API int getRAMMP(int device, const char* password, void* buffer, int bufferLen);
+KASOLINK_API int saveRAMMP(int device, const char* password, const char* filePath);
+KASOLINK_API int swReset(int device, const char* password);
+KASOLINK_API int testTorvoFM(int device, const char* password, int testNumber);
+/** Sends the flag as 1 or 0 and the identifier unchanged (0x38). */
+KASOLINK_API int freeID(int device, bool print, const char* identifier);
+KASOLINK_API int verifyCRCELJ(int device, int closureNumber);
+KASOLINK_API int closeELJcard(int device);
+/** The inspection text is converted on a serial link and not logged. */
+KASOLINK_API int inspectionE1(int device, const char* inspectionText, int deltaSI);
+/** Clears the device's error states (0xE2); logged as "resetStates". */
+KASOLINK_API int clearErrorStates(int device);
+
 #ifdef __cplusplus
 }
 #endif
