@@ -493,6 +493,28 @@ KASOLINK_API int inspectionE1(int device, const char* inspectionText, int deltaS
 /** Clears the device's error states (0xE2); logged as "resetStates". */
 KASOLINK_API int clearErrorStates(int device);
 
+/* ---------------------------------------------------------------------------------------------
+ * Online registration data and unsent packets. Every text goes out unchanged (never converted);
+ * the library reads no file named here. GPS coordinates are sent with exactly 10 decimals.
+ * ------------------------------------------------------------------------------------------- */
+
+KASOLINK_API int setLocationGPS(int device, double vertX, double vertY);
+KASOLINK_API int setLocationAddress(int device, const char* municipality, const char* street, const char* number,
+                                    const char* subNumber, const char* zip);
+KASOLINK_API int setLocationOther(int device, const char* description);
+KASOLINK_API int setEmail(int device, const char* email);
+/** Only the first byte of @p type is sent; @p port is a 16-bit number. */
+KASOLINK_API int setSMTP(int device, const char* type, const char* ipAddress, short port, const char* localDir);
+/** The password is logged as "*****". */
+KASOLINK_API int setAutKey(int device, const char* password, const char* filePath);
+KASOLINK_API int setPCHDU(int device, char interfaceType, const char* interfaceTitle);
+KASOLINK_API int setPCHDU_str(int device, const char* interfaceType, const char* interfaceTitle);
+KASOLINK_API int setSubjectIDData(int device, const char* filePath);
+KASOLINK_API int printUnsentSFSpackets(int device);
+KASOLINK_API int sendUnsentSFSpacket(int device);
+KASOLINK_API int synchronizationToPPEKK(int device);
+KASOLINK_API int getLastTransactionPackets(int device, int transactionCount);
+
 #ifdef __cplusplus
 }
 #endif
