@@ -74,6 +74,16 @@ const std::map<std::string, VariableReader>& variables() {
     t["DISPLAY1"] = [](const Device&, const DeviceState& s) { return s.display[0]; };
     t["DISPLAY2"] = [](const Device&, const DeviceState& s) { return s.display[1]; };
     t["VERSION"] = [](const Device&, const DeviceState&) { return std::string("kasolink-sim 1.0"); };
+    // The online registration data as stored (the key's password is never kept).
+    t["LOCATION"] = [](const Device&, const DeviceState& s) { return s.settings.location; };
+    t["EMAIL"] = [](const Device&, const DeviceState& s) { return s.settings.email; };
+    t["SMTP"] = [](const Device&, const DeviceState& s) {
+      const Settings& x = s.settings;
+      return x.smtpType + ";" + x.smtpAddress + ";" + number(x.smtpPort) + ";" + x.smtpDir;
+    };
+    t["AUTKEY"] = [](const Device&, const DeviceState& s) { return s.settings.autKeyPath; };
+    t["PCHDU"] = [](const Device&, const DeviceState& s) { return s.settings.pchduType + ";" + s.settings.pchduTitle; };
+    t["SUBJECTID"] = [](const Device&, const DeviceState& s) { return s.settings.subjectIdPath; };
     for (int i = 0; i < kVatLetterCount; ++i) {
       const std::string letter(1, static_cast<char>('A' + i));
       t["VAT_" + letter] = [i](const Device&, const DeviceState& s) {

@@ -15,6 +15,8 @@ const char* const kUsage =
     "  --tcp HOST:PORT     listen there (default 127.0.0.1:64000; port 0 picks a free port)\n"
     "  --allow-remote      allow a HOST that is not a loopback address\n"
     "  --pty               also serve a pseudo-terminal (a serial link)\n"
+    "  --baud N            pace the pseudo-terminal as a serial line of N baud (10 bits a\n"
+    "                      byte), in both directions; without it the terminal runs at full speed\n"
     "  --state FILE        keep the journal, counters and settings in FILE between runs\n"
     "  --refuse CMD:CODE   refuse command CMD (hex, e.g. 0x24) with device code CODE (1-255);\n"
     "                      may be repeated\n"
@@ -94,6 +96,13 @@ ParseResult parseOptions(int argc, const char* const* argv, ServerOptions& optio
       options.allowRemote = true;
     } else if (option == "--pty") {
       options.pty = true;
+    } else if (option == "--baud") {
+      if (!count(4000000, n)) return ParseResult::Error;
+      if (n < 50) {
+        error = "--baud: expected 50 to 4000000, got " + std::to_string(n);
+        return ParseResult::Error;
+      }
+      options.ptyBaud = static_cast<uint32_t>(n);
     } else if (option == "--state") {
       if (!value(options.stateFile)) return ParseResult::Error;
     } else if (option == "--refuse") {

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace kasolink::sim {
 
@@ -34,6 +36,34 @@ bool FdPort::write(const uint8_t* data, size_t size) {
       return false;
     }
     done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+PacedPort::PacedPort(Port& inner, uint32_t baud)
+    : inner(inner),
+      byteTime(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(10'000'000'000LL / baud))),
+      sendFree(Clock::now()),
+      receiveFree(sendFree) {}
+
+ssize_t PacedPort::read(uint8_t* buffer, size_t size, int timeoutMs) {
+  const ssize_t n = inner.read(buffer, size, timeoutMs);
+  if (n > 0) {
+    // The bytes arrived at once on the pseudo-terminal; on the line they take their time.
+    receiveFree = std::max(receiveFree, Clock::now()) + n * byteTime;
+    std::this_thread::sleep_until(receiveFree);
+  }
+  return n;
+}
+
+bool PacedPort::write(const uint8_t* data, size_t size) {
+  // Byte by byte, each when the line would have delivered it: the host sees the same arrival times
+  // as on a real line.
+  sendFree = std::max(sendFree, Clock::now());
+  for (size_t i = 0; i < size; ++i) {
+    sendFree += byteTime;
+    std::this_thread::sleep_until(sendFree);
+    if (!inner.write(data + i, 1)) return false;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,6 +31,24 @@ class FdPort : public Port {
  private:
   int fd;
   bool isSocket;
+};
+
+// A port that takes as long as a serial line of `baud` baud (10 bits a byte: start, 8 data, stop)
+// would: bytes written leave at the line's rate, each one when its last bit would have arrived,
+// and bytes read are handed on once the line would have carried them. A pseudo-terminal has no
+// baud rate of its own; this gives it one, so that a host's throughput can be measured against
+// the line's.
+class PacedPort : public Port {
+ public:
+  PacedPort(Port& inner, uint32_t baud);
+  ssize_t read(uint8_t* buffer, size_t size, int timeoutMs) override;
+  bool write(const uint8_t* data, size_t size) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Port& inner;
+  Clock::duration byteTime;
+  Clock::time_point sendFree, receiveFree;  // when each direction of the line is idle again
 };
 
 }  // namespace kasolink::sim

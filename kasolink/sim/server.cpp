@@ -115,7 +115,9 @@ void Server::run(int stopFd) {
   if (ptyMaster >= 0) {
     ptyThread = std::thread([this] {
       FdPort port(ptyMaster, false);
-      Session session(device, port, LinkKind::Serial, options.faults, stopping, options.timing);
+      PacedPort paced(port, options.ptyBaud ? options.ptyBaud : 1);
+      Session session(device, options.ptyBaud ? static_cast<Port&>(paced) : port, LinkKind::Serial, options.faults,
+                      stopping, options.timing);
       session.run();
     });
   }

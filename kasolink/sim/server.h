@@ -23,6 +23,7 @@ struct ServerOptions {
   std::string port = "64000";
   bool allowRemote = false;  // listen on a non-loopback address
   bool pty = false;
+  uint32_t ptyBaud = 0;  // pace the pseudo-terminal as a line of this many baud (0: as fast as it goes)
   std::string stateFile;
   FaultOptions faults;
   SessionTiming timing;

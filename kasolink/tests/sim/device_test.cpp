@@ -346,6 +346,25 @@ TEST_F(DeviceTest, ReadingCommandsAnswerFromTheJournal) {
 
 TEST_F(DeviceTest, LastReceiptIsEmptyBeforeTheFirst) { EXPECT_EQ(answer(0x93, {}), ""); }
 
+// The online registration data is stored and shown as variables; the key's password is not kept.
+TEST_F(DeviceTest, OnlineDataIsShownAsVariables) {
+  EXPECT_EQ(answer(0x92, {"LOCATION"}), "\r\n");
+  ASSERT_TRUE(ok(0xCC, {"0", "48.1500000000", "17.1000000000"}));
+  EXPECT_EQ(answer(0x92, {"LOCATION"}), "GPS 48.1500000000 17.1000000000\r\n");
+  ASSERT_TRUE(ok(0xCC, {"1", "Bratislava", "Hlavna", "12", "", "81101"}));
+  EXPECT_EQ(answer(0x92, {"LOCATION"}), "ADDR Bratislava Hlavna 12  81101\r\n");
+  ASSERT_TRUE(ok(0xA7, {"pos@example.sk"}));
+  EXPECT_EQ(answer(0x92, {"EMAIL"}), "pos@example.sk\r\n");
+  ASSERT_TRUE(ok(0xA6, {"S", "192.0.2.7", "587", "/spool"}));
+  EXPECT_EQ(answer(0x92, {"SMTP"}), "S;192.0.2.7;587;/spool\r\n");
+  ASSERT_TRUE(ok(0xA3, {"secret", "/etc/key.p12"}));
+  EXPECT_EQ(answer(0x92, {"AUTKEY"}), "/etc/key.p12\r\n");
+  ASSERT_TRUE(ok(0xCD, {"U", "Rozhranie"}));
+  EXPECT_EQ(answer(0x92, {"PCHDU"}), "U;Rozhranie\r\n");
+  ASSERT_TRUE(ok(0xA1, {"/etc/subject.xml"}));
+  EXPECT_EQ(answer(0x92, {"SUBJECTID"}), "/etc/subject.xml\r\n");
+}
+
 // ---- Backups ----
 
 TEST_F(DeviceTest, BackupPagesRestoreTheSnapshot) {

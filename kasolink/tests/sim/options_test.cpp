@@ -27,7 +27,8 @@ TEST(OptionsTest, ReadsEveryOption) {
   ServerOptions o;
   std::string error;
   ASSERT_EQ(parse({"--tcp", "[::1]:0", "--pty", "--state", "s.txt", "--refuse", "0x24:42", "--refuse", "2a:7",
-                   "--corrupt-block", "2", "--silent-after", "0", "--hangup-after", "3", "--delay", "250", "--busy"},
+                   "--corrupt-block", "2", "--silent-after", "0", "--hangup-after", "3", "--delay", "250", "--busy",
+                   "--baud", "115200"},
                   o, error),
             ParseResult::Run)
       << error;
@@ -41,6 +42,7 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o.faults.hangupAfter, 3u);
   EXPECT_EQ(o.faults.delayMs, 250);
   EXPECT_TRUE(o.faults.busy);
+  EXPECT_EQ(o.ptyBaud, 115200u);
 }
 
 struct BadArgs {
@@ -71,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"RefuseCodeZero", {"--refuse", "0x24:0"}, "expected CMD:CODE"},
                       BadArgs{"RefuseCommandTooLarge", {"--refuse", "0x124:5"}, "expected CMD:CODE"},
                       BadArgs{"NegativeCount", {"--silent-after", "-1"}, "not a number in range: -1"},
-                      BadArgs{"DelayTooLong", {"--delay", "9999999"}, "not a number in range"}),
+                      BadArgs{"DelayTooLong", {"--delay", "9999999"}, "not a number in range"},
+                      BadArgs{"BaudTooLow", {"--baud", "10"}, "--baud: expected 50 to 4000000, got 10"},
+                      BadArgs{"BaudTooHigh", {"--baud", "5000000"}, "not a number in range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsTest, HelpWins) {
