@@ -291,6 +291,11 @@ class Command {
       answer = channel.exchange(frame(channel, device, values...));
     });
     if (rc != KASOLINK_OK) return rc;
+    if (!callLogEnabled()) {
+      // No line to build: an answer of megabytes is not copied for nothing.
+      if (result) fillResultObject(result, std::move(answer));
+      return rc;
+    }
     CallLogLine line = logLine(device, values...);
     addAnswer(line, answer);
     deliverLogged(result, std::move(answer), line);
