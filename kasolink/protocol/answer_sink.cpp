@@ -1,5 +1,11 @@
-// AnswerSink: the cap shared by every sink.
+// AnswerSink: the cap shared by every sink; JoiningSink: an answer gathered in mapped pieces.
 #include "protocol/answer_sink.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "kasolink.h"
 #include "protocol/torvo06fm_exception.h"
@@ -16,6 +22,42 @@ void AnswerSink::restart() {
   if (taken == 0) return;
   taken = 0;
   discard();
+}
+
+JoiningSink::~JoiningSink() { discard(); }
+
+void JoiningSink::write(std::string_view data) {
+  while (!data.empty()) {
+    if (pieces.empty() || pieces.back().used == kPieceBytes) {
+      void* bytes = ::mmap(nullptr, kPieceBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (bytes == MAP_FAILED) throw std::bad_alloc();
+      pieces.push_back({static_cast<char*>(bytes), 0});
+    }
+    Piece& piece = pieces.back();
+    const size_t n = std::min(kPieceBytes - piece.used, data.size());
+    std::memcpy(piece.bytes + piece.used, data.data(), n);
+    piece.used += n;
+    data.remove_prefix(n);
+  }
+}
+
+void JoiningSink::release(Piece& piece) { ::munmap(piece.bytes, kPieceBytes); }
+
+void JoiningSink::discard() {
+  for (Piece& piece : pieces) release(piece);
+  pieces.clear();
+}
+
+std::string JoiningSink::join() {
+  std::string answer;
+  answer.reserve(static_cast<size_t>(size()));
+  while (!pieces.empty()) {
+    answer.append(pieces.front().bytes, pieces.front().used);
+    release(pieces.front());
+    pieces.pop_front();
+  }
+  restart();
+  return answer;
 }
 
 }  // namespace kasolink::protocol

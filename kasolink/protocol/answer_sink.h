@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,32 @@ class StringSink final : public AnswerSink {
  private:
   void write(std::string_view data) override { answer.append(data); }
   void discard() override { answer.clear(); }
+};
+
+// The answer joined in memory without the copies of a growing string: blocks gather in pieces
+// of kPieceBytes, joined once the answer is complete, each piece given back to the system as soon
+// as it is copied. The pieces are mapped pages of their own rather than heap memory, which the
+// allocator would keep: so the process never holds more than the answer and one piece, where a
+// doubling string needs up to twice the answer.
+class JoiningSink final : public AnswerSink {
+ public:
+  static constexpr size_t kPieceBytes = size_t{64} << 10;
+
+  explicit JoiningSink(uint64_t limit = kMaxAnswerBytes) : AnswerSink(limit) {}
+  ~JoiningSink() override;
+  // The whole answer; the sink is empty afterwards.
+  std::string join();
+
+ private:
+  struct Piece {
+    char* bytes;
+    size_t used;
+  };
+  void write(std::string_view data) override;
+  void discard() override;
+  void release(Piece& piece);
+
+  std::deque<Piece> pieces;
 };
 
 }  // namespace kasolink::protocol

@@ -36,9 +36,9 @@ void converted(const TextConverter& converter, AnswerSink& sink, Query&& query) 
 }  // namespace
 
 std::string DeviceChannel::exchange(const std::string& frame) {
-  std::string answer = driver->query(frame);
-  converter.fromDeviceInPlace(answer);
-  return answer;
+  JoiningSink answer;
+  exchange(frame, answer);
+  return answer.join();
 }
 
 void DeviceChannel::exchange(const std::string& frame, AnswerSink& sink) {

@@ -28,7 +28,9 @@ class DeviceChannel {
   // Holds the channel for one command routine (recursive: a routine may call another).
   std::unique_lock<std::recursive_mutex> hold() { return std::unique_lock<std::recursive_mutex>(lock); }
 
-  // The answer of a reading command (driver query), converted back when conversion is on.
+  // The answer of a reading command (driver queryInto, the lenient reader), converted back when
+  // conversion is on, held in memory under kMaxAnswerBytes (JoiningSink: no more than the answer
+  // and one piece at any time).
   std::string exchange(const std::string& frame);
   // The same answer handed to `sink` block by block as it arrives (driver queryInto). The
   // conversion maps single bytes, so converting block by block gives the same bytes.

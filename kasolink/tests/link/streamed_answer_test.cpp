@@ -101,10 +101,32 @@ TEST(AnswerSinkTest, RefusesABlockPastItsCapAndCountsWhatItTook) {
   EXPECT_EQ(sink.answer, "");
 }
 
+TEST(AnswerSinkTest, JoiningSinkJoinsPiecesInOrder) {
+  protocol::JoiningSink sink;
+  std::string expected;
+  // Blocks of odd sizes, so that pieces end in the middle of a block.
+  for (size_t i = 0; expected.size() < 3 * protocol::JoiningSink::kPieceBytes + 100; ++i) {
+    std::string block(1 + i % 256, static_cast<char>(i));
+    sink.take(block);
+    expected += block;
+  }
+  EXPECT_EQ(sink.size(), expected.size());
+  EXPECT_TRUE(sink.join() == expected);
+  EXPECT_EQ(sink.join(), "") << "join empties the sink";
+  sink.take("old");
+  sink.restart();
+  sink.take(std::string("new\0", 4));
+  EXPECT_EQ(sink.join(), std::string("new\0", 4));
+  protocol::JoiningSink capped(4);
+  capped.take("abcd");
+  EXPECT_EQ(codeOf([&] { capped.take("e"); }), KASOLINK_ERR_PROTOCOL);
+}
+
 TEST(AnswerSinkTest, CapsOfTheTwoKinds) {
   EXPECT_EQ(protocol::kMaxAnswerBytes, 16u << 20);
   EXPECT_EQ(protocol::kMaxStreamedAnswerBytes, uint64_t{4} << 30);
   EXPECT_EQ(StringSink().limit, protocol::kMaxAnswerBytes);
+  EXPECT_EQ(protocol::JoiningSink().limit, protocol::kMaxAnswerBytes);
   EXPECT_EQ(api::AnswerFile().limit, protocol::kMaxStreamedAnswerBytes);
 }
 
