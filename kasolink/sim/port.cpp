@@ -57,15 +57,12 @@ ssize_t PacedPort::read(uint8_t* buffer, size_t size, int timeoutMs) {
 }
 
 bool PacedPort::write(const uint8_t* data, size_t size) {
-  // Byte by byte, each when the line would have delivered it: the host sees the same arrival times
-  // as on a real line.
-  sendFree = std::max(sendFree, Clock::now());
-  for (size_t i = 0; i < size; ++i) {
-    sendFree += byteTime;
-    std::this_thread::sleep_until(sendFree);
-    if (!inner.write(data + i, 1)) return false;
-  }
-  return true;
+  // The bytes leave together when the last of them would have arrived on the line: the host can
+  // act on a block or a reply only once it is complete, so it sees the line's timing, and one wait
+  // per write keeps the timer's jitter out of the rate.
+  sendFree = std::max(sendFree, Clock::now()) + size * byteTime;
+  std::this_thread::sleep_until(sendFree);
+  return inner.write(data, size);
 }
 
 }  // namespace kasolink::sim

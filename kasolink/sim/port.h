@@ -34,10 +34,10 @@ class FdPort : public Port {
 };
 
 // A port that takes as long as a serial line of `baud` baud (10 bits a byte: start, 8 data, stop)
-// would: bytes written leave at the line's rate, each one when its last bit would have arrived,
-// and bytes read are handed on once the line would have carried them. A pseudo-terminal has no
-// baud rate of its own; this gives it one, so that a host's throughput can be measured against
-// the line's.
+// would: what is written leaves when its last byte would have arrived on the line (the line being
+// free from the end of the previous write), and bytes read are handed on once the line would have
+// carried them. A pseudo-terminal has no baud rate of its own; this gives it one, so that a host's
+// throughput can be measured against the line's.
 class PacedPort : public Port {
  public:
   PacedPort(Port& inner, uint32_t baud);
