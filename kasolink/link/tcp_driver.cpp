@@ -1,11 +1,11 @@
-// TcpDriver: POSIX sockets (getaddrinfo, blocking connect, send with MSG_NOSIGNAL, poll + recv).
+// TcpDriver: POSIX sockets (getaddrinfo, blocking connect, send with MSG_NOSIGNAL, recv with a
+// receive time-out).
 // docs/kasolink.md ("Links") describes the waits.
 #include "link/tcp_driver.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,6 +70,7 @@ void TcpDriver::open() {
   int one = 1;
   setsockopt(connected, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   socket = connected;
+  receiveWaitMs = 0;
   rxAvail = rxPos = 0;
   isOpen = true;
 }
@@ -131,14 +132,12 @@ bool TcpDriver::fill(int waitMs) {
   // bytes): take them without a readability wait, which would double the system calls per block.
   ssize_t n = lastFillFull ? receive(rxBuffer, sizeof rxBuffer, MSG_DONTWAIT) : -1;
   if (n < 0) {
-    pollfd p{socket, POLLIN, 0};
-    int rc;
+    // One call waits and receives: the socket's receive time-out is the wait.
+    setReceiveWait(waitMs);
     do {
-      rc = ::poll(&p, 1, waitMs);
-    } while (rc < 0 && errno == EINTR);
-    if (rc < 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
-    if (rc == 0) return false;
-    n = receive(rxBuffer, sizeof rxBuffer, 0);
+      n = ::recv(socket, rxBuffer, sizeof rxBuffer, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
   }
   // A closed connection or a receive error ends the wait: waiting again would spin or hang.
   if (n <= 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
@@ -147,6 +146,17 @@ bool TcpDriver::fill(int waitMs) {
   rxAvail = static_cast<int32_t>(n);
   lastFillFull = n == static_cast<ssize_t>(sizeof rxBuffer);
   return true;
+}
+
+void TcpDriver::setReceiveWait(int waitMs) {
+  if (waitMs == receiveWaitMs) return;
+  // A zero time-out would mean "wait for ever" to the socket.
+  const int ms = waitMs > 0 ? waitMs : 1;
+  timeval wait{ms / 1000, (ms % 1000) * 1000};
+  if (::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) {
+    throw Torvo06FMException(KASOLINK_ERR_LINK);
+  }
+  receiveWaitMs = waitMs;
 }
 
 ssize_t TcpDriver::receive(uint8_t* into, size_t size, int flags) {
@@ -161,6 +171,11 @@ ssize_t TcpDriver::receive(uint8_t* into, size_t size, int flags) {
 
 uint8_t TcpDriver::readByte(bool raw, uint32_t timeoutMs) {
   if (!isOpen) throw Torvo06FMException(KASOLINK_ERR_LINK);
+  // The bytes of a block, read unfiltered, are almost always waiting in the buffer already.
+  if (raw && rxAvail > 0) {
+    --rxAvail;
+    return rxBuffer[rxPos++];
+  }
   bool pokeSent = false;
   for (;;) {
     while (rxAvail == 0) {

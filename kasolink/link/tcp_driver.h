@@ -1,7 +1,8 @@
 // TcpDriver: the link to a network-attached device (or a serial-to-network converter).
 //
 // Port names are "host", "host:port" or "host:" (port 64000 when none is given). Replies are read
-// from a 256-byte receive buffer; while nothing arrives the driver waits 3 seconds, then pokes the
+// from a 4 KiB receive buffer (a data block of up to 260 bytes arrives with one receive call, not
+// two); while nothing arrives the driver waits 3 seconds, then pokes the
 // device once with XON and waits 3 seconds more (filtered mode, see readByte). Sends never raise
 // SIGPIPE. A device that closes the connection ends any wait with KASOLINK_ERR_LINK.
 #pragma once
@@ -49,7 +50,7 @@ class TcpDriver : public LinkDriver {
   static constexpr size_t kMaxDiscardBytes = size_t{1} << 20;
 
   int socket = -1;
-  uint8_t rxBuffer[256] = {};
+  uint8_t rxBuffer[4096] = {};  // room for a whole block and its neighbours
   int32_t rxAvail = 0;
   int32_t rxPos = 0;
 
@@ -60,7 +61,11 @@ class TcpDriver : public LinkDriver {
   // recv: the byte count, 0 for closed or failed, -1 when MSG_DONTWAIT found none.
   ssize_t receive(uint8_t* into, size_t size, int flags);
 
+  // Sets the socket's receive time-out when it differs from the one set.
+  void setReceiveWait(int waitMs);
+
   bool lastFillFull = false;  // the previous receive filled rxBuffer
+  int receiveWaitMs = 0;      // the socket's receive time-out (0: none set yet)
 };
 
 }  // namespace kasolink::link
