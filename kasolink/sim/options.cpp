@@ -16,6 +16,8 @@ const char* const kUsage =
     "  --allow-remote      allow a HOST that is not a loopback address\n"
     "  --pty               also serve a pseudo-terminal (a serial link)\n"
     "  --state FILE        keep the journal, counters and settings in FILE between runs\n"
+    "  --images DIR        also save every printed logo, graphic and QR code in DIR as a\n"
+    "                      PNG file (NNNN-what.png; DIR is created when missing)\n"
     "  --refuse CMD:CODE   refuse command CMD (hex, e.g. 0x24) with device code CODE (1-255);\n"
     "                      may be repeated\n"
     "  --corrupt-block N   send the N-th answer block of each link with a wrong check byte\n"
@@ -96,6 +98,8 @@ ParseResult parseOptions(int argc, const char* const* argv, ServerOptions& optio
       options.pty = true;
     } else if (option == "--state") {
       if (!value(options.stateFile)) return ParseResult::Error;
+    } else if (option == "--images") {
+      if (!value(options.imagesDir)) return ParseResult::Error;
     } else if (option == "--refuse") {
       if (!value(text)) return ParseResult::Error;
       if (!parseRefuse(text, options.faults)) {

@@ -24,6 +24,7 @@ struct ServerOptions {
   bool allowRemote = false;  // listen on a non-loopback address
   bool pty = false;
   std::string stateFile;
+  std::string imagesDir;  // --images: printed pictures saved there as PNG files
   FaultOptions faults;
   SessionTiming timing;
   size_t maxConnections = 8;  // served at once; more are closed at once
