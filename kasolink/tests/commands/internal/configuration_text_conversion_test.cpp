@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "api/link_state.h"
-#include "commands/sales_cases.h"
+#include "commands/internal/converting_link.h"
 #include "kasolink.h"
-#include "protocol/device_channel.h"
-#include "testkit/link_fixture.h"
 
 namespace kasolink::commands {
 namespace {
 
 using testkit::toHex;
-using testkit::withCheck;
 
 std::vector<SalesCase> conversionCases() {
   return {
@@ -50,30 +46,14 @@ std::vector<SalesCase> conversionCases() {
   };
 }
 
-class ConfigurationTextConversionTest : public testkit::LinkFixture,
-                                        public ::testing::WithParamInterface<SalesCase> {
- protected:
-  void SetUp() override {
-    LinkFixture::SetUp();
-    ASSERT_NE(api::g_channel, nullptr);
-    // The TCP link opens with conversion off; switch it on as a serial link has it.
-    api::g_channel->converter.enabled = true;
-  }
-};
+class ConfigurationTextConversionTest : public ConvertingLinkTest {};
 
-TEST_P(ConfigurationTextConversionTest, ConvertsTheTextFields) {
-  const SalesCase& row = GetParam();
-  ASSERT_EQ(row.call(), 0);
-  const auto units = device.units();
-  ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(toHex(units[0].bytes), toHex(withCheck(row.frame)));
-  EXPECT_EQ(callLogLines().back(), row.log);
-}
+TEST_P(ConfigurationTextConversionTest, ConvertsTheTextFields) { expectConvertedRow(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Configuration, ConfigurationTextConversionTest, ::testing::ValuesIn(conversionCases()),
                          [](const ::testing::TestParamInfo<SalesCase>& info) { return std::string(info.param.name); });
 
-using QrTextConversionTest = ConfigurationTextConversionTest;
+using QrTextConversionTest = ConvertingLinkTest;
 
 // The QR text goes out converted, in blocks, and is logged as passed.
 TEST_F(QrTextConversionTest, QrTextIsConvertedInItsBlocks) {
