@@ -1,7 +1,6 @@
 # Fuzz targets of the zip reader: the directory reader and each decompressor. The engine is built
 # again here with the fuzzer's instrumentation.
-file(GLOB lmzip_fuzz_engine_sources CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/lmzip/engine/*.cpp ${CMAKE_SOURCE_DIR}/lmzip/engine/platform/*.cpp)
+file(GLOB_RECURSE lmzip_fuzz_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lmzip/engine/*.cpp)
 add_library(lmzip_engine_fuzz STATIC ${lmzip_fuzz_engine_sources})
 target_include_directories(lmzip_engine_fuzz PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(lmzip_engine_fuzz PRIVATE -fsanitize=fuzzer-no-link,address,undefined)

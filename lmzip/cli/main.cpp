@@ -9,10 +9,10 @@
 #include <string>
 
 #include "lmzip/cli/cli_options.h"
-#include "lmzip/engine/lmunzip.h"
-#include "lmzip/engine/methods.h"
-#include "lmzip/engine/sorted_zip.h"
-#include "lmzip/engine/zip_format.h"
+#include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/sorted_zip.h"
+#include "lmzip/engine/archive/zip_format.h"
+#include "lmzip/engine/codec/methods.h"
 
 namespace {
 

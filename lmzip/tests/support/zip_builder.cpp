@@ -1,9 +1,9 @@
 // In-memory zip archives for tests (see zip_builder.h).
 #include "support/zip_builder.h"
 
-#include "lmzip/engine/byte_io.h"
-#include "lmzip/engine/crc32.h"
-#include "lmzip/engine/zip_crypto.h"
+#include "lmzip/engine/codec/crc32.h"
+#include "lmzip/engine/crypto/zip_crypto.h"
+#include "lmzip/engine/io/byte_io.h"
 
 namespace lmzip::testing {
 namespace {
