@@ -31,8 +31,19 @@ enum class TUZOverwriteMode { Prompt, Always, Never, ifNewer, ifOlder };
 enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad, izAssumeNotAZip };
 enum class TMultiMode { mmNone, mmSpan, mmBlocks };
 
-// Why an entry was skipped (the numbers are the event's Reason values).
-enum class TSkipReason { BadPassword = 0, NoOverwrite = 1, CantCreate = 3 };
+// Why an entry or a file was skipped (the numbers are the event's Reason values; extraction and
+// adding number their reasons each on their own).
+enum class TSkipReason {
+  // Extraction.
+  BadPassword = 0,
+  NoOverwrite = 1,
+  CantCreate = 3,
+  // Adding (TLMZip).
+  DuplicateName = 1,  // another file has the same stored name in the new archive
+  CantOpen = 2,       // the file cannot be opened for reading (Retry asks for another attempt)
+  NotAFile = 4,       // a FIFO, device or socket: never read
+  LinkLoop = 5,       // a directory reached again through a symbolic link: not walked twice
+};
 
 class TLMUnZip {
  public:
@@ -126,7 +137,13 @@ class TLMUnZip {
   platform::TStream& VolumeStream(int disk);
   void ReleaseArchive();
   void EnsureDirectory();
+  // Pumps the application's messages (when DoProcessMessages) and raises EUserCanceled "User
+  // Aborted Operation" when a cancel was asked for.
   void CheckCancel();
+  void ClearCancel() { cancel = false; }
+  // Makes `list` (physical order, owning) and `end` the component's directory, as read from the
+  // archive as it is on disk now.
+  void InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCentral& end);
   // Raw directory in physical order and the visible order for SortMode.
   std::unique_ptr<TSortedZip> entries;
   std::unique_ptr<TSortedZip> sorted;

@@ -305,6 +305,15 @@ void TLMUnZip::ReadZip() {
   if (!KeepZipOpen) ReleaseArchive();
 }
 
+void TLMUnZip::InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCentral& end) {
+  ClearZip();
+  entries = std::move(list);
+  endCentral = end;
+  platform::fileStamp(zipName, archiveStampNs, archiveStampSize);
+  directoryRead = true;
+  BuildVisible();
+}
+
 void TLMUnZip::BuildVisible() {
   sorted.reset();
   if (!entries || sortMode == TZipSortMode::ByNone) return;

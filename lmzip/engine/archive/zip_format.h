@@ -34,9 +34,14 @@ constexpr uint16_t kFlagUtf8 = 0x0800;
 
 constexpr uint16_t kExtraZip64 = 0x0001;        // Zip64 extended information extra field
 constexpr uint16_t kExtraUnicodePath = 0x7075;  // Info-ZIP Unicode Path extra field
+constexpr uint16_t kExtraExtendedTimestamp = 0x5455;  // Info-ZIP extended timestamp (UT)
 
 constexpr uint8_t kHostMsDos = 0;
 constexpr uint8_t kHostUnix = 3;
+// Version made by of the entries the writer creates: host Unix (the high 16 bits of the external
+// attributes hold the file's mode), format version 2.0. Version needed to extract: 2.0.
+constexpr uint16_t kVersionMadeByUnix = (kHostUnix << 8) | 20;
+constexpr uint16_t kVersionNeeded = 20;
 
 // The DOS attribute bits of the external attributes' low byte: platform/attributes.h.
 using platform::kDosAttrArchive;

@@ -19,22 +19,32 @@ namespace lmzip::engine {
 // ---------------------------------------------------------------------------------------------
 // Names
 
-namespace {
-
-// The data of the first extra block with the given id (blocks are id u16, length u16, data), or
-// nothing when there is none. A block running past the end of the field ends the search.
-std::optional<std::string_view> findExtraBlock(const std::string& extra, uint16_t wanted) {
+std::optional<std::string_view> findExtraBlock(std::string_view extra, uint16_t wanted) {
   size_t p = 0;
   while (p + 4 <= extra.size()) {
     const auto* b = reinterpret_cast<const uint8_t*>(extra.data()) + p;
     const uint16_t id = loadLe16(b);
     const uint16_t len = loadLe16(b + 2);
     if (p + 4 + len > extra.size()) break;
-    if (id == wanted) return std::string_view(extra.data() + p + 4, len);
+    if (id == wanted) return extra.substr(p + 4, len);
     p += 4 + len;
   }
   return std::nullopt;
 }
+
+std::string extendedTimestampExtra(std::time_t mtime) {
+  // Info-ZIP extended timestamp (0x5455): flags (bit 0: modification time present), then the
+  // time as a 32-bit count of seconds since 1970. The central copy carries the same five bytes.
+  if (mtime < 0 || mtime > INT32_MAX) return std::string();
+  uint8_t b[9];
+  storeLe16(b, kExtraExtendedTimestamp);
+  storeLe16(b + 2, 5);
+  b[4] = 1;
+  storeLe32(b + 5, static_cast<uint32_t>(mtime));
+  return std::string(reinterpret_cast<const char*>(b), sizeof b);
+}
+
+namespace {
 
 // The UTF-8 name of a Unicode Path extra field (version 1) whose CRC matches the raw name, if any.
 std::optional<std::string> unicodePathName(const std::string& raw, const std::string& extra) {
@@ -124,6 +134,8 @@ void TZipHeaderInfo::Clear() {
   filename.clear();
   directory.clear();
   comment.reset();
+  localExtra.clear();
+  centralExtra.clear();
   ToProcess = Selected = false;
 }
 
@@ -147,6 +159,16 @@ void TZipHeaderInfo::SetFullName(const std::string& name) {
     directory = name.substr(0, slash + 1);
     SetFilename(name.substr(slash + 1));
   }
+}
+
+void TZipHeaderInfo::SetLocalExtra(const std::string& extra) {
+  localExtra = extra.substr(0, UINT16_MAX);
+  LocalExtraLength = static_cast<uint16_t>(localExtra.size());
+}
+
+void TZipHeaderInfo::SetCentralExtra(const std::string& extra) {
+  centralExtra = extra.substr(0, UINT16_MAX);
+  CentralExtraLength = static_cast<uint16_t>(centralExtra.size());
 }
 
 void TZipHeaderInfo::SetFileComment(const std::optional<std::string>& text) {
@@ -181,8 +203,10 @@ bool TZipHeaderInfo::ReadCentralRecord(TStream& stream, int oemCodePage, bool lo
   LocalHeaderOffset = loadLe32(h + 42);
   if (!applyZip64Extra(extra, &UncompressedSize, &CompressedSize, &LocalHeaderOffset, &DiskNumberStart)) return fail();
   CentralRecordOffset = start;
-  CentralExtraLength = 0;  // central extra fields are not kept
+  CentralExtraLength = 0;  // central extra fields are not kept (a carried entry is copied as stored)
   LocalExtraLength = 0;
+  localExtra.clear();
+  centralExtra.clear();
   SetFullName(convertStoredName(raw, Flags, Host(), extra, oemCodePage));
   comment = text;
   FileCommentLength = commentLen;
@@ -217,7 +241,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream, int oemCodePage) {
       return false;
     }
   }
-  LocalExtraLength = extraLen;
+  LocalExtraLength = extraLen;  // the bytes stay on disk
   InternalAttributes = 0;
   ExternalAttributes = 0;
   LocalHeaderOffset = start;
@@ -265,7 +289,9 @@ void TZipHeaderInfo::StoreSharedFields(uint8_t* p, uint16_t flags, size_t nameLe
 
 std::string TZipHeaderInfo::StoredName(uint16_t& flags) const {
   const std::string name = FullName();
-  if (!platform::isAscii(name)) flags |= kFlagUtf8;  // non-ASCII names are written as UTF-8
+  // Non-ASCII names are written as UTF-8 and flagged so. A name that is no valid UTF-8 (a file
+  // name in some legacy encoding) is written as it is, unflagged, rather than claimed to be UTF-8.
+  if (!platform::isAscii(name) && platform::isValidUtf8(name)) flags |= kFlagUtf8;
   return name;
 }
 
@@ -276,9 +302,10 @@ void TZipHeaderInfo::WriteLocalHeader(TStream& stream) {
   uint8_t h[kLocalHeaderSize];
   storeLe32(h, kLocalHeaderSignature);
   StoreSharedFields(h + 4, flags, name.size());
-  storeLe16(h + 28, 0);
+  storeLe16(h + 28, static_cast<uint16_t>(localExtra.size()));
   stream.Write(h, sizeof h);
   stream.Write(name.data(), name.size());
+  stream.Write(localExtra.data(), localExtra.size());
 }
 
 void TZipHeaderInfo::WriteCentralRecord(TStream& stream) {
@@ -289,7 +316,7 @@ void TZipHeaderInfo::WriteCentralRecord(TStream& stream) {
   storeLe32(h, kCentralRecordSignature);
   storeLe16(h + 4, VersionMadeBy);
   StoreSharedFields(h + 6, flags, name.size());
-  storeLe16(h + 30, 0);
+  storeLe16(h + 30, static_cast<uint16_t>(centralExtra.size()));
   storeLe16(h + 32, static_cast<uint16_t>(text.size()));
   storeLe16(h + 34, narrow16(DiskNumberStart, "disk number"));
   storeLe16(h + 36, InternalAttributes);
@@ -297,6 +324,7 @@ void TZipHeaderInfo::WriteCentralRecord(TStream& stream) {
   storeLe32(h + 42, narrow32(LocalHeaderOffset, "local header offset"));
   stream.Write(h, sizeof h);
   stream.Write(name.data(), name.size());
+  stream.Write(centralExtra.data(), centralExtra.size());
   stream.Write(text.data(), text.size());
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "lmzip/engine/platform/dos_time.h"
 #include "lmzip/engine/platform/stream.h"
@@ -38,6 +39,15 @@ std::string convertStoredName(const std::string& raw, uint16_t flags, std::optio
 // value read from the record; the ones marked are replaced. False when a marked value is missing.
 bool applyZip64Extra(const std::string& extra, uint64_t* uncompressedSize, uint64_t* compressedSize,
                      uint64_t* localHeaderOffset, uint32_t* diskNumber);
+
+// The data of the first block with the id `wanted` in an extra field (blocks are id u16, length
+// u16, data), or nothing when there is none. A block running past the end of the field ends the
+// search.
+std::optional<std::string_view> findExtraBlock(std::string_view extra, uint16_t wanted);
+
+// The Info-ZIP extended timestamp extra block (0x5455) holding a modification time, for the local
+// header and the central record alike; empty for a time outside its 32-bit range.
+std::string extendedTimestampExtra(std::time_t mtime);
 
 class TZipHeaderInfo {
  public:
@@ -70,6 +80,13 @@ class TZipHeaderInfo {
   // A non-empty directory gets a trailing "/".
   void SetDirectory(const std::string& dir);
   void SetFileComment(const std::optional<std::string>& text);
+  // Extra fields that WriteLocalHeader and WriteCentralRecord write (entries the writer makes);
+  // setting one recomputes its length. Records read from an archive hold none: their extra fields
+  // stay on disk and travel with a carried entry as stored.
+  const std::string& LocalExtra() const { return localExtra; }
+  const std::string& CentralExtra() const { return centralExtra; }
+  void SetLocalExtra(const std::string& extra);
+  void SetCentralExtra(const std::string& extra);
   // Splits a full stored name ("dir/sub/name") into Directory and Filename.
   void SetFullName(const std::string& name);
   std::string FullName() const { return directory + filename; }
@@ -94,8 +111,9 @@ class TZipHeaderInfo {
   bool ReadLocalHeader(TStream& stream, int oemCodePage);
   // Loads the file comment from the central record at CentralRecordOffset.
   bool ReadFileComment(TStream& stream);
-  // Write the classic records. Zip64 records are not written yet: a size or offset beyond 32 bits
-  // raises std::overflow_error instead of being cut.
+  // Write the classic records with the extra fields set above; a non-ASCII name that is valid
+  // UTF-8 is written with flag bit 11. Zip64 records are not written yet: a size or offset beyond
+  // 32 bits raises std::overflow_error instead of being cut.
   void WriteLocalHeader(TStream& stream);
   void WriteCentralRecord(TStream& stream);
 
@@ -106,6 +124,8 @@ class TZipHeaderInfo {
   std::string filename;
   std::string directory;
   std::optional<std::string> comment;
+  std::string localExtra;
+  std::string centralExtra;
 };
 
 class TEndCentral {

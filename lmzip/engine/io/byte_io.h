@@ -31,9 +31,17 @@ class ByteSink {
   virtual bool write(const uint8_t* data, size_t size) = 0;
 };
 
+// A source that can start again from its beginning: the writer reads a file twice when it
+// encrypts (once for the CRC-32 that the encryption header needs, once to compress it).
+class RewindableSource : public ByteSource {
+ public:
+  // Goes back to the first byte; false when that is not possible.
+  virtual bool rewind() = 0;
+};
+
 // A source over a buffer in memory, handing it out in pieces of at most `piece` bytes (tests use
 // small pieces to exercise the decoders' refill paths).
-class MemorySource : public ByteSource {
+class MemorySource : public RewindableSource {
  public:
   MemorySource(const void* data, size_t size, size_t piece = SIZE_MAX)
       : data(static_cast<const uint8_t*>(data)), size(size), piece(piece ? piece : 1) {}
@@ -44,6 +52,10 @@ class MemorySource : public ByteSource {
     if (n) std::memcpy(buf, data + pos, n);
     pos += n;
     return static_cast<ptrdiff_t>(n);
+  }
+  bool rewind() override {
+    pos = 0;
+    return true;
   }
   size_t consumed() const { return pos; }
 

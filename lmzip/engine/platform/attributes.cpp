@@ -17,6 +17,14 @@ mode_t creationMask() {
 }
 }  // namespace
 
+uint32_t dosAttributes(uint32_t mode, const std::string& name) {
+  uint32_t attributes = kDosAttrArchive;
+  if (S_ISDIR(mode)) attributes |= kDosAttrDirectory;
+  if (!(mode & S_IWUSR)) attributes |= kDosAttrReadOnly;
+  if (!name.empty() && name[0] == '.') attributes |= kDosAttrHidden;
+  return attributes;
+}
+
 unsigned defaultFilePermissions() { return 0666 & ~creationMask(); }
 
 unsigned permissionsFromAttributes(uint32_t externalAttributes, bool unixMode, bool directory) {

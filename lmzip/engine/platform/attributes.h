@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lmzip::engine::platform {
 
@@ -12,6 +13,11 @@ constexpr uint32_t kDosAttrHidden = 0x02;
 constexpr uint32_t kDosAttrSystem = 0x04;
 constexpr uint32_t kDosAttrDirectory = 0x10;
 constexpr uint32_t kDosAttrArchive = 0x20;
+
+// The DOS attributes of a file with mode `mode` (st_mode) and name `name`: 0x20 archive always,
+// 0x10 for a directory, 0x01 read-only when the owner cannot write it, 0x02 hidden for a name
+// beginning with ".".
+uint32_t dosAttributes(uint32_t mode, const std::string& name);
 
 // The permission bits that stored attributes give a file or directory: with `unixMode` (an entry
 // from a Unix host) those of the high 16 bits of the external attributes, set-id and sticky bits

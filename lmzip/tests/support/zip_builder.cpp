@@ -87,13 +87,14 @@ Bytes buildZip(const std::vector<ZipEntrySpec>& entries, const std::string& comm
     put32(central, size);
     put16(central, static_cast<uint32_t>(e.name.size()));
     put16(central, static_cast<uint32_t>(e.centralExtra.size()));
-    put16(central, 0);
+    put16(central, static_cast<uint32_t>(e.comment.size()));
     put16(central, 0);
     put16(central, 0);
     put32(central, e.externalAttributes);
     put32(central, offset);
     putText(central, e.name);
     putText(central, e.centralExtra);
+    putText(central, e.comment);
   }
   const uint32_t centralOffset = static_cast<uint32_t>(out.size());
   out.insert(out.end(), central.begin(), central.end());
