@@ -2,6 +2,7 @@
 #include "lmzip/cli/cli_options.h"
 
 #include <cstdlib>
+#include <set>
 
 namespace lmzip::cli {
 
@@ -9,23 +10,72 @@ const char* const kUsage =
     "usage:\n"
     "  lmzip-cli list    ARCHIVE [-O CODEPAGE]\n"
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
-    "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-p] [-o always|never|newer|older] [-P PASSWORD]\n"
+    "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [PATTERN...]\n"
+    "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
+    "                    [-x PATTERN]... [-n SUFFIXES] PATH...\n"
+    "  lmzip-cli delete  ARCHIVE PATTERN...\n"
     "\n"
+    "extract and test:\n"
     "  -d DESTDIR   extract into DESTDIR (default: the current directory)\n"
-    "  -p           recreate the stored directories below DESTDIR\n"
+    "  -j           junk the stored directories: every file lands in DESTDIR itself\n"
     "  -o MODE      when a target file exists: always replace it, never (default), or only when the\n"
     "               entry is newer / older than the file\n"
-    "  -P PASSWORD  password for encrypted entries\n"
+    "  -P PASSWORD  password for encrypted entries (without it, asked on the terminal when needed)\n"
     "  -O CODEPAGE  OEM code page of legacy names: 437, 850, 852 or 866 (default from the locale)\n"
     "  PATTERN      entries to extract: * any run, ? any character, <a-z> a set, <!a-z> not in it;\n"
     "               matched case-insensitively against the stored path and name\n"
+    "add (creates ARCHIVE when missing; existing entries of the same name are replaced):\n"
+    "  -r           recurse into the directories given\n"
+    "  -j           junk the paths: store file names only\n"
+    "  -R ROOTDIR   take relative PATHs in ROOTDIR and store paths relative to it\n"
+    "  -0 .. -9     compression level: 0 stores, 1 fastest, 9 smallest (default 6)\n"
+    "  -u           update: replace an entry only when its file is newer, add new files\n"
+    "  -f           freshen: replace entries whose file is newer, add nothing new\n"
+    "  -D           no entries for directories\n"
+    "  -y           store symbolic links as links (default: store what they point to)\n"
+    "  -e           encrypt, asking for the password on the terminal\n"
+    "  -P PASSWORD  encrypt with PASSWORD (traditional zip encryption)\n"
+    "  -x PATTERN   leave out matching files (a pattern with \"/\" is matched against the path,\n"
+    "               one without against the file name)\n"
+    "  -n SUFFIXES  store files with these suffixes uncompressed (\".png:.gz:.zip\")\n"
+    "delete:\n"
+    "  PATTERN      entries to delete: a stored path, or a pattern (against the stored path when\n"
+    "               it has a \"/\", else against the name)\n"
     "\n"
-    "Exit status: 0 all done, 1 some entries skipped or failed, 2 usage error or unusable archive.\n";
+    "Exit status: 0 all done, 1 some entries or files skipped or failed, 2 usage error, unusable\n"
+    "archive or failed write.\n";
+
+namespace {
+
+const std::set<std::string> kCommands = {"list", "test", "extract", "add", "delete"};
+
+// Options each command takes (besides --help).
+bool allowed(const std::string& command, const std::string& option) {
+  static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O"};
+  static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y", "-e", "-P", "-x", "-n"};
+  if (command == "list") return option == "-O";
+  if (command == "test") return option == "-P" || option == "-O";
+  if (command == "extract") return extract.count(option) > 0;
+  if (command == "add") return add.count(option) > 0 || (option.size() == 2 && option[1] >= '0' && option[1] <= '9');
+  return false;
+}
+
+}  // namespace
 
 bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& error) {
   help = false;
   std::vector<std::string> positional;
+  // The command comes first; options may follow anywhere after it.
+  std::string command;
+  for (int i = 1; i < argc && command.empty(); ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+      return true;
+    }
+    if (a[0] != '-') command = a;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -38,12 +88,25 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     if (a == "--help" || a == "-h") {
       help = true;
       return true;
-    } else if (a == "-d") {
+    }
+    if (a == "--") {
+      for (++i; i < argc; ++i) positional.push_back(argv[i]);
+      break;
+    }
+    if (a.size() < 2 || a[0] != '-') {
+      positional.push_back(a);
+      continue;
+    }
+    if (!allowed(command, a)) {
+      error = kCommands.count(command) ? "unknown option " + a + " for " + command : "unknown option " + a;
+      return false;
+    }
+    if (a == "-d") {
       const char* v = value("a directory");
       if (!v) return false;
       o.destDir = v;
-    } else if (a == "-p") {
-      o.keepPaths = true;
+    } else if (a == "-j") {
+      o.junkPaths = true;
     } else if (a == "-o") {
       const char* v = value("always, never, newer or older");
       if (!v) return false;
@@ -64,13 +127,39 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
         error = std::string("unsupported code page '") + v + "' (437, 850, 852, 866)";
         return false;
       }
-    } else if (a == "--") {
-      for (++i; i < argc; ++i) positional.push_back(argv[i]);
-    } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option " + a;
-      return false;
-    } else {
-      positional.push_back(a);
+    } else if (a == "-r") {
+      o.recurse = true;
+    } else if (a == "-R") {
+      const char* v = value("a directory");
+      if (!v) return false;
+      o.rootDir = v;
+    } else if (a == "-u") {
+      o.action = "update";
+    } else if (a == "-f") {
+      o.action = "freshen";
+    } else if (a == "-D") {
+      o.noDirEntries = true;
+    } else if (a == "-y") {
+      o.storeLinks = true;
+    } else if (a == "-e") {
+      o.askPassword = true;
+    } else if (a == "-x") {
+      const char* v = value("a pattern");
+      if (!v) return false;
+      o.exclude.push_back(v);
+    } else if (a == "-n") {
+      const char* v = value("suffixes");
+      if (!v) return false;
+      std::string list = v;
+      size_t pos = 0;
+      while (pos <= list.size()) {
+        size_t next = list.find(':', pos);
+        if (next == std::string::npos) next = list.size();
+        if (next > pos) o.noCompress.push_back("*" + list.substr(pos, next - pos));
+        pos = next + 1;
+      }
+    } else {  // -0 .. -9
+      o.level = a[1] - '0';
     }
   }
   if (positional.empty()) {
@@ -78,7 +167,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     return false;
   }
   o.command = positional[0];
-  if (o.command != "list" && o.command != "test" && o.command != "extract") {
+  if (!kCommands.count(o.command)) {
     error = "unknown command '" + o.command + "'";
     return false;
   }
@@ -88,8 +177,24 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   o.archive = positional[1];
   o.patterns.assign(positional.begin() + 2, positional.end());
-  if (o.command != "extract" && !o.patterns.empty()) {
+  if ((o.command == "list" || o.command == "test") && !o.patterns.empty()) {
     error = o.command + " takes no patterns";
+    return false;
+  }
+  if (o.command == "add" && o.patterns.empty()) {
+    error = "add needs the files or directories to add";
+    return false;
+  }
+  if (o.command == "delete" && o.patterns.empty()) {
+    error = "delete needs the entries to delete";
+    return false;
+  }
+  if (o.junkPaths && !o.rootDir.empty()) {
+    error = "-j and -R exclude each other";
+    return false;
+  }
+  if (o.askPassword && o.password) {
+    error = "-e and -P exclude each other";
     return false;
   }
   return true;

@@ -90,9 +90,9 @@ TEST_F(CliTest, ListKeepsColumnsAlignedForNonAsciiNames) {
 TEST_F(CliTest, PatternsChooseEntries) {
   const std::string dest = (tmp / "out").string();
   std::string out;
-  ASSERT_EQ(cli({"extract", archive, "-d", dest, "*.txt"}, &out), 0) << out;
+  ASSERT_EQ(cli({"extract", archive, "-d", dest, "-j", "*.txt"}, &out), 0) << out;
   EXPECT_TRUE(fs::exists(tmp / "out/a.txt"));
-  EXPECT_TRUE(fs::exists(tmp / "out/b.TXT"));  // without -p the path is not recreated
+  EXPECT_TRUE(fs::exists(tmp / "out/b.TXT"));  // -j junks the stored path
   EXPECT_FALSE(fs::exists(tmp / "out/c.doc"));
   EXPECT_EQ(cli({"extract", archive, "-d", dest, "*.pdf"}, &out), 1);
   EXPECT_NE(out.find("no entry matches"), std::string::npos) << out;
@@ -102,10 +102,10 @@ TEST_F(CliTest, ExistingFilesAndOverwriteOption) {
   const std::string dest = (tmp / "out").string();
   writeFileText(tmp / "out/a.txt", "mine\n");
   std::string out;
-  EXPECT_EQ(cli({"extract", archive, "-d", dest, "-p"}, &out), 1);  // default: never overwrite
+  EXPECT_EQ(cli({"extract", archive, "-d", dest}, &out), 1);  // default: never overwrite
   EXPECT_NE(out.find("a.txt: skipped: target exists"), std::string::npos) << out;
   EXPECT_EQ(readFileBytes(tmp / "out/a.txt"), Bytes({'m', 'i', 'n', 'e', '\n'}));
-  EXPECT_EQ(cli({"extract", archive, "-d", dest, "-p", "-o", "always"}, &out), 0) << out;
+  EXPECT_EQ(cli({"extract", archive, "-d", dest, "-o", "always"}, &out), 0) << out;
   EXPECT_EQ(readFileBytes(tmp / "out/a.txt"), Bytes({'a', 'l', 'p', 'h', 'a', '\n'}));
   EXPECT_TRUE(fs::exists(tmp / "out/dir/b.TXT"));
 }
