@@ -33,8 +33,11 @@ void copyBytes(TStream& in, TStream& out, uint64_t size, const TZipHeaderInfo& e
 }
 
 // Length of the data descriptor at the stream position: with or without its signature, with
-// 32- or 64-bit sizes, whichever carries the entry's CRC-32 and sizes; 0 when none does.
-size_t descriptorLength(TStream& in, const TZipHeaderInfo& e) {
+// 32- or 64-bit sizes, whichever carries the entry's CRC-32 and sizes. A descriptor that begins
+// with its signature but disagrees with the central record (a damaged entry) is taken with the
+// width its local header implies (64-bit sizes when it has a Zip64 field), so that the entry keeps
+// its layout. 0 when nothing there is a descriptor.
+size_t descriptorLength(TStream& in, const TZipHeaderInfo& e, bool zip64) {
   uint8_t d[24];
   const size_t got = in.Read(d, sizeof d);
   for (const size_t sig : {4u, 0u}) {
@@ -49,6 +52,7 @@ size_t descriptorLength(TStream& in, const TZipHeaderInfo& e) {
       return sig + 20;
     }
   }
+  if (got >= 4 && loadLe32(d) == kDataDescriptorSignature) return std::min<size_t>(got, zip64 ? 24 : 16);
   return 0;
 }
 
@@ -61,10 +65,15 @@ void carryEntryData(TStream& in, const TZipHeaderInfo& e, TStream& out, const st
     throw EFatalUnzipError("No local header of " + e.FullName() + " at offset " + std::to_string(e.LocalHeaderOffset));
   }
   out.Write(h, sizeof h);
-  copyBytes(in, out, uint64_t(loadLe16(h + 26)) + loadLe16(h + 28) + e.CompressedSize, e, beforeChunk);
+  const uint16_t nameLength = loadLe16(h + 26), extraLength = loadLe16(h + 28);
+  std::string nameAndExtra(nameLength + extraLength, '\0');
+  if (!in.ReadExact(nameAndExtra.data(), nameAndExtra.size())) prematureEnd(e);
+  out.Write(nameAndExtra.data(), nameAndExtra.size());
+  copyBytes(in, out, e.CompressedSize, e, beforeChunk);
   if (e.HasDataDescriptor()) {
     const uint64_t at = in.Position();
-    const size_t n = descriptorLength(in, e);
+    const bool zip64 = findExtraBlock(std::string_view(nameAndExtra).substr(nameLength), kExtraZip64).has_value();
+    const size_t n = descriptorLength(in, e, zip64);
     in.Seek(at);
     copyBytes(in, out, n, e, nullptr);
   }
