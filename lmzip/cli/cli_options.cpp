@@ -66,7 +66,9 @@ bool allowed(const std::string& command, const std::string& option) {
 bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& error) {
   help = false;
   std::vector<std::string> positional;
-  // The command comes first; options may follow anywhere after it.
+  // The command is the first word that is neither an option nor an option's value; which options
+  // are allowed depends on it.
+  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n"};
   std::string command;
   for (int i = 1; i < argc && command.empty(); ++i) {
     const std::string a = argv[i];
@@ -74,17 +76,11 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
       help = true;
       return true;
     }
-    if (a[0] != '-') command = a;
+    if (withValue.count(a)) ++i;
+    else if (a[0] != '-') command = a;
   }
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        error = std::string("option ") + a + " needs " + what;
-        return nullptr;
-      }
-      return argv[++i];
-    };
     if (a == "--help" || a == "-h") {
       help = true;
       return true;
@@ -101,65 +97,61 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
       error = kCommands.count(command) ? "unknown option " + a + " for " + command : "unknown option " + a;
       return false;
     }
-    if (a == "-d") {
-      const char* v = value("a directory");
-      if (!v) return false;
-      o.destDir = v;
-    } else if (a == "-j") {
-      o.junkPaths = true;
-    } else if (a == "-o") {
-      const char* v = value("always, never, newer or older");
-      if (!v) return false;
-      o.overwrite = v;
-      if (o.overwrite != "always" && o.overwrite != "never" && o.overwrite != "newer" && o.overwrite != "older") {
-        error = "unknown overwrite mode '" + o.overwrite + "' (always, never, newer, older)";
+    // Options with a value: where it goes and what the message calls it.
+    struct Valued {
+      const char* option;
+      const char* what;
+      std::string* into;
+    };
+    std::string value;
+    const Valued valued[] = {{"-d", "a directory", &o.destDir}, {"-o", "always, never, newer or older", &o.overwrite},
+                             {"-P", "a password", &value},      {"-O", "a code page", &value},
+                             {"-R", "a directory", &o.rootDir}, {"-x", "a pattern", &value},
+                             {"-n", "suffixes", &value}};
+    bool takesValue = false;
+    for (const auto& v : valued) {
+      if (a != v.option) continue;
+      takesValue = true;
+      if (i + 1 >= argc) {
+        error = std::string("option ") + a + " needs " + v.what;
         return false;
       }
+      *v.into = argv[++i];
+    }
+    if (a == "-o" && o.overwrite != "always" && o.overwrite != "never" && o.overwrite != "newer" &&
+        o.overwrite != "older") {
+      error = "unknown overwrite mode '" + o.overwrite + "' (always, never, newer, older)";
+      return false;
     } else if (a == "-P") {
-      const char* v = value("a password");
-      if (!v) return false;
-      o.password = v;
+      o.password = value;
     } else if (a == "-O") {
-      const char* v = value("a code page");
-      if (!v) return false;
-      o.codePage = std::atoi(v);
+      o.codePage = std::atoi(value.c_str());
       if (o.codePage != 437 && o.codePage != 850 && o.codePage != 852 && o.codePage != 866) {
-        error = std::string("unsupported code page '") + v + "' (437, 850, 852, 866)";
+        error = "unsupported code page '" + value + "' (437, 850, 852, 866)";
         return false;
       }
-    } else if (a == "-r") {
-      o.recurse = true;
-    } else if (a == "-R") {
-      const char* v = value("a directory");
-      if (!v) return false;
-      o.rootDir = v;
-    } else if (a == "-u") {
-      o.action = "update";
-    } else if (a == "-f") {
-      o.action = "freshen";
-    } else if (a == "-D") {
-      o.noDirEntries = true;
-    } else if (a == "-y") {
-      o.storeLinks = true;
-    } else if (a == "-e") {
-      o.askPassword = true;
     } else if (a == "-x") {
-      const char* v = value("a pattern");
-      if (!v) return false;
-      o.exclude.push_back(v);
+      o.exclude.push_back(value);
     } else if (a == "-n") {
-      const char* v = value("suffixes");
-      if (!v) return false;
-      std::string list = v;
       size_t pos = 0;
-      while (pos <= list.size()) {
-        size_t next = list.find(':', pos);
-        if (next == std::string::npos) next = list.size();
-        if (next > pos) o.noCompress.push_back("*" + list.substr(pos, next - pos));
+      while (pos <= value.size()) {
+        size_t next = value.find(':', pos);
+        if (next == std::string::npos) next = value.size();
+        if (next > pos) o.noCompress.push_back("*" + value.substr(pos, next - pos));
         pos = next + 1;
       }
-    } else {  // -0 .. -9
-      o.level = a[1] - '0';
+    } else if (!takesValue) {
+      const struct {
+        const char* option;
+        bool* into;
+      } flags[] = {{"-j", &o.junkPaths}, {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
+                   {"-e", &o.askPassword}};
+      for (const auto& f : flags) {
+        if (a == f.option) *f.into = true;
+      }
+      if (a == "-u") o.action = "update";
+      if (a == "-f") o.action = "freshen";
+      if (a[1] >= '0' && a[1] <= '9') o.level = a[1] - '0';  // -0 .. -9
     }
   }
   if (positional.empty()) {

@@ -20,25 +20,29 @@ namespace fs = std::filesystem;
 
 const std::string kCli = std::string(LMZIP_BIN_DIR) + "/lmzip-cli";
 
-class CliTest : public ::testing::Test {
+// A private folder with "t.zip" in it, and lmzip-cli run in that folder.
+class CliFixture : public ::testing::Test {
+ protected:
+  int cli(const std::vector<std::string>& args, std::string* output = nullptr) {
+    std::vector<std::string> argv = {kCli};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string text;
+    const int rc = runProgram(argv, tmp.path(), &text);
+    if (output) *output = text;
+    return rc;
+  }
+  TempDir tmp;
+  std::string archive = (tmp / "t.zip").string();
+};
+
+class CliTest : public CliFixture {
  protected:
   void SetUp() override {
     writeFileText(tmp / "src/a.txt", "alpha\n");
     writeFileText(tmp / "src/dir/b.TXT", "beta\n");
     writeFileText(tmp / "src/c.doc", "gamma\n");
-    archive = (tmp / "t.zip").string();
     ASSERT_EQ(runProgram({"zip", "-q", "-r", archive, "."}, tmp / "src"), 0);
   }
-  int cli(const std::vector<std::string>& args, std::string* output = nullptr) {
-    std::vector<std::string> argv = {kCli};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::string text;
-    int rc = runProgram(argv, {}, &text);
-    if (output) *output = text;
-    return rc;
-  }
-  TempDir tmp;
-  std::string archive;
 };
 
 TEST_F(CliTest, UsageAndArchiveErrorsExitTwo) {
@@ -138,22 +142,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // lmzip-cli add and delete: options, stored names, exit statuses, the terminal.
-class CliWriteTest : public ::testing::Test {
+class CliWriteTest : public CliFixture {
  protected:
   void SetUp() override {
     writeFileText(tmp / "src/a.txt", "alpha\n");
     writeFileText(tmp / "src/dir/b.txt", "beta\n");
     writeFileText(tmp / "src/dir/c.log", "log\n");
     fs::create_directories(tmp / "src/empty");
-    archive = (tmp / "t.zip").string();
-  }
-  int cli(const std::vector<std::string>& args, std::string* output = nullptr) {
-    std::vector<std::string> argv = {std::string(LMZIP_BIN_DIR) + "/lmzip-cli"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::string text;
-    const int rc = runProgram(argv, tmp.path(), &text);
-    if (output) *output = text;
-    return rc;
   }
   std::set<std::string> stored() {
     std::string out;
@@ -163,8 +158,6 @@ class CliWriteTest : public ::testing::Test {
     for (std::string line; std::getline(lines, line);) names.insert(line);
     return names;
   }
-  TempDir tmp;
-  std::string archive;
 };
 
 TEST_F(CliWriteTest, AddOptionsChooseTheStoredNames) {
@@ -251,7 +244,7 @@ TEST_F(CliWriteTest, DeleteEntries) {
 }
 
 TEST_F(CliWriteTest, PasswordsAreAskedOnTheTerminalWithoutEcho) {
-  const std::string cliPath = std::string(LMZIP_BIN_DIR) + "/lmzip-cli";
+  const std::string& cliPath = kCli;
   TerminalRun add = runOnTerminal({cliPath, "add", archive, "-e", "src/a.txt"}, tmp.path(),
                                   {{"Enter password: ", "hidden pw"}, {"Verify password: ", "hidden pw"}});
   ASSERT_EQ(add.status, 0) << add.transcript;
@@ -275,7 +268,7 @@ TEST_F(CliWriteTest, PasswordsAreAskedOnTheTerminalWithoutEcho) {
 }
 
 TEST_F(CliWriteTest, ProgressLineOnlyOnATerminal) {
-  const std::string cliPath = std::string(LMZIP_BIN_DIR) + "/lmzip-cli";
+  const std::string& cliPath = kCli;
   writeFileBytes(tmp / "src/big.bin", sampleData("text", 500000));
   TerminalRun onTerminal = runOnTerminal({cliPath, "add", archive, "-r", "src"}, tmp.path());
   ASSERT_EQ(onTerminal.status, 0) << onTerminal.transcript;
