@@ -98,6 +98,15 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
     // The header's check byte is the CRC's high byte, so the CRC must be known before the data.
     std::vector<uint8_t> buf(kCrcPassPiece);
     for (;;) {
+      if (settings.beforePiece) {
+        try {
+          settings.beforePiece();
+        } catch (...) {
+          result.status = DecodeStatus::SourceFailed;
+          result.error = std::current_exception();
+          return result;
+        }
+      }
       const ptrdiff_t n = source.read(buf.data(), buf.size());
       if (n < 0 || (n == 0 && !source.rewind())) {
         result.status = DecodeStatus::SourceFailed;

@@ -22,6 +22,9 @@ struct EntryCompression {
   std::string password;  // empty: no encryption
   // Ten random bytes for the encryption header (only called with a password).
   std::function<void(uint8_t* buffer, size_t size)> randomBytes;
+  // Called before each piece of the CRC pass of an encrypted entry (the message pump and cancel
+  // check, which may throw: the run then stops with that exception in `error`).
+  std::function<void()> beforePiece;
 };
 
 struct CompressedEntry {

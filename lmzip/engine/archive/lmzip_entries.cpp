@@ -145,6 +145,7 @@ bool TLMZip::Run::add(int index) {
     settings.level = matchesFileList(z.NoCompressList, src.path) ? 0 : z.PackLevel;
     settings.password = z.Password;
     settings.randomBytes = z.RandomBytes;
+    settings.beforePiece = [this] { z.CheckCancel(); };
     const uint64_t size = e.UncompressedSize;
     OutputSink sink(*out);
     const CompressedEntry r = compressor.compress(*input.source(), sink, settings, [this, size](uint64_t read) {

@@ -60,6 +60,24 @@ TEST_F(WriterFailureTest, CancelFromTheMessagePumpWhileCarrying) {
   expectUntouched("cancel while copying the existing entries");
 }
 
+TEST_F(WriterFailureTest, CancelDuringTheCrcPassOfAnEncryptedEntry) {
+  // The first read of a file to encrypt (for its CRC-32) reports no progress, but still stops. A
+  // new archive, so that no carried entry gives the pump a chance first.
+  archivePath = tmp / "new.zip";
+  zip.SetZipName(archivePath.string());
+  zip.Password = "secret";
+  bool asked = false;
+  zip.OnProcessMessages = [&] {
+    asked = true;
+    zip.CancelTheOperation();
+  };
+  zip.OnFilePercentDone = [](int) { FAIL() << "the compression pass began"; };
+  EXPECT_THROW(add({file("big.bin", sampleData("random", 300000))}), engine::EUserCanceled);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(fs::exists(archivePath));
+  EXPECT_TRUE(tempFiles(tmp.path()).empty());
+}
+
 TEST_F(WriterFailureTest, ReadErrorInASourceFile) {
   // Reading this process's memory file at offset 0 fails with EIO: a file that opens but cannot be
   // read, like one on a failing disk.
