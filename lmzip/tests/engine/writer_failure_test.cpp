@@ -66,14 +66,13 @@ TEST_F(WriterFailureTest, CancelDuringTheCrcPassOfAnEncryptedEntry) {
   archivePath = tmp / "new.zip";
   zip.SetZipName(archivePath.string());
   zip.Password = "secret";
-  bool asked = false;
+  int pumps = 0;
   zip.OnProcessMessages = [&] {
-    asked = true;
-    zip.CancelTheOperation();
+    if (++pumps == 3) zip.CancelTheOperation();  // the third of five pieces
   };
   zip.OnFilePercentDone = [](int) { FAIL() << "the compression pass began"; };
   EXPECT_THROW(add({file("big.bin", sampleData("random", 300000))}), engine::EUserCanceled);
-  EXPECT_TRUE(asked);
+  EXPECT_EQ(pumps, 3);
   EXPECT_FALSE(fs::exists(archivePath));
   EXPECT_TRUE(tempFiles(tmp.path()).empty());
 }
