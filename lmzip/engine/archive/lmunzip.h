@@ -130,6 +130,10 @@ class TLMUnZip {
   // handling as in extraction. `problem` tells what was wrong.
   bool TestEntry(int index, std::string& problem);
   void CancelTheOperation() { cancel = true; }
+  // True while an extraction or a write runs (an application pumping its messages from
+  // OnProcessMessages can tell that the component is in use). A second run started meanwhile on
+  // the same component raises EZipError.
+  bool Busy() const { return busy; }
 
  protected:
   // Opens the archive (volume `disk` of a multi-volume set) on demand.
@@ -141,6 +145,17 @@ class TLMUnZip {
   // Aborted Operation" when a cancel was asked for.
   void CheckCancel();
   void ClearCancel() { cancel = false; }
+  // Marks the component busy for its lifetime; refuses a run inside a run.
+  class BusyScope {
+   public:
+    explicit BusyScope(TLMUnZip& zip);
+    ~BusyScope() { zip.busy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    TLMUnZip& zip;
+  };
   // Makes `list` (physical order, owning) and `end` the component's directory, as read from the
   // archive as it is on disk now.
   void InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCentral& end);
@@ -192,6 +207,7 @@ class TLMUnZip {
   uint64_t archiveStampSize = 0;
   bool directoryRead = false;
   bool cancel = false;
+  bool busy = false;
   int selectedCount = 0;
   uint64_t totalBytes = 0;
   uint64_t totalDone = 0;

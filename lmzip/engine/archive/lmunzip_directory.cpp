@@ -63,6 +63,11 @@ bool hasExtension(const std::string& path, const char* ext) {
 }  // namespace
 
 TLMUnZip::TLMUnZip() : OemCodePage(platform::defaultOemCodePage()) {}
+
+TLMUnZip::BusyScope::BusyScope(TLMUnZip& zip) : zip(zip) {
+  if (zip.busy) throw EZipError("The archive " + zip.zipName + " is busy with another operation");
+  zip.busy = true;
+}
 TLMUnZip::~TLMUnZip() = default;
 
 void TLMUnZip::SetZipName(const std::string& name) {

@@ -22,6 +22,7 @@ int TLMUnZip::UnZip() { return RunExtraction(false); }
 int TLMUnZip::UnZipSelected() { return RunExtraction(true); }
 
 int TLMUnZip::RunExtraction(bool selectedOnly) {
+  BusyScope busyScope(*this);
   cancel = false;
   const bool keepOpen = KeepZipOpen;
   const TZipSortMode mode = sortMode;

@@ -49,6 +49,7 @@ int TLMZip::RunWrite(bool deleting) {
   if (MultiZipInfo.MultiMode != TMultiMode::mmNone) {
     throw EZipError("Writing multi-volume archives is not supported yet: " + ZipName());
   }
+  BusyScope busyScope(*this);
   ClearCancel();
   const bool keepOpen = KeepZipOpen;
   const TZipSortMode mode = SortMode();

@@ -379,6 +379,25 @@ TEST_F(WriterTest, DisposeDeletesSourcesOnlyAfterSuccess) {
   EXPECT_TRUE(fs::exists(c));
 }
 
+TEST_F(WriterTest, BusyDuringARunAndNoRunInsideIt) {
+  EXPECT_FALSE(zip.Busy());
+  bool refused = false;
+  zip.OnEndZip = [&](const std::string&, uint64_t, uint64_t, uint64_t) {
+    EXPECT_TRUE(zip.Busy());
+    // What an application's message pump could start from a menu while the run goes on.
+    zip.FilesList = {path("b.txt")};
+    try {
+      zip.DeleteEntries();
+    } catch (const engine::EZipError&) {
+      refused = true;
+    }
+  };
+  EXPECT_EQ(add({file("a.txt", "a")}), 1);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(zip.Busy());
+  EXPECT_EQ(names(), std::vector<std::string>{"a.txt"});
+}
+
 TEST_F(WriterTest, PropertyCouplings) {
   zip.SetRelativePaths(true);
   EXPECT_TRUE(zip.StorePaths());
