@@ -20,15 +20,6 @@ namespace lmzip::engine {
 
 namespace {
 
-// What a new entry reads its data from: the file, or the text of a symbolic link stored as one.
-struct EntryInput {
-  std::unique_ptr<platform::InputFile> file;
-  std::string linkText;
-  std::unique_ptr<MemorySource> text;
-  platform::FileInfo info;
-  RewindableSource* source() { return file ? static_cast<RewindableSource*>(file.get()) : text.get(); }
-};
-
 std::string fileNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -70,9 +61,7 @@ void TLMZip::Run::skipFile(TSkipReason reason, const std::string& path, uint64_t
   if (z.OnSkippingFile) z.OnSkippingFile(reason, path, -1, retry);
 }
 
-bool TLMZip::Run::add(int index) {
-  const SourceFile& src = sources[static_cast<size_t>(index)];
-  EntryInput input;
+bool TLMZip::Run::openInput(const SourceFile& src, EntryInput& input) {
   input.info = src.info;
   if (src.kind == SourceKind::File) {
     for (;;) {
@@ -83,9 +72,9 @@ bool TLMZip::Run::add(int index) {
         totalBytes -= std::min(totalBytes, src.info.size);
         return false;
       }
-      const TSkipReason reason = error == EINVAL ? TSkipReason::NotAFile : TSkipReason::CantOpen;
+      const TSkipReason reason = error == EINVAL || error == EISDIR ? TSkipReason::NotAFile : TSkipReason::CantOpen;
       bool retry = false;
-      if (z.OnSkippingFile) z.OnSkippingFile(reason, src.path + ": " + std::strerror(error), -1, retry);
+      if (z.OnSkippingFile) z.OnSkippingFile(reason, src.path, -1, retry);
       if (!retry || reason != TSkipReason::CantOpen) {
         totalBytes -= std::min(totalBytes, src.info.size);
         return false;
@@ -94,7 +83,7 @@ bool TLMZip::Run::add(int index) {
     input.info = input.file->info();
   } else if (src.kind == SourceKind::Link) {
     if (!platform::readLinkTarget(src.path, input.linkText)) {
-      skipFile(TSkipReason::CantOpen, src.path + ": " + std::strerror(errno), src.info.size);
+      skipFile(TSkipReason::CantOpen, src.path, src.info.size);
       return false;
     }
     input.text = std::make_unique<MemorySource>(input.linkText.data(), input.linkText.size());
@@ -104,17 +93,21 @@ bool TLMZip::Run::add(int index) {
     throw std::overflow_error(src.path + ": " + std::to_string(input.info.size) +
                               " bytes need Zip64, which is not written yet");
   }
+  return true;
+}
 
+TZipHeaderInfo TLMZip::Run::newRecord(const SourceFile& src, const platform::FileInfo& info, std::time_t& mtime) {
   TZipHeaderInfo e;
   e.VersionMadeBy = kVersionMadeByUnix;
   e.VersionNeeded = kVersionNeeded;
   e.SetFullName(src.storedName);
-  const bool missingDirectory = input.info.kind == platform::FileKind::Missing;
-  const uint32_t mode = missingDirectory ? (S_IFDIR | platform::defaultFilePermissions() | 0111) : input.info.mode;
-  const std::time_t mtime = missingDirectory ? std::time(nullptr) : input.info.mtime;
+  // A listed directory that does not exist gets an entry of the current time.
+  const bool missing = info.kind == platform::FileKind::Missing;
+  const uint32_t mode = missing ? (S_IFDIR | platform::defaultFilePermissions() | 0111) : info.mode;
+  mtime = missing ? std::time(nullptr) : info.mtime;
   e.DosDateTime = platform::timeToDos(mtime);
   e.ExternalAttributes = ((mode & 0xFFFFu) << 16) | platform::dosAttributes(mode, fileNameOf(src.path));
-  e.UncompressedSize = input.info.size;
+  e.UncompressedSize = info.size;
   e.InternalAttributes = 2;  // not known until the encoder has seen the data
   e.DiskNumberStart = 0;
   if (src.kind == SourceKind::Directory) {
@@ -123,7 +116,52 @@ bool TLMZip::Run::add(int index) {
     e.UncompressedSize = 0;
     e.InternalAttributes = 0;
   }
+  return e;
+}
 
+void TLMZip::Run::writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input) {
+  EntryCompression settings;
+  settings.level = matchesFileList(z.NoCompressList, src.path) ? 0 : z.PackLevel;
+  settings.password = z.Password;
+  settings.randomBytes = z.RandomBytes;
+  settings.beforePiece = [this] { z.CheckCancel(); };
+  const uint64_t size = e.UncompressedSize;
+  auto progress = [this, size](uint64_t read) {
+    z.CheckCancel();
+    if (z.OnFilePercentDone) z.OnFilePercentDone(size ? static_cast<int>(std::min(read, size) * 100 / size) : 100);
+    if (z.OnTotalPercentDone && totalBytes) {
+      z.OnTotalPercentDone(static_cast<int>(std::min(doneBytes + read, totalBytes) * 100 / totalBytes));
+    }
+  };
+  OutputSink sink(*out);
+  const CompressedEntry r = compressor.compress(*input.source(), sink, settings, progress);
+  if (r.error) std::rethrow_exception(r.error);
+  if (r.status == DecodeStatus::SourceFailed) {
+    throw EZipError("Cannot read " + src.path + ": " + std::strerror(input.file ? input.file->error() : EIO));
+  }
+  checkOutput();
+  if (r.changedWhileRead) throw EZipError(src.path + " changed while it was being added");
+  doneBytes += r.uncompressedSize;
+  e.Crc32 = r.crc32;
+  e.UncompressedSize = r.uncompressedSize;
+  e.CompressedSize = r.compressedSize;
+  e.CompressionMethod = r.method;
+  e.Flags = static_cast<uint16_t>((e.Flags & ~7u) | r.flags);
+  e.InternalAttributes = r.internalAttributes;
+  // The local header again, now with the final values.
+  const uint64_t end = out->Position();
+  out->Seek(e.LocalHeaderOffset);
+  e.WriteLocalHeader(*out);
+  out->Seek(end);
+  checkOutput();
+}
+
+bool TLMZip::Run::add(int index) {
+  const SourceFile& src = sources[static_cast<size_t>(index)];
+  EntryInput input;
+  if (!openInput(src, input)) return false;
+  std::time_t mtime;
+  TZipHeaderInfo e = newRecord(src, input.info, mtime);
   if (names.count(e.FullName())) {
     skipFile(TSkipReason::DuplicateName, src.path, e.UncompressedSize);
     return false;
@@ -137,44 +175,9 @@ bool TLMZip::Run::add(int index) {
   const std::string timestamp = extendedTimestampExtra(mtime);
   e.SetLocalExtra(timestamp);
   e.SetCentralExtra(timestamp);
-  e.WriteLocalHeader(*out);
+  e.WriteLocalHeader(*out);  // provisional: sizes and CRC follow the data
   checkOutput();
-
-  if (src.kind != SourceKind::Directory) {
-    EntryCompression settings;
-    settings.level = matchesFileList(z.NoCompressList, src.path) ? 0 : z.PackLevel;
-    settings.password = z.Password;
-    settings.randomBytes = z.RandomBytes;
-    settings.beforePiece = [this] { z.CheckCancel(); };
-    const uint64_t size = e.UncompressedSize;
-    OutputSink sink(*out);
-    const CompressedEntry r = compressor.compress(*input.source(), sink, settings, [this, size](uint64_t read) {
-          z.CheckCancel();
-          if (z.OnFilePercentDone) z.OnFilePercentDone(size ? static_cast<int>(std::min<uint64_t>(read, size) * 100 / size) : 100);
-          if (z.OnTotalPercentDone && totalBytes) {
-            z.OnTotalPercentDone(static_cast<int>(std::min<uint64_t>(doneBytes + read, totalBytes) * 100 / totalBytes));
-          }
-        });
-    if (r.error) std::rethrow_exception(r.error);
-    if (r.status == DecodeStatus::SourceFailed) {
-      throw EZipError("Cannot read " + src.path + ": " + std::strerror(input.file ? input.file->error() : EIO));
-    }
-    checkOutput();
-    if (r.changedWhileRead) throw EZipError(src.path + " changed while it was being added");
-    doneBytes += r.uncompressedSize;
-    e.Crc32 = r.crc32;
-    e.UncompressedSize = r.uncompressedSize;
-    e.CompressedSize = r.compressedSize;
-    e.CompressionMethod = r.method;
-    e.Flags = static_cast<uint16_t>((e.Flags & ~7u) | r.flags);
-    e.InternalAttributes = r.internalAttributes;
-    // The local header again, now with the final values.
-    const uint64_t end = out->Position();
-    out->Seek(e.LocalHeaderOffset);
-    e.WriteLocalHeader(*out);
-    out->Seek(end);
-    checkOutput();
-  }
+  if (src.kind != SourceKind::Directory) writeData(e, src, input);
   if (z.OnEndZip) z.OnEndZip(src.path, e.UncompressedSize, e.CompressedSize, out->Position());
   record(e, nullptr);
   if (z.Dispose && src.kind != SourceKind::Directory) disposals.push_back(src.path);

@@ -2,6 +2,7 @@
 // lmzip_entries.cpp writes the entries). Not for other engine code.
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,9 +12,19 @@
 #include "lmzip/engine/archive/file_list.h"
 #include "lmzip/engine/archive/lmzip.h"
 #include "lmzip/engine/archive/write_plan.h"
+#include "lmzip/engine/platform/source_files.h"
 #include "lmzip/engine/platform/temp_file.h"
 
 namespace lmzip::engine {
+
+// What a new entry reads its data from: the file, or the text of a symbolic link stored as one.
+struct EntryInput {
+  std::unique_ptr<platform::InputFile> file;
+  std::string linkText;
+  std::unique_ptr<MemorySource> text;
+  platform::FileInfo info;  // as opened (a link: its text's length)
+  RewindableSource* source() { return file ? static_cast<RewindableSource*>(file.get()) : text.get(); }
+};
 
 struct TLMZip::Run {
   explicit Run(TLMZip& zip) : z(zip) {}
@@ -51,6 +62,10 @@ struct TLMZip::Run {
   // Writes source `index` as a new entry; false when it was skipped (for a replacement: the old
   // entry must then stay).
   bool add(int index);
+  // The parts of add: the file opened (false: skipped), its record, its data and final header.
+  bool openInput(const SourceFile& src, EntryInput& input);
+  TZipHeaderInfo newRecord(const SourceFile& src, const platform::FileInfo& info, std::time_t& mtime);
+  void writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input);
   void record(const TZipHeaderInfo& e, const TZipHeaderInfo* from);
   void checkOutput();
   void skipFile(TSkipReason reason, const std::string& path, uint64_t size);
