@@ -75,6 +75,8 @@ int TLMZip::RunWrite(bool deleting) {
       }
       run.writeEntries();
       run.commit(run.writeCentralDirectory());
+    } else {
+      run.dispose();  // the archive already holds them as they are: nothing to write
     }
   } catch (...) {
     run.out.reset();  // removes the temporary file; the archive was not touched
@@ -237,6 +239,10 @@ void TLMZip::Run::commit(const TEndCentral& end) {
   }
   out.reset();
   z.InstallDirectory(std::move(written), end);
+  dispose();
+}
+
+void TLMZip::Run::dispose() {
   for (const auto& path : disposals) {
     bool skip = false;
     if (z.OnDisposeFile) z.OnDisposeFile(path, skip);

@@ -56,6 +56,8 @@ struct TLMZip::Run {
   void writeEntries();
   TEndCentral writeCentralDirectory();
   void commit(const TEndCentral& end);
+  // Deletes the files collected for Dispose (after success only).
+  void dispose();
 
   // One step each.
   void carry(const TZipHeaderInfo& e);

@@ -372,6 +372,10 @@ TEST_F(WriterTest, DisposeDeletesSourcesOnlyAfterSuccess) {
   EXPECT_EQ(add({a, b}), 2);
   EXPECT_FALSE(fs::exists(a));
   EXPECT_TRUE(fs::exists(b));
+  // A file whose entry stays (it is no newer) goes too, also when the run has nothing to write.
+  const std::string again = file("a.txt", "a", 1000000000);
+  EXPECT_EQ(add({again}), 0);
+  EXPECT_FALSE(fs::exists(again));
   // A failed run deletes nothing.
   const std::string c = file("c.txt", "c");
   zip.OnStartZipInfo = [](int, uint64_t, const engine::TEndCentral&, bool& stop) { stop = true; };
