@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "lmzip/engine/inflate.h"
+#include "lmzip/engine/codec/inflate.h"
 
 namespace {
 

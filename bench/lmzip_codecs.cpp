@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "lmzip/engine/crc32.h"
-#include "lmzip/engine/deflate_encoder.h"
-#include "lmzip/engine/inflate.h"
-#include "lmzip/engine/deflate_io.h"
+#include "lmzip/engine/codec/crc32.h"
+#include "lmzip/engine/codec/deflate_encoder.h"
+#include "lmzip/engine/codec/inflate.h"
+#include "lmzip/engine/io/byte_io.h"
 
 namespace {
 
@@ -64,14 +64,17 @@ std::vector<double> bestTimes(int repeat, const std::vector<std::function<void()
 }
 
 // A writer that only counts, like the archive writer's output minus the disk.
-class CountingWriter final : public lmzip::engine::OutputWriter {
+class CountingWriter final : public lmzip::engine::ByteSink {
  public:
-  void write(uint8_t*, size_t size) override { count += size; }
+  bool write(const uint8_t*, size_t size) override {
+    count += size;
+    return true;
+  }
   size_t count = 0;
 };
 
 size_t engineDeflate(lmzip::engine::DeflateEncoder& encoder, int level, const Bytes& in) {
-  lmzip::engine::MemoryInputReader reader(in.data(), in.size());
+  lmzip::engine::MemorySource reader(in.data(), in.size());
   CountingWriter writer;
   encoder.deflate(level, reader, writer);
   return writer.count;

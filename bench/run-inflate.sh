@@ -32,7 +32,7 @@ best() {
   done
   echo "$wall $cpu"
 }
-read -r w_lm c_lm < <(best "$bin/lmzip-cli" extract "$work/tree.zip" -d "$work/x" -p)
+read -r w_lm c_lm < <(best "$bin/lmzip-cli" extract "$work/tree.zip" -d "$work/x")
 diff -r "$data/tree/include" "$work/x/include" >/dev/null || { echo "lmzip-cli output differs from the tree" >&2; exit 1; }
 read -r w_uz c_uz < <(best unzip -q "$work/tree.zip" -d "$work/x")
 read -r w_7z c_7z < <(best 7zz x -y "-o$work/x" "$work/tree.zip")

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "lmzip/engine/deflate_encoder.h"
-#include "lmzip/engine/deflate_io.h"
+#include "lmzip/engine/codec/deflate_encoder.h"
+#include "lmzip/engine/io/byte_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -20,19 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (unsigned r = 0; r < repeats; ++r) input.insert(input.end(), data + 1, data + size);
 
   static lmzip::engine::DeflateEncoder encoder;  // reused across inputs, as in a write run
-  lmzip::engine::MemoryInputReader reader(input.data(), input.size(), piece);
-  lmzip::engine::VectorOutputWriter writer;
+  lmzip::engine::MemorySource reader(input.data(), input.size(), piece);
+  std::vector<uint8_t> compressed;
+  lmzip::engine::VectorSink writer(compressed);
   const auto result = encoder.deflate(level, reader, writer);
-  if (result.compressedSize != writer.bytes.size()) std::abort();
+  if (result.status != lmzip::engine::DecodeStatus::Ok || result.compressedSize != compressed.size()) std::abort();
   if (result.compressionMethod == 0) {
-    if (writer.bytes != input) std::abort();
+    if (compressed != input) std::abort();
     return 0;
   }
   std::vector<uint8_t> out(input.size() + 1);
   z_stream z{};
   if (inflateInit2(&z, -15) != Z_OK) std::abort();
-  z.next_in = writer.bytes.data();
-  z.avail_in = static_cast<uInt>(writer.bytes.size());
+  z.next_in = compressed.data();
+  z.avail_in = static_cast<uInt>(compressed.size());
   z.next_out = out.data();
   z.avail_out = static_cast<uInt>(out.size());
   const int rc = inflate(&z, Z_FINISH);

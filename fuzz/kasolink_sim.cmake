@@ -5,4 +5,7 @@ list(REMOVE_ITEM kasolink_sim_fuzz_sources ${CMAKE_SOURCE_DIR}/kasolink/sim/main
 add_fuzz_target(fuzz_sim_frame ${CMAKE_SOURCE_DIR}/kasolink/tests/sim/fuzz_sim_frame.cpp ${kasolink_sim_fuzz_sources})
 target_include_directories(fuzz_sim_frame PRIVATE ${CMAKE_SOURCE_DIR}/kasolink)
 find_package(Threads REQUIRED)
-target_link_libraries(fuzz_sim_frame PRIVATE Threads::Threads)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+find_package(PNG REQUIRED)
+target_link_libraries(fuzz_sim_frame PRIVATE Threads::Threads PkgConfig::QRENCODE PNG::PNG)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# kasolink demo: the simulator kasolink-sim on a free loopback port, the example host program
-# kasolink-example-receipt selling one receipt through libkasolink.so and reading it back, then the
-# simulator's paper, the call log and the raw byte log. The simulator is stopped on any exit.
+# kasolink demo: the simulator kasolink-sim on a free loopback port, the example host programs
+# kasolink-example-receipt (sells one receipt through libkasolink.so and reads it back) and
+# kasolink-example-logo (loads a logo and prints it, prints a QR code), then the simulator's paper,
+# the call log and the raw byte log. The pictures the simulator printed are also saved as PNG files
+# in build/demo-images. The simulator is stopped on any exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bin
-for program in kasolink-sim kasolink-example-receipt; do
+for program in kasolink-sim kasolink-example-receipt kasolink-example-logo; do
   if [ ! -x "$bin/$program" ]; then
     echo "kasolink demo: $bin/$program is missing; run 'make build' first" >&2
     exit 1
@@ -23,8 +25,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+images=build/demo-images
+rm -rf "$images"
 # Port 0: the simulator picks a free port and names it on its first line of output.
-"$bin/kasolink-sim" --tcp 127.0.0.1:0 > "$work/paper.txt" 2> "$work/sim-errors.txt" &
+"$bin/kasolink-sim" --tcp 127.0.0.1:0 --images "$images" > "$work/paper.txt" 2> "$work/sim-errors.txt" &
 sim_pid=$!
 address=""
 for _ in $(seq 100); do
@@ -47,6 +51,10 @@ echo "=== kasolink-sim listening on $address"
 echo "=== kasolink-example-receipt $address"
 status=0
 "$bin/kasolink-example-receipt" --log "$work/fmlog.txt" --raw-log "$work/raw.txt" "$address" || status=$?
+if [ "$status" -eq 0 ]; then
+  echo "=== kasolink-example-logo $address"
+  "$bin/kasolink-example-logo" --log "$work/fmlog-logo.txt" --raw-log "$work/raw-logo.txt" "$address" || status=$?
+fi
 
 kill -TERM "$sim_pid"
 wait "$sim_pid" || true
@@ -59,6 +67,14 @@ iconv -f WINDOWS-1250 -t UTF-8 "$work/fmlog.txt" 2>/dev/null || cat "$work/fmlog
 echo "=== raw byte log"
 cat "$work/raw.txt"
 echo
+echo "=== call log of kasolink-example-logo"
+cat "$work/fmlog-logo.txt" 2>/dev/null || true
+echo "=== the printed pictures, saved by the simulator (--images $images)"
+ls -1 "$images" 2>/dev/null || true
+qr=$(ls "$images"/*-qr.png 2>/dev/null | head -n 1 || true)
+if [ -n "$qr" ] && command -v zbarimg >/dev/null 2>&1; then
+  echo "zbarimg reads the QR code as: $(zbarimg --raw -q "$qr" 2>/dev/null)"
+fi
 if [ "$status" -ne 0 ]; then
   echo "kasolink demo: the example failed with exit status $status" >&2
   exit "$status"

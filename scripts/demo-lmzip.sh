@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # lmzip part of `make demo`: a sample folder (the README, a UTF-8 name, and pieces of the generated
-# sample data of build/sample-data) is zipped with Info-ZIP zip (lmzip-cli add comes with the
-# archive writer), then listed, tested and extracted with lmzip-cli, and the extracted tree is
-# compared with the original.
+# sample data of build/sample-data) is zipped with lmzip-cli add, listed, tested and extracted with
+# lmzip-cli, the extracted tree is compared with the original, and Info-ZIP unzip checks the
+# archive; then one file is updated and one entry deleted, and unzip checks it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli=build/bin/lmzip-cli
@@ -19,16 +19,23 @@ head -c 200000 "$data/corpus/source-cxx.txt" > "$work/sample/data/source.txt"
 head -c 50000 "$data/corpus/random-1m.bin" > "$work/sample/data/random.bin"
 mkdir "$work/sample/data/headers"
 cp -p "$data"/tree/include/llvm-14/llvm/ADT/{ArrayRef.h,SmallVector.h,StringRef.h} "$work/sample/data/headers/"
-(cd "$work/sample" && zip -q -r -9 "$work/sample.zip" .)
+echo "== lmzip-cli add -r -9"
+"$cli" add "$work/sample.zip" -r -9 -R "$work/sample" .
 
 echo "== lmzip-cli list"
 "$cli" list "$work/sample.zip"
 echo "== lmzip-cli test"
 "$cli" test "$work/sample.zip"
-echo "== lmzip-cli extract -p"
-"$cli" extract "$work/sample.zip" -d "$work/out" -p
+echo "== lmzip-cli extract"
+"$cli" extract "$work/sample.zip" -d "$work/out"
 diff -r "$work/sample" "$work/out" && echo "extracted tree is identical to the sample folder"
 echo "== unzip -t (Info-ZIP's own check of the sample archive)"
+unzip -tq "$work/sample.zip"
+echo "== lmzip-cli add -u (a changed file) and delete"
+sleep 2  # the DOS time of an entry counts in 2-second steps: the change must be newer than that
+echo "one more line" >> "$work/sample/docs/README.md"
+"$cli" add "$work/sample.zip" -u -r -R "$work/sample" .
+"$cli" delete "$work/sample.zip" 'data/random.bin'
 unzip -tq "$work/sample.zip"
 echo
 echo "The archiver's window: build/bin/lmzip (when the GUI is built)"

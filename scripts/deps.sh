@@ -11,6 +11,9 @@ packages=(
   zlib1g-dev libdeflate-dev
   zip unzip 7zip python3
   time
+  # kasolink-sim draws QR codes with libqrencode and saves printed images as PNG (libpng); the
+  # end-to-end tests read the saved QR codes back with zbarimg
+  libqrencode-dev libpng-dev zbar-tools
   # cpack -G DEB: dpkg-shlibdeps (dpkg-dev) and file declare the packages' dependencies; .ci/run
   # clones with git
   dpkg-dev file git

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lmzip/engine/legacy_decoders.h"
+#include "lmzip/engine/codec/legacy_decoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lmzip/engine/legacy_decoders.h"
+#include "lmzip/engine/codec/legacy_decoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

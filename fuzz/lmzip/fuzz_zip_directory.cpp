@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "lmzip/engine/lmunzip.h"
+#include "lmzip/engine/archive/lmunzip.h"
 
 namespace {
 

@@ -515,6 +515,165 @@ KASOLINK_API int sendUnsentSFSpacket(int device);
 KASOLINK_API int synchronizationToPPEKK(int device);
 KASOLINK_API int getLastTransactionPackets(int device, int transactionCount);
 
+/* ---------------------------------------------------------------------------------------------
+ * Fiscal settings. Each sends one command and waits for the device's acknowledgement; the device
+ * checks every value (a wrong password, a rate or date it does not take is refused with its code).
+ * Passwords are sent as converted text and logged as "*****". Texts are converted on a serial
+ * link and sent whole, without a length limit.
+ *
+ * VAT rates are sent as whole numbers: the fraction of vatValue is dropped (20.9 sends 20; a
+ * value without a 32-bit integer, NaN or infinite, sends -2147483648). setVAT sends its
+ * reverseConstant with six significant digits (16.666666 as 16.6667) and as an empty field when
+ * it is negative; setAllVats, setAllVats2 and setAllVats3 send every value as a whole number.
+ * vat: the VAT letter, a char, or a text whose first byte is used (setVAT_str, setVAT_int).
+ * setVAT_int: vatValue and reverseConstant in hundredths (2050 sends the rate 20 and 20.5 as the
+ * constant). setAllVats: five pairs for the letters A..E; setAllVats2 (doubles) and setAllVats3
+ * (ints sent unchanged): eight pairs A..H and the date from which they apply.
+ * ------------------------------------------------------------------------------------------- */
+KASOLINK_API int setVAT(int device, const char* password, char vat, double vatValue,
+                        double reverseConstant);
+KASOLINK_API int setVAT_str(int device, const char* password, const char* vat, double vatValue,
+                            double reverseConstant);
+KASOLINK_API int setVAT_int(int device, const char* password, const char* vat, int vatValue,
+                            int reverseConstant);
+KASOLINK_API int setAllVats(int device, const char* password, double vatValueA,
+                            double reverseConstantA, double vatValueB, double reverseConstantB,
+                            double vatValueC, double reverseConstantC, double vatValueD,
+                            double reverseConstantD, double vatValueE, double reverseConstantE);
+KASOLINK_API int setAllVats2(int device, const char* password, double vatValueA,
+                             double reverseConstantA, double vatValueB, double reverseConstantB,
+                             double vatValueC, double reverseConstantC, double vatValueD,
+                             double reverseConstantD, double vatValueE, double reverseConstantE,
+                             double vatValueF, double reverseConstantF, double vatValueG,
+                             double reverseConstantG, double vatValueH, double reverseConstantH,
+                             const char* date);
+KASOLINK_API int setAllVats3(int device, const char* password, int vatValueA,
+                             int reverseConstantA, int vatValueB, int reverseConstantB,
+                             int vatValueC, int reverseConstantC, int vatValueD,
+                             int reverseConstantD, int vatValueE, int reverseConstantE,
+                             int vatValueF, int reverseConstantF, int vatValueG,
+                             int reverseConstantG, int vatValueH, int reverseConstantH,
+                             const char* date);
+/** Numbered device parameter (0xBD). */
+KASOLINK_API int setParameter(int device, const char* password, int paramNumber, int paramValue);
+/** Numbered printer parameter (0xD6). */
+KASOLINK_API int setPParameter(int device, const char* password, int paramType, int value);
+/** Header line @p rowNumber of every document (0xBC). */
+KASOLINK_API int setHeader(int device, const char* password, int rowNumber, const char* text);
+/** Additional header (0xC1), additional footer (0xC2) and super-footer (0xCE) texts. */
+KASOLINK_API int setAdditionalHeader(int device, const char* text);
+KASOLINK_API int setAdditionalFooter(int device, const char* text);
+KASOLINK_API int setSuperFooter(int device, const char* text);
+/** Pre-line text (0xC3). Writes no call-log line. */
+KASOLINK_API int setPreline(int device, const char* text);
+/** Post-line text (0xC4). */
+KASOLINK_API int setPostline(int device, const char* description);
+/** Changes the device password (0xB7); both passwords are logged as "*****". */
+KASOLINK_API int setPassword(int device, const char* oldPassword, const char* newPassword);
+KASOLINK_API int setPrinterType(int device, const char* servicePassword, int printerType,
+                                int printFormat);
+/** Device date and time (0xBF), a text in the device's format. */
+KASOLINK_API int setDateTime(int device, const char* date);
+/** Euro exchange rate (0xB2), sent with 4 decimals; the _int form in ten-thousandths. */
+KASOLINK_API int setEuroExchangeRate(int device, double exchangeRate);
+KASOLINK_API int setEuroExchangeRate_int(int device, int exchangeRate);
+/** Printer column width (0xD8) and printer baud rate (0xB4). */
+KASOLINK_API int setPRNcolumns(int device, int width);
+KASOLINK_API int setPRNBd(int device, int baud);
+/** 0xDA. Only the device number is logged. */
+KASOLINK_API int setDeltaSI(int device, const char* password, int value);
+/** 0xDB. The password is not logged. */
+KASOLINK_API int setDispF(int device, const char* password, int dispF, int dispT,
+                          const char* parameter);
+/** Escape sequence (0xC7), converted on a serial link like any text. */
+KASOLINK_API int setEscapeSequence(int device, const char* sequence);
+
+/* ---------------------------------------------------------------------------------------------
+ * Device initialisation and fiscalisation (service operations). Each sends its passwords and
+ * texts as converted text fields and waits for the acknowledgement; the device checks the
+ * passwords and refuses what its state does not allow. Passwords are logged as "*****".
+ * ------------------------------------------------------------------------------------------- */
+/** Initialises the fiscal printer (0xF0). */
+KASOLINK_API int initFP(int device, const char* servicePassword);
+/** Defiscalises the fiscal module (0xF1). */
+KASOLINK_API int defiscalizationFM(int device, const char* servicePassword);
+/** Initialises a new electronic journal (0xF3). */
+KASOLINK_API int initELJ(int device, const char* servicePassword);
+/** Initialises the fiscal module (0xF4). */
+KASOLINK_API int initFM(int device, const char* servicePassword);
+/** Enables an inspection (0xF6). */
+KASOLINK_API int inspectionEnabled(int device, const char* servicePassword);
+/** Fiscalises the device with its DKP text (0xB0). */
+KASOLINK_API int fiscalization(int device, const char* password, const char* dkp);
+
+/* ---------------------------------------------------------------------------------------------
+ * Graphics and logos. A logo is loaded in two steps:
+ *
+ * 1. prepareGraphicHeader() reads a Windows bitmap file with one bit per pixel (white palette
+ *    colours are light, all others dark) and keeps it, converted into the device's raster, band
+ *    and column formats, in the open link under imageIndex. The first image prepared under an
+ *    index stays: preparing the same index again changes nothing that is loaded later. Nothing is
+ *    sent; an open link is needed (KASOLINK_ERR_NOT_READY without one). It writes "Path: <file>"
+ *    and, once the file is a bitmap, "OK" to standard output. Returns KASOLINK_ERR_LINK when the
+ *    file cannot be read as a bitmap, KASOLINK_ERR_BITMAP_FORMAT when it has another bit depth.
+ *    With inverse nonzero dark and light are swapped.
+ * 2. A load sends its command frame and then the prepared image as data blocks, holding the link
+ *    for both, so no other command can fall between them. An index never prepared is sent as the
+ *    empty image 00 00 00 00. A failed image transfer returns KASOLINK_ERR_TCP (TCP) or
+ *    KASOLINK_ERR_SERIAL.
+ *
+ * leftSpacing1..6: sent as one field, each value in two digits (5 as 05). printLogoAfterPrint:
+ * sent as the digit 1 (nonzero) or 0.
+ * ------------------------------------------------------------------------------------------- */
+KASOLINK_API int prepareGraphicHeader(int imageIndex, const char* fileName);
+KASOLINK_API int prepareGraphicHeader_inverse(int imageIndex, const char* fileName, int inverse);
+/** Loads the raster image @p imageNumber (0xD0). */
+KASOLINK_API int loadGHMMC(int device, int imageNumber, int leftSpacing);
+/** Loads the band image @p imageNumber (0xD2). */
+KASOLINK_API int loadGHMMC1(int device, int imageNumber, int leftSpacing);
+/** Loads the column images 1..imageCount after one frame (0xD1). An imageCount above 6 sends
+ *  nothing and returns 0; 0 or less sends the frame alone. A failed image transfer writes
+ *  "Torvo error <code>" to standard output and returns the code. */
+KASOLINK_API int loadGHNV(int device, int imageCount, int leftSpacing1, int leftSpacing2,
+                          int leftSpacing3, int leftSpacing4, int leftSpacing5, int leftSpacing6,
+                          int printLogoAfterPrint);
+/** Loads each prepared column image i of 1..imageCount with a frame of its own (0xD1, the first
+ *  field i); images not prepared are skipped. Stops at the first failure (images already sent
+ *  stay loaded). */
+KASOLINK_API int loadGHNV2(int device, int imageCount, int leftSpacing1, int leftSpacing2,
+                           int leftSpacing3, int leftSpacing4, int leftSpacing5, int leftSpacing6,
+                           bool printLogoAfterPrint);
+/** Loads the column image of index 9 as the RAM bitmap (0xD1); without one only the frame is
+ *  sent. */
+KASOLINK_API int loadRAMBitMap(int device, int leftSpacing, int printLogoAfterPrint);
+/** Prints @p imageDataByteSize bytes of image data encoded by the host (0xDE), sent unchanged;
+ *  a size of 0 or less (or NULL data) sends the empty image. */
+KASOLINK_API int printGraphic(int device, int printType, int graphicIndex, const char* imageData,
+                              int imageDataByteSize);
+
+/* ---------------------------------------------------------------------------------------------
+ * Barcodes, QR codes, display and free text. Texts are converted on a serial link; code types,
+ * sizes and display types are the device's.
+ * ------------------------------------------------------------------------------------------- */
+/** Prints a barcode (0x37). */
+KASOLINK_API int printBC(int device, int codeType, const char* code);
+/** Barcode print settings (0xD5). */
+KASOLINK_API int setBCparm(int device, int textPosition, int textFont, int height, int width);
+/** QR code print settings (0xEC). */
+KASOLINK_API int setQRparm(int device, int model, int moduleWidth, int errorCorrectionLevel,
+                           int leftMargin, int viewMode);
+/** Prints a QR code (0xED): the frame, then @p text as data blocks of up to 256 bytes, with no
+ *  other command between them. An empty text sends the frame alone. */
+KASOLINK_API int printQRCode(int device, const char* text);
+/** Writes @p text to a display (0xC5), after the device's escape sequence @p escSequence. */
+KASOLINK_API int printDisplay(int device, int displayType, const char* escSequence,
+                              const char* text);
+/** Clears a display (0xC6). */
+KASOLINK_API int clearDisplay(int device, int displayType, const char* escSequence);
+/** Prints a line of free text (0x31); printAnnouncementNF sends the same fields with 0x32. */
+KASOLINK_API int printAnnouncement(int device, int rowNumber, const char* text);
+KASOLINK_API int printAnnouncementNF(int device, int rowNumber, const char* text);
+
 #ifdef __cplusplus
 }
 #endif

@@ -4,6 +4,7 @@
 #include "sim/command_table.h"
 #include "sim/journal_query.h"
 #include "sim/receipt_document.h"
+#include "sim/settings_report.h"
 
 namespace kasolink::sim {
 
@@ -44,7 +45,9 @@ Reply printReport(CommandContext& c) {
   std::string rows = record({"HEAD", std::to_string(doc.number), std::string(1, static_cast<char>(type)),
                              Device::dateTimeText(doc.time), std::to_string(k.closures + 1)});
   dayTotals(c.state, paper, rows);
-  paper.pair("Grand total", money(k.grandTotal)).rule();
+  paper.pair("Grand total", money(k.grandTotal));
+  printSettings(c.state, paper, rows);
+  paper.rule();
   doc.paper = paper.text();
   doc.records = rows + record({"END"});
   doc.total = k.dayTotal;
@@ -72,6 +75,9 @@ Reply printReport(CommandContext& c) {
   k.dayTotal = 0;
   k.dayVatTotals = {};
   k.drawer.clear();
+  // The closure record and the reset day are kept at once too (addDocument saved the state
+  // before them).
+  c.device.persist();
   return Reply::ack();
 }
 

@@ -203,28 +203,37 @@ Reply fiscalization(CommandContext& c) {
   return Reply::ack();
 }
 
+// Settings are kept as soon as they change: each settings command saves the state file (when
+// there is one) after it succeeded. A refused one changes nothing and saves nothing.
+template <CommandHandler Handler>
+Reply kept(CommandContext& c) {
+  Reply reply = Handler(c);
+  c.device.persist();
+  return reply;
+}
+
 }  // namespace
 
 void addSettingsCommands(CommandTable& t) {
-  t.add(0xBE, "setVAT", {4}, setVAT);
-  t.add(0x90, "setAllVats", {11, 18}, setAllVats);
-  t.add(0xBD, "setParameter", {3}, setParameterCommand);
-  t.add(0xD6, "setPParameter", {3}, setParameterCommand);
-  t.add(0xBC, "setHeader", {3}, setHeader);
-  t.add(0xC1, "setAdditionalHeader", {1}, setText);
-  t.add(0xC2, "setAdditionalFooter", {1}, setText);
-  t.add(0xCE, "setSuperFooter", {1}, setText);
-  t.add(0xC3, "setPreline", {1}, setText);
-  t.add(0xC4, "setPostline", {1}, setText);
-  t.add(0xC7, "setEscapeSequence", {1}, setText);
-  t.add(0xB7, "setPassword", {2}, setPassword);
-  t.add(0xB6, "setPrinterType", {3}, setPrinterType);
-  t.add(0xBF, "setDateTime", {1}, setDateTime);
-  t.add(0xB2, "setEuroExchangeRate", {1}, setEuroExchangeRate);
-  t.add(0xD8, "setPRNcolumns", {1}, setPRNcolumns);
-  t.add(0xB4, "setPRNBd", {1}, setPRNBd);
-  t.add(0xDA, "setDeltaSI", {2}, setDeltaSI);
-  t.add(0xDB, "setDispF", {4}, setDispF);
+  t.add(0xBE, "setVAT", {4}, kept<setVAT>);
+  t.add(0x90, "setAllVats", {11, 18}, kept<setAllVats>);
+  t.add(0xBD, "setParameter", {3}, kept<setParameterCommand>);
+  t.add(0xD6, "setPParameter", {3}, kept<setParameterCommand>);
+  t.add(0xBC, "setHeader", {3}, kept<setHeader>);
+  t.add(0xC1, "setAdditionalHeader", {1}, kept<setText>);
+  t.add(0xC2, "setAdditionalFooter", {1}, kept<setText>);
+  t.add(0xCE, "setSuperFooter", {1}, kept<setText>);
+  t.add(0xC3, "setPreline", {1}, kept<setText>);
+  t.add(0xC4, "setPostline", {1}, kept<setText>);
+  t.add(0xC7, "setEscapeSequence", {1}, kept<setText>);
+  t.add(0xB7, "setPassword", {2}, setPassword);  // the password is never written to the state file
+  t.add(0xB6, "setPrinterType", {3}, kept<setPrinterType>);
+  t.add(0xBF, "setDateTime", {1}, kept<setDateTime>);
+  t.add(0xB2, "setEuroExchangeRate", {1}, kept<setEuroExchangeRate>);
+  t.add(0xD8, "setPRNcolumns", {1}, kept<setPRNcolumns>);
+  t.add(0xB4, "setPRNBd", {1}, kept<setPRNBd>);
+  t.add(0xDA, "setDeltaSI", {2}, kept<setDeltaSI>);
+  t.add(0xDB, "setDispF", {4}, kept<setDispF>);
   t.add(0xF0, "initFP", {1}, serviceCommand);
   t.add(0xF1, "defiscalizationFM", {1}, serviceCommand);
   t.add(0xF3, "initELJ", {1}, serviceCommand);

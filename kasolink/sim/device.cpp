@@ -129,11 +129,14 @@ Document& Device::addDocument(Document doc) {
   st.counters.lastDocument = doc.number;
   st.journal.push_back(std::move(doc));
   print(st.journal.back().paper);
-  if (!statePath.empty()) {
-    std::string error;
-    if (!saveLocked(error)) fprintf(stderr, "kasolink-sim: cannot save state: %s\n", error.c_str());
-  }
+  persist();
   return st.journal.back();
+}
+
+void Device::persist() {
+  if (statePath.empty()) return;
+  std::string error;
+  if (!saveLocked(error)) fprintf(stderr, "kasolink-sim: cannot save state: %s\n", error.c_str());
 }
 
 bool Device::loadStateFile(const std::string& path, std::string& error) {

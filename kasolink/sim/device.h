@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "sim/device_state.h"
 #include "sim/frame_parser.h"
 #include "sim/paper.h"
+#include "sim/picture_archive.h"
 
 namespace kasolink::sim {
 
@@ -80,6 +82,11 @@ class Device {
   Document& addDocument(Document doc);
   // Header lines every document starts with.
   void printHeader(Paper& paper) const;
+  // Saves the state file now (when there is one): for settings and stored images, which are
+  // kept as soon as they change. A failure is written to standard error.
+  void persist();
+  // Where printed pictures are also saved as image files (--images); off unless opened.
+  PictureArchive& pictures() const { return *archive; }
 
  private:
   bool saveLocked(std::string& error);
@@ -89,6 +96,7 @@ class Device {
   PaperSink sink;
   Clock clock;
   std::string statePath;
+  std::unique_ptr<PictureArchive> archive = std::make_unique<PictureArchive>();
 };
 
 // Builds structured journal rows: fields joined by 00, the row ended by LF.

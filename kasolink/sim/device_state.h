@@ -74,6 +74,7 @@ enum class LineKind : char {
   DownPayment = 'W',
   Subtotal = 'U',  // subtotal shown on the receipt, no amount of its own
   Note = 'T',      // printed text, no amount
+  Picture = 'G',   // one row of a picture drawn as text (logo, graphic, QR code), no amount
 };
 
 struct ReceiptLine {

@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "kasolink-sim: cannot load the state file %s\n", error.c_str());
     return 1;
   }
+  if (!options.imagesDir.empty() && !device.pictures().open(options.imagesDir, error)) {
+    fprintf(stderr, "kasolink-sim: %s\n", error.c_str());
+    return 1;
+  }
   Server server(device, options);
   if (!server.start(error)) {
     fprintf(stderr, "kasolink-sim: %s\n", error.c_str());

@@ -18,6 +18,8 @@ const char* const kUsage =
     "  --baud N            pace the pseudo-terminal as a serial line of N baud (10 bits a\n"
     "                      byte), in both directions; without it the terminal runs at full speed\n"
     "  --state FILE        keep the journal, counters and settings in FILE between runs\n"
+    "  --images DIR        also save every printed logo, graphic and QR code in DIR as a\n"
+    "                      PNG file (NNNN-what.png; DIR is created when missing)\n"
     "  --refuse CMD:CODE   refuse command CMD (hex, e.g. 0x24) with device code CODE (1-255);\n"
     "                      may be repeated\n"
     "  --corrupt-block N   send the N-th answer block of each link with a wrong check byte\n"
@@ -105,6 +107,8 @@ ParseResult parseOptions(int argc, const char* const* argv, ServerOptions& optio
       options.ptyBaud = static_cast<uint32_t>(n);
     } else if (option == "--state") {
       if (!value(options.stateFile)) return ParseResult::Error;
+    } else if (option == "--images") {
+      if (!value(options.imagesDir)) return ParseResult::Error;
     } else if (option == "--refuse") {
       if (!value(text)) return ParseResult::Error;
       if (!parseRefuse(text, options.faults)) {

@@ -50,6 +50,13 @@ Paper& Paper::pair(const std::string& left, const std::string& right) {
   return *this;
 }
 
+Paper& Paper::picture(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows) {
+    emit(row.size() < width ? std::string((width - row.size()) / 2, ' ') + row : row);
+  }
+  return *this;
+}
+
 Paper& Paper::rule(char c) {
   emit(std::string(width, c));
   return *this;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kasolink::sim {
 
@@ -16,6 +17,9 @@ class Paper {
   Paper& line(const std::string& text);       // left-aligned, wrapped
   Paper& center(const std::string& text);     // centred, wrapped
   Paper& pair(const std::string& left, const std::string& right);  // right part flush right
+  // Rows of a picture drawn as text, one paper line each, never wrapped (a picture wider than
+  // the paper sticks out on the right); centred when narrower than the paper.
+  Paper& picture(const std::vector<std::string>& rows);
   Paper& rule(char c = '-');
   Paper& blank();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "sim/field_reader.h"
+#include "sim/stored_images.h"
 
 namespace kasolink::sim {
 
@@ -29,6 +30,16 @@ std::string amountWithVat(int64_t cents, uint8_t vat) {
   return money(cents) + " " + (vat ? std::string(1, static_cast<char>(vat)) : std::string(" "));
 }
 
+// A receipt opened with a graphics header n > 0 starts with the stored logo n (when there is one).
+void printHeaderLogo(const Device& device, const DeviceState& state, int64_t index, Paper& paper) {
+  if (index <= 0) return;
+  std::string store;
+  const std::optional<Picture> logo = headerLogo(state, index, store);
+  if (!logo) return;
+  paper.picture(drawPicture(*logo));
+  device.pictures().save("receipt-logo-" + store + "-" + std::to_string(index), *logo, kLogoScale);
+}
+
 }  // namespace
 
 void renderReceipt(const Device& device, const DeviceState& state, const OpenReceipt& receipt,
@@ -37,6 +48,7 @@ void renderReceipt(const Device& device, const DeviceState& state, const OpenRec
   std::string rows = record({"HEAD", std::to_string(doc.number), "P", Device::dateTimeText(doc.time),
                              std::to_string(doc.receiptNumber), doc.serial});
   device.printHeader(paper);
+  printHeaderLogo(device, state, receipt.graphicsHeader, paper);
   if (!state.settings.preline.empty()) paper.line(state.settings.preline);
   paper.rule();
   char number[16];
@@ -63,6 +75,9 @@ void renderReceipt(const Device& device, const DeviceState& state, const OpenRec
         break;
       case LineKind::Note:
         paper.line(l.name);
+        break;
+      case LineKind::Picture:
+        paper.picture({l.name});
         break;
       case LineKind::Subtotal:
         paper.pair(l.name.empty() ? "SUBTOTAL" : l.name, money(l.total));

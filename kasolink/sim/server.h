@@ -25,6 +25,7 @@ struct ServerOptions {
   bool pty = false;
   uint32_t ptyBaud = 0;  // pace the pseudo-terminal as a line of this many baud (0: as fast as it goes)
   std::string stateFile;
+  std::string imagesDir;  // --images: printed pictures saved there as PNG files
   FaultOptions faults;
   SessionTiming timing;
   size_t maxConnections = 8;  // served at once; more are closed at once

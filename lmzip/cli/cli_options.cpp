@@ -2,6 +2,7 @@
 #include "lmzip/cli/cli_options.h"
 
 #include <cstdlib>
+#include <set>
 
 namespace lmzip::cli {
 
@@ -9,68 +10,148 @@ const char* const kUsage =
     "usage:\n"
     "  lmzip-cli list    ARCHIVE [-O CODEPAGE]\n"
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
-    "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-p] [-o always|never|newer|older] [-P PASSWORD]\n"
+    "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [PATTERN...]\n"
+    "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
+    "                    [-x PATTERN]... [-n SUFFIXES] PATH...\n"
+    "  lmzip-cli delete  ARCHIVE PATTERN...\n"
     "\n"
+    "extract and test:\n"
     "  -d DESTDIR   extract into DESTDIR (default: the current directory)\n"
-    "  -p           recreate the stored directories below DESTDIR\n"
+    "  -j           junk the stored directories: every file lands in DESTDIR itself\n"
     "  -o MODE      when a target file exists: always replace it, never (default), or only when the\n"
     "               entry is newer / older than the file\n"
-    "  -P PASSWORD  password for encrypted entries\n"
+    "  -P PASSWORD  password for encrypted entries (without it, asked on the terminal when needed)\n"
     "  -O CODEPAGE  OEM code page of legacy names: 437, 850, 852 or 866 (default from the locale)\n"
     "  PATTERN      entries to extract: * any run, ? any character, <a-z> a set, <!a-z> not in it;\n"
     "               matched case-insensitively against the stored path and name\n"
+    "add (creates ARCHIVE when missing; existing entries of the same name are replaced):\n"
+    "  -r           recurse into the directories given\n"
+    "  -j           junk the paths: store file names only\n"
+    "  -R ROOTDIR   take relative PATHs in ROOTDIR and store paths relative to it\n"
+    "  -0 .. -9     compression level: 0 stores, 1 fastest, 9 smallest (default 6)\n"
+    "  -u           update: replace an entry only when its file is newer, add new files\n"
+    "  -f           freshen: replace entries whose file is newer, add nothing new\n"
+    "  -D           no entries for directories\n"
+    "  -y           store symbolic links as links (default: store what they point to)\n"
+    "  -e           encrypt, asking for the password on the terminal\n"
+    "  -P PASSWORD  encrypt with PASSWORD (traditional zip encryption)\n"
+    "  -x PATTERN   leave out matching files (a pattern with \"/\" is matched against the path,\n"
+    "               one without against the file name)\n"
+    "  -n SUFFIXES  store files with these suffixes uncompressed (\".png:.gz:.zip\")\n"
+    "delete:\n"
+    "  PATTERN      entries to delete: a stored path, or a pattern (against the stored path when\n"
+    "               it has a \"/\", else against the name)\n"
     "\n"
-    "Exit status: 0 all done, 1 some entries skipped or failed, 2 usage error or unusable archive.\n";
+    "Exit status: 0 all done, 1 some entries or files skipped or failed, 2 usage error, unusable\n"
+    "archive or failed write.\n";
+
+namespace {
+
+const std::set<std::string> kCommands = {"list", "test", "extract", "add", "delete"};
+
+// Options each command takes (besides --help).
+bool allowed(const std::string& command, const std::string& option) {
+  static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O"};
+  static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y", "-e", "-P", "-x", "-n"};
+  if (command == "list") return option == "-O";
+  if (command == "test") return option == "-P" || option == "-O";
+  if (command == "extract") return extract.count(option) > 0;
+  if (command == "add") return add.count(option) > 0 || (option.size() == 2 && option[1] >= '0' && option[1] <= '9');
+  return false;
+}
+
+}  // namespace
 
 bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& error) {
   help = false;
   std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
+  // The command is the first word that is neither an option nor an option's value; which options
+  // are allowed depends on it.
+  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n"};
+  std::string command;
+  for (int i = 1; i < argc && command.empty(); ++i) {
     const std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        error = std::string("option ") + a + " needs " + what;
-        return nullptr;
-      }
-      return argv[++i];
-    };
     if (a == "--help" || a == "-h") {
       help = true;
       return true;
-    } else if (a == "-d") {
-      const char* v = value("a directory");
-      if (!v) return false;
-      o.destDir = v;
-    } else if (a == "-p") {
-      o.keepPaths = true;
-    } else if (a == "-o") {
-      const char* v = value("always, never, newer or older");
-      if (!v) return false;
-      o.overwrite = v;
-      if (o.overwrite != "always" && o.overwrite != "never" && o.overwrite != "newer" && o.overwrite != "older") {
-        error = "unknown overwrite mode '" + o.overwrite + "' (always, never, newer, older)";
-        return false;
-      }
-    } else if (a == "-P") {
-      const char* v = value("a password");
-      if (!v) return false;
-      o.password = v;
-    } else if (a == "-O") {
-      const char* v = value("a code page");
-      if (!v) return false;
-      o.codePage = std::atoi(v);
-      if (o.codePage != 437 && o.codePage != 850 && o.codePage != 852 && o.codePage != 866) {
-        error = std::string("unsupported code page '") + v + "' (437, 850, 852, 866)";
-        return false;
-      }
-    } else if (a == "--") {
+    }
+    if (withValue.count(a)) ++i;
+    else if (a[0] != '-') command = a;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+      return true;
+    }
+    if (a == "--") {
       for (++i; i < argc; ++i) positional.push_back(argv[i]);
-    } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option " + a;
-      return false;
-    } else {
+      break;
+    }
+    if (a.size() < 2 || a[0] != '-') {
       positional.push_back(a);
+      continue;
+    }
+    if (!allowed(command, a)) {
+      error = kCommands.count(command) ? "unknown option " + a + " for " + command : "unknown option " + a;
+      return false;
+    }
+    // Options with a value: where it goes and what the message calls it.
+    struct Valued {
+      const char* option;
+      const char* what;
+      std::string* into;
+    };
+    std::string value;
+    const Valued valued[] = {{"-d", "a directory", &o.destDir}, {"-o", "always, never, newer or older", &o.overwrite},
+                             {"-P", "a password", &value},      {"-O", "a code page", &value},
+                             {"-R", "a directory", &o.rootDir}, {"-x", "a pattern", &value},
+                             {"-n", "suffixes", &value}};
+    bool takesValue = false;
+    for (const auto& v : valued) {
+      if (a != v.option) continue;
+      takesValue = true;
+      if (i + 1 >= argc) {
+        error = std::string("option ") + a + " needs " + v.what;
+        return false;
+      }
+      *v.into = argv[++i];
+    }
+    if (a == "-o" && o.overwrite != "always" && o.overwrite != "never" && o.overwrite != "newer" &&
+        o.overwrite != "older") {
+      error = "unknown overwrite mode '" + o.overwrite + "' (always, never, newer, older)";
+      return false;
+    } else if (a == "-P") {
+      o.password = value;
+    } else if (a == "-O") {
+      o.codePage = std::atoi(value.c_str());
+      if (o.codePage != 437 && o.codePage != 850 && o.codePage != 852 && o.codePage != 866) {
+        error = "unsupported code page '" + value + "' (437, 850, 852, 866)";
+        return false;
+      }
+    } else if (a == "-x") {
+      o.exclude.push_back(value);
+    } else if (a == "-n") {
+      size_t pos = 0;
+      while (pos <= value.size()) {
+        size_t next = value.find(':', pos);
+        if (next == std::string::npos) next = value.size();
+        if (next > pos) o.noCompress.push_back("*" + value.substr(pos, next - pos));
+        pos = next + 1;
+      }
+    } else if (!takesValue) {
+      const struct {
+        const char* option;
+        bool* into;
+      } flags[] = {{"-j", &o.junkPaths}, {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
+                   {"-e", &o.askPassword}};
+      for (const auto& f : flags) {
+        if (a == f.option) *f.into = true;
+      }
+      if (a == "-u") o.action = "update";
+      if (a == "-f") o.action = "freshen";
+      if (a[1] >= '0' && a[1] <= '9') o.level = a[1] - '0';  // -0 .. -9
     }
   }
   if (positional.empty()) {
@@ -78,7 +159,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     return false;
   }
   o.command = positional[0];
-  if (o.command != "list" && o.command != "test" && o.command != "extract") {
+  if (!kCommands.count(o.command)) {
     error = "unknown command '" + o.command + "'";
     return false;
   }
@@ -88,8 +169,24 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   o.archive = positional[1];
   o.patterns.assign(positional.begin() + 2, positional.end());
-  if (o.command != "extract" && !o.patterns.empty()) {
+  if ((o.command == "list" || o.command == "test") && !o.patterns.empty()) {
     error = o.command + " takes no patterns";
+    return false;
+  }
+  if (o.command == "add" && o.patterns.empty()) {
+    error = "add needs the files or directories to add";
+    return false;
+  }
+  if (o.command == "delete" && o.patterns.empty()) {
+    error = "delete needs the entries to delete";
+    return false;
+  }
+  if (o.junkPaths && !o.rootDir.empty()) {
+    error = "-j and -R exclude each other";
+    return false;
+  }
+  if (o.askPassword && o.password) {
+    error = "-e and -P exclude each other";
     return false;
   }
   return true;

@@ -8,14 +8,27 @@
 namespace lmzip::cli {
 
 struct Options {
-  std::string command;             // list, test, extract
+  std::string command;                  // list, test, extract, add, delete
   std::string archive;
-  std::string destDir;             // -d
-  bool keepPaths = false;          // -p
-  std::string overwrite = "never"; // -o always|never|newer|older
   std::optional<std::string> password;  // -P
-  int codePage = 0;                // -O, 0 = from the locale
-  std::vector<std::string> patterns;
+  int codePage = 0;                     // -O, 0 = from the locale
+  std::vector<std::string> patterns;    // extract, delete: entries; add: the paths to add
+
+  // extract
+  std::string destDir;              // -d
+  bool junkPaths = false;           // -j (add: store names only; extract: no directories)
+  std::string overwrite = "never";  // -o always|never|newer|older
+
+  // add
+  bool recurse = false;             // -r
+  std::string rootDir;              // -R
+  int level = 6;                    // -0 .. -9
+  std::string action = "replace";   // -u update, -f freshen; Info-ZIP's default replaces
+  bool noDirEntries = false;        // -D
+  bool storeLinks = false;          // -y
+  bool askPassword = false;         // -e
+  std::vector<std::string> exclude;     // -x
+  std::vector<std::string> noCompress;  // -n SUFFIX[:SUFFIX...], as patterns "*SUFFIX"
 };
 
 // Parses argv; on a usage error returns false with `error` set. `--help` sets `help`.

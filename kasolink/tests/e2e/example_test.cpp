@@ -16,9 +16,9 @@ struct ExampleRun {
 };
 
 // Runs the example with `arguments` (test-made words, no shell characters).
-ExampleRun runExample(const std::string& arguments) {
+ExampleRun runExample(const std::string& arguments, const char* program = KASOLINK_EXAMPLE_BIN) {
   ExampleRun run;
-  const std::string command = std::string(KASOLINK_EXAMPLE_BIN) + " " + arguments + " 2>&1";
+  const std::string command = std::string(program) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
@@ -52,6 +52,24 @@ TEST_F(ExampleTest, SellsAndReadsBackTheReceipt) {
   EXPECT_EQ(log.rfind("openFM port name " + sim->tcp + "\n", 0), 0u) << log;
   EXPECT_NE(log.find("getJournal device 1, result "), std::string::npos);
   EXPECT_EQ(testkit::readFile(temp.file("raw.txt")).rfind("C: 1c 01 29 ", 0), 0u);
+}
+
+// The second example: its logo printed after loading (the word in the frame readable on the
+// paper), its QR code and the display text.
+TEST_F(ExampleTest, LogoExamplePrintsTheLogoAndAQrCode) {
+  startSim();
+  const std::string bitmap = temp.file("logo.bmp");
+  const ExampleRun run = runExample("--log " + temp.file("log.txt") + " --bitmap " + bitmap + " " + sim->tcp,
+                                    KASOLINK_EXAMPLE_LOGO_BIN);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Path: " + bitmap + "\nOK\n"), std::string::npos) << run.output;
+  EXPECT_EQ(testkit::readFile(bitmap).rfind("BM", 0), 0u) << "the bitmap is kept where it was asked for";
+  ASSERT_TRUE(sim->waitForPaper("[display 0] Dakujeme za nakup")) << sim->paper();
+  const std::string paper = sim->paper();
+  EXPECT_NE(paper.find("[logo NV 1]"), std::string::npos);
+  EXPECT_NE(paper.find("#  #   #  ###   ####  ###  #      ###  #   # #   #  #"), std::string::npos) << paper;
+  EXPECT_NE(paper.find("[QR code]"), std::string::npos);
+  EXPECT_NE(paper.find("https://kasolink.example/receipt/0001-00"), std::string::npos);
 }
 
 TEST_F(ExampleTest, RefusedCloseIsReportedAndTheReceiptCancelled) {

@@ -26,9 +26,9 @@ TEST(OptionsTest, DefaultsListenOnLoopbackPort64000) {
 TEST(OptionsTest, ReadsEveryOption) {
   ServerOptions o;
   std::string error;
-  ASSERT_EQ(parse({"--tcp", "[::1]:0", "--pty", "--state", "s.txt", "--refuse", "0x24:42", "--refuse", "2a:7",
-                   "--corrupt-block", "2", "--silent-after", "0", "--hangup-after", "3", "--delay", "250", "--busy",
-                   "--baud", "115200"},
+  ASSERT_EQ(parse({"--tcp", "[::1]:0", "--pty", "--state", "s.txt", "--images", "pictures", "--refuse", "0x24:42",
+                   "--refuse", "2a:7", "--corrupt-block", "2", "--silent-after", "0", "--hangup-after", "3",
+                   "--delay", "250", "--busy", "--baud", "115200"},
                   o, error),
             ParseResult::Run)
       << error;
@@ -36,6 +36,7 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o.port, "0");
   EXPECT_TRUE(o.pty);
   EXPECT_EQ(o.stateFile, "s.txt");
+  EXPECT_EQ(o.imagesDir, "pictures");
   EXPECT_EQ(o.faults.refuse, (std::map<uint8_t, uint8_t>{{0x24, 42}, {0x2A, 7}}));
   EXPECT_EQ(o.faults.corruptBlock, 2u);
   EXPECT_EQ(o.faults.silentAfter, 0u);
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OptionErrors,
     ::testing::Values(BadArgs{"Unknown", {"--fast"}, "unknown option --fast"},
                       BadArgs{"MissingValue", {"--delay"}, "--delay needs a value"},
+                      BadArgs{"ImagesWithoutFolder", {"--images"}, "--images needs a value"},
                       BadArgs{"TcpWithoutPort", {"--tcp", "localhost"}, "expected HOST:PORT"},
                       BadArgs{"PortTooLarge", {"--tcp", "127.0.0.1:70000"}, "bad port 70000"},
                       BadArgs{"RefuseWithoutCode", {"--refuse", "0x24"}, "expected CMD:CODE"},

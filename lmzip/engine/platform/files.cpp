@@ -5,21 +5,8 @@
 
 #include <cerrno>
 
-#include "lmzip/engine/zip_format.h"
 
 namespace lmzip::engine::platform {
-
-namespace {
-// The process's file creation mask, read once (reading it means setting it).
-mode_t creationMask() {
-  static const mode_t mask = [] {
-    const mode_t m = umask(0);
-    umask(m);
-    return m;
-  }();
-  return mask;
-}
-}  // namespace
 
 std::string joinPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
@@ -75,21 +62,6 @@ std::string sanitizeRelativeDir(const std::string& dir) {
     pos = next + 1;
   }
   return out;
-}
-
-unsigned defaultFilePermissions() { return 0666 & ~creationMask(); }
-
-unsigned permissionsFromAttributes(uint32_t externalAttributes, uint8_t host, bool directory) {
-  const mode_t unixMode = static_cast<mode_t>(externalAttributes >> 16);
-  mode_t mode;
-  if (host == kHostUnix && unixMode != 0) {
-    mode = unixMode & 0777;
-  } else {
-    mode = (directory ? 0777 : 0666) & ~creationMask();
-    if (externalAttributes & kDosAttrReadOnly) mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
-  }
-  if (directory) mode |= S_IRWXU;  // we must still be able to fill our own directories
-  return mode;
 }
 
 }  // namespace lmzip::engine::platform

@@ -1,5 +1,5 @@
 // File-system layer of the engine, by path: joining and splitting paths, directories, file stamps,
-// safe relative directories and the permissions of stored attributes. Writing below the extraction
+// safe relative directories. Attributes: attributes.h. Writing below the extraction
 // target goes through target_tree.h instead.
 #pragma once
 
@@ -23,13 +23,5 @@ bool makeDirectories(const std::string& path);
 // Reduces a stored directory to safe relative components: "/" and "\" separate, empty, "." and
 // ".." components are dropped (so a leading "/" goes too). The result is "" or ends in "/".
 std::string sanitizeRelativeDir(const std::string& dir);
-
-// The permission bits that stored attributes give a file or directory: for a Unix host those of
-// the high 16 bits of the external attributes (set-id and sticky bits dropped); otherwise the
-// usual ones, where the DOS read-only bit clears the write permissions. A directory always keeps
-// the owner's rwx, so that it can still be filled.
-unsigned permissionsFromAttributes(uint32_t externalAttributes, uint8_t host, bool directory);
-// The usual permissions of a new file (0666 less the process's file creation mask).
-unsigned defaultFilePermissions();
 
 }  // namespace lmzip::engine::platform

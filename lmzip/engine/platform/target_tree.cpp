@@ -12,8 +12,9 @@
 #include <system_error>
 #include <utility>
 
+#include "lmzip/engine/platform/attributes.h"
+#include "lmzip/engine/platform/dos_time.h"
 #include "lmzip/engine/platform/files.h"
-#include "lmzip/engine/zip_header.h"
 
 namespace lmzip::engine::platform {
 
@@ -72,8 +73,8 @@ DirHandle::Entry DirHandle::entry(const std::string& name) const {
   return e;
 }
 
-void DirHandle::applyAttributes(uint32_t externalAttributes, uint8_t host) const {
-  fchmod(fd, permissionsFromAttributes(externalAttributes, host, true));
+void DirHandle::applyAttributes(uint32_t externalAttributes, bool unixMode) const {
+  fchmod(fd, permissionsFromAttributes(externalAttributes, unixMode, true));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,8 +169,8 @@ void PendingFile::setDosTime(uint32_t dosDateTime) {
   futimens(fd, times);
 }
 
-void PendingFile::applyAttributes(uint32_t externalAttributes, uint8_t host) {
-  fchmod(fd, permissionsFromAttributes(externalAttributes, host, false));
+void PendingFile::applyAttributes(uint32_t externalAttributes, bool unixMode) {
+  fchmod(fd, permissionsFromAttributes(externalAttributes, unixMode, false));
 }
 
 bool PendingFile::commit() {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lmzip/engine/byte_io.h"
+#include "lmzip/engine/io/byte_io.h"
 
 namespace lmzip::engine::platform {
 
@@ -37,8 +37,9 @@ class DirHandle {
     uint32_t dosModified = 0;   // modification time as a DOS date-time
   };
   Entry entry(const std::string& name) const;
-  // Gives the directory itself the stored attributes (see applyAttributes in files.h).
-  void applyAttributes(uint32_t externalAttributes, uint8_t host) const;
+  // Gives the directory itself the stored attributes (see permissionsFromAttributes in
+  // attributes.h).
+  void applyAttributes(uint32_t externalAttributes, bool unixMode) const;
 
  private:
   explicit DirHandle(int fd) : fd(fd) {}
@@ -89,7 +90,7 @@ class PendingFile : public ByteSink {
   bool finish(bool flushToDisk);
   // The date and the stored attributes go onto the open file, so that they reach it and nothing else.
   void setDosTime(uint32_t dosDateTime);
-  void applyAttributes(uint32_t externalAttributes, uint8_t host);
+  void applyAttributes(uint32_t externalAttributes, bool unixMode);
   // Closes the file and renames it onto its name; false on failure (the temporary file is removed).
   bool commit();
   void discard();

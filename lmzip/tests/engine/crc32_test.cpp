@@ -1,4 +1,4 @@
-#include "lmzip/engine/crc32.h"
+#include "lmzip/engine/codec/crc32.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,9 +1,10 @@
-#include "lmzip/engine/deflate_encoder.h"
+#include "lmzip/engine/codec/deflate_encoder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -125,44 +126,79 @@ TEST(DeflateEncoderTest, ReusedEncoderMatchesFreshOne) {
   }
 }
 
-// Hands out the output in place-changed form, as an encrypting writer does, and fails on request.
-class ScramblingWriter : public engine::OutputWriter {
+// Records the output piece by piece and refuses more than `failAfter` bytes, as a full disk or a
+// cancel does.
+class RecordingSink : public engine::ByteSink {
  public:
-  explicit ScramblingWriter(size_t failAfter = SIZE_MAX) : failAfter(failAfter) {}
-  void write(uint8_t* data, size_t size) override {
+  explicit RecordingSink(size_t failAfter = SIZE_MAX) : failAfter(failAfter) {}
+  bool write(const uint8_t* data, size_t size) override {
+    ++calls;
     if (size > largestPiece) largestPiece = size;
-    if (bytes.size() + size > failAfter) throw std::runtime_error("disk full");
-    for (size_t i = 0; i < size; ++i) {
-      bytes.push_back(data[i]);
-      data[i] ^= 0xA5;
-    }
+    if (bytes.size() + size > failAfter) return false;
+    bytes.insert(bytes.end(), data, data + size);
+    return true;
   }
   Bytes bytes;
   size_t largestPiece = 0;
+  size_t calls = 0;
   size_t failAfter;
 };
 
-TEST(DeflateEncoderTest, WriterMayChangeTheBytesItIsGiven) {
-  // Stored blocks come straight from the window; later matches read those window bytes again.
+TEST(DeflateEncoderTest, SinkGetsPiecesOfAtMostOneKilobyte) {
+  // Stored blocks come straight from the window, the others through the bit buffer.
   const Bytes input = mixed();
   for (int level : {1, 6}) {
     DeflateEncoder encoder;
-    engine::MemoryInputReader reader(input.data(), input.size());
-    ScramblingWriter writer;
+    engine::MemorySource reader(input.data(), input.size());
+    RecordingSink writer;
     auto result = encoder.deflate(level, reader, writer);
+    EXPECT_EQ(result.status, engine::DecodeStatus::Ok);
     EXPECT_LE(writer.largestPiece, 1024u);
     EXPECT_TRUE(writer.bytes == compressBytes(level, input).bytes) << "level " << level;
-    expectRestores({result, writer.bytes}, input, "scrambled level " + std::to_string(level));
+    expectRestores({result, writer.bytes}, input, "recorded level " + std::to_string(level));
   }
 }
 
-TEST(DeflateEncoderTest, WriterFailureLeavesEncoderReusable) {
+TEST(DeflateEncoderTest, SinkFailureStopsTheOutputAndLeavesEncoderReusable) {
   const Bytes input = corpusFile("source-cxx.txt", 120000);
   DeflateEncoder encoder;
-  engine::MemoryInputReader reader(input.data(), input.size());
-  ScramblingWriter failing(5000);
-  EXPECT_THROW(encoder.deflate(6, reader, failing), std::runtime_error);
+  engine::MemorySource reader(input.data(), input.size());
+  RecordingSink failing(5000);
+  const auto result = encoder.deflate(6, reader, failing);
+  EXPECT_EQ(result.status, engine::DecodeStatus::SinkStopped);
+  // After the refusal the sink is left alone.
+  EXPECT_EQ(failing.calls, failing.bytes.size() / 1024 + 1);
   EXPECT_TRUE(compressBytes(encoder, 6, input).bytes == compressBytes(6, input).bytes);
+}
+
+// A source that hands out `good` bytes and then reports a failure (an unreadable disk block).
+class FailingSource : public engine::ByteSource {
+ public:
+  FailingSource(const Bytes& data, size_t good) : data(data), good(good) {}
+  ptrdiff_t read(uint8_t* buf, size_t max) override {
+    if (pos >= good) return -1;
+    const size_t n = std::min(max, good - pos);
+    std::memcpy(buf, data.data() + pos, n);
+    pos += n;
+    return static_cast<ptrdiff_t>(n);
+  }
+
+ private:
+  const Bytes& data;
+  size_t good;
+  size_t pos = 0;
+};
+
+TEST(DeflateEncoderTest, SourceFailureEndsTheRunWithItsStatus) {
+  const Bytes input = corpusFile("text-man.txt", 200000);
+  DeflateEncoder encoder;
+  for (size_t good : {size_t{0}, size_t{70000}}) {
+    FailingSource source(input, good);
+    Bytes out;
+    engine::VectorSink sink(out);
+    EXPECT_EQ(encoder.deflate(9, source, sink).status, engine::DecodeStatus::SourceFailed) << good;
+  }
+  EXPECT_TRUE(compressBytes(encoder, 9, input).bytes == compressBytes(9, input).bytes);
 }
 
 // Walks a deflate stream that should hold stored blocks only (RFC 1951 3.2.4: three header bits,

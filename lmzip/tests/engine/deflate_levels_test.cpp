@@ -1,4 +1,4 @@
-#include "lmzip/engine/deflate_levels.h"
+#include "lmzip/engine/codec/deflate_levels.h"
 
 #include <gtest/gtest.h>
 

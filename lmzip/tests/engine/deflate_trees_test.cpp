@@ -1,4 +1,4 @@
-#include "lmzip/engine/deflate_trees.h"
+#include "lmzip/engine/codec/deflate_trees.h"
 
 #include <gtest/gtest.h>
 

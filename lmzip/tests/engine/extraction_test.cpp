@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "lmzip/engine/byte_io.h"
-#include "lmzip/engine/lmunzip.h"
+#include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/io/byte_io.h"
 #include "support/test_data.h"
 #include "support/zip_builder.h"
 

@@ -1,4 +1,4 @@
-#include "lmzip/engine/inflate.h"
+#include "lmzip/engine/codec/inflate.h"
 
 #include <gtest/gtest.h>
 

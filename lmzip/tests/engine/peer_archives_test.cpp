@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "lmzip/engine/legacy_decoders.h"
-#include "lmzip/engine/lmunzip.h"
+#include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/codec/legacy_decoders.h"
 #include "support/peer_archives.h"
 #include "support/test_data.h"
 

@@ -1,4 +1,4 @@
-#include "lmzip/engine/wildcard.h"
+#include "lmzip/engine/archive/wildcard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,17 @@
-// lmzip-cli from the outside: exit statuses, error lines, listing, patterns, overwrite options.
+// lmzip-cli from the outside: exit statuses, error lines, listing, patterns, overwrite options;
+// add and delete with their options; passwords and progress on a terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "interop/pty_util.h"
 #include "support/test_data.h"
+#include "support/zip_builder.h"
 
 namespace lmzip::testing {
 namespace {
@@ -15,25 +20,29 @@ namespace fs = std::filesystem;
 
 const std::string kCli = std::string(LMZIP_BIN_DIR) + "/lmzip-cli";
 
-class CliTest : public ::testing::Test {
+// A private folder with "t.zip" in it, and lmzip-cli run in that folder.
+class CliFixture : public ::testing::Test {
+ protected:
+  int cli(const std::vector<std::string>& args, std::string* output = nullptr) {
+    std::vector<std::string> argv = {kCli};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string text;
+    const int rc = runProgram(argv, tmp.path(), &text);
+    if (output) *output = text;
+    return rc;
+  }
+  TempDir tmp;
+  std::string archive = (tmp / "t.zip").string();
+};
+
+class CliTest : public CliFixture {
  protected:
   void SetUp() override {
     writeFileText(tmp / "src/a.txt", "alpha\n");
     writeFileText(tmp / "src/dir/b.TXT", "beta\n");
     writeFileText(tmp / "src/c.doc", "gamma\n");
-    archive = (tmp / "t.zip").string();
     ASSERT_EQ(runProgram({"zip", "-q", "-r", archive, "."}, tmp / "src"), 0);
   }
-  int cli(const std::vector<std::string>& args, std::string* output = nullptr) {
-    std::vector<std::string> argv = {kCli};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::string text;
-    int rc = runProgram(argv, {}, &text);
-    if (output) *output = text;
-    return rc;
-  }
-  TempDir tmp;
-  std::string archive;
 };
 
 TEST_F(CliTest, UsageAndArchiveErrorsExitTwo) {
@@ -90,9 +99,9 @@ TEST_F(CliTest, ListKeepsColumnsAlignedForNonAsciiNames) {
 TEST_F(CliTest, PatternsChooseEntries) {
   const std::string dest = (tmp / "out").string();
   std::string out;
-  ASSERT_EQ(cli({"extract", archive, "-d", dest, "*.txt"}, &out), 0) << out;
+  ASSERT_EQ(cli({"extract", archive, "-d", dest, "-j", "*.txt"}, &out), 0) << out;
   EXPECT_TRUE(fs::exists(tmp / "out/a.txt"));
-  EXPECT_TRUE(fs::exists(tmp / "out/b.TXT"));  // without -p the path is not recreated
+  EXPECT_TRUE(fs::exists(tmp / "out/b.TXT"));  // -j junks the stored path
   EXPECT_FALSE(fs::exists(tmp / "out/c.doc"));
   EXPECT_EQ(cli({"extract", archive, "-d", dest, "*.pdf"}, &out), 1);
   EXPECT_NE(out.find("no entry matches"), std::string::npos) << out;
@@ -102,10 +111,10 @@ TEST_F(CliTest, ExistingFilesAndOverwriteOption) {
   const std::string dest = (tmp / "out").string();
   writeFileText(tmp / "out/a.txt", "mine\n");
   std::string out;
-  EXPECT_EQ(cli({"extract", archive, "-d", dest, "-p"}, &out), 1);  // default: never overwrite
+  EXPECT_EQ(cli({"extract", archive, "-d", dest}, &out), 1);  // default: never overwrite
   EXPECT_NE(out.find("a.txt: skipped: target exists"), std::string::npos) << out;
   EXPECT_EQ(readFileBytes(tmp / "out/a.txt"), Bytes({'m', 'i', 'n', 'e', '\n'}));
-  EXPECT_EQ(cli({"extract", archive, "-d", dest, "-p", "-o", "always"}, &out), 0) << out;
+  EXPECT_EQ(cli({"extract", archive, "-d", dest, "-o", "always"}, &out), 0) << out;
   EXPECT_EQ(readFileBytes(tmp / "out/a.txt"), Bytes({'a', 'l', 'p', 'h', 'a', '\n'}));
   EXPECT_TRUE(fs::exists(tmp / "out/dir/b.TXT"));
 }
@@ -122,6 +131,152 @@ TEST_F(CliTest, CorruptEntryFailsTestWithEntryName) {
   std::string out;
   EXPECT_EQ(cli({"test", (tmp / "bad.zip").string()}, &out), 1);
   EXPECT_NE(out.find("a.txt"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace lmzip::testing
+
+namespace lmzip::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// lmzip-cli add and delete: options, stored names, exit statuses, the terminal.
+class CliWriteTest : public CliFixture {
+ protected:
+  void SetUp() override {
+    writeFileText(tmp / "src/a.txt", "alpha\n");
+    writeFileText(tmp / "src/dir/b.txt", "beta\n");
+    writeFileText(tmp / "src/dir/c.log", "log\n");
+    fs::create_directories(tmp / "src/empty");
+  }
+  std::set<std::string> stored() {
+    std::string out;
+    runProgram({"unzip", "-Z1", archive}, {}, &out);
+    std::set<std::string> names;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) names.insert(line);
+    return names;
+  }
+};
+
+TEST_F(CliWriteTest, AddOptionsChooseTheStoredNames) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::set<std::string> names;
+  };
+  const Case cases[] = {
+      {"paths kept, directories recursed", {"-r", "src"},
+       {"src/", "src/a.txt", "src/dir/", "src/dir/b.txt", "src/dir/c.log", "src/empty/"}},
+      {"-j junks the paths", {"-r", "-j", "src"}, {"a.txt", "b.txt", "c.log"}},
+      {"-R stores relative to a root", {"-r", "-R", "src", "."}, {"a.txt", "dir/", "dir/b.txt", "dir/c.log", "empty/"}},
+      {"-x leaves files out", {"-r", "-x", "*.log", "-x", "src/empty/*", "src"}, {"src/", "src/a.txt", "src/dir/", "src/dir/b.txt"}},
+      {"-D makes no directory entries", {"-r", "-D", "src"}, {"src/a.txt", "src/dir/b.txt", "src/dir/c.log"}},
+      {"without -r a directory is its entry only", {"src", "src/a.txt"}, {"src/", "src/a.txt"}},
+      {"a quoted pattern, with the folders the walk enters", {"-r", "src/*.txt"},
+       {"src/a.txt", "src/dir/", "src/dir/b.txt", "src/empty/"}},
+      {"a quoted pattern without folders", {"-r", "-D", "src/*.txt"}, {"src/a.txt", "src/dir/b.txt"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove(archive);
+    std::vector<std::string> args = {"add", archive};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string out;
+    ASSERT_EQ(cli(args, &out), 0) << c.what << "\n" << out;
+    EXPECT_EQ(stored(), c.names) << c.what;
+    std::string test;
+    EXPECT_EQ(runProgram({"unzip", "-tq", archive}, {}, &test), 0) << c.what << "\n" << test;
+  }
+}
+
+TEST_F(CliWriteTest, LevelsAndUpdateModes) {
+  ASSERT_EQ(cli({"add", archive, "-0", "src/a.txt"}), 0);
+  std::string out;
+  runProgram({"unzip", "-v", archive}, {}, &out);
+  EXPECT_NE(out.find("Stored"), std::string::npos) << out;
+  // The default replaces, as Info-ZIP does, even with an older file; -u and -f only with a newer.
+  struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  writeFileText(tmp / "src/a.txt", "older\n");
+  utimensat(AT_FDCWD, (tmp / "src/a.txt").c_str(), old, 0);
+  ASSERT_EQ(cli({"add", archive, "-u", "src/a.txt", "src/dir/b.txt"}, &out), 0) << out;
+  EXPECT_EQ(out.find("updating"), std::string::npos) << out;
+  EXPECT_EQ(stored(), (std::set<std::string>{"src/a.txt", "src/dir/b.txt"}));
+  ASSERT_EQ(cli({"add", archive, "src/a.txt"}, &out), 0) << out;
+  EXPECT_NE(out.find("updating: src/a.txt"), std::string::npos) << out;
+  ASSERT_EQ(cli({"add", archive, "-f", "src/dir/c.log"}, &out), 0) << out;  // freshen adds nothing new
+  EXPECT_EQ(stored().count("src/dir/c.log"), 0u);
+}
+
+TEST_F(CliWriteTest, ExitStatusesAndMessages) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  writeFileText(tmp / "notes.zip", "not an archive");
+  const Case cases[] = {
+      {"a missing file", {"add", archive, "src/a.txt", "src/none.txt"}, 1, "src/none.txt: no such file or directory"},
+      {"nothing to add", {"add", archive}, 2, "add needs the files"},
+      {"not a zip file", {"add", "notes.zip", "src/a.txt"}, 2, "Not a valid zip file!"},
+      {"-e without a terminal", {"add", archive, "-e", "src/a.txt"}, 2, "-e needs a terminal"},
+      {"-j with -R", {"add", archive, "-j", "-R", "src", "a.txt"}, 2, "exclude each other"},
+      {"an option of another command", {"add", archive, "-o", "always", "src"}, 2, "unknown option -o for add"},
+      {"delete: no match", {"delete", archive, "*.pdf"}, 1, "no entry matches"},
+      {"delete: no archive", {"delete", "none.zip", "a.txt"}, 2, "none.zip"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(cli(c.args, &out), c.status) << c.what << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.what << "\n" << out;
+  }
+  EXPECT_EQ(readFileBytes(tmp / "notes.zip"), textBytes("not an archive"));
+  EXPECT_EQ(stored(), std::set<std::string>{"src/a.txt"});  // the first case still added a.txt
+}
+
+TEST_F(CliWriteTest, DeleteEntries) {
+  ASSERT_EQ(cli({"add", archive, "-r", "src"}), 0);
+  std::string out;
+  ASSERT_EQ(cli({"delete", archive, "SRC/A.TXT", "*.log"}, &out), 0) << out;
+  EXPECT_NE(out.find("deleting: src/a.txt"), std::string::npos) << out;
+  EXPECT_EQ(stored(), (std::set<std::string>{"src/", "src/dir/", "src/dir/b.txt", "src/empty/"}));
+}
+
+TEST_F(CliWriteTest, PasswordsAreAskedOnTheTerminalWithoutEcho) {
+  const std::string& cliPath = kCli;
+  TerminalRun add = runOnTerminal({cliPath, "add", archive, "-e", "src/a.txt"}, tmp.path(),
+                                  {{"Enter password: ", "hidden pw"}, {"Verify password: ", "hidden pw"}});
+  ASSERT_EQ(add.status, 0) << add.transcript;
+  EXPECT_EQ(add.transcript.find("hidden pw"), std::string::npos) << add.transcript;
+  std::string out;
+  EXPECT_EQ(runProgram({"unzip", "-tq", "-P", "hidden pw", archive}, {}, &out), 0) << out;
+  // Two different answers: nothing is written.
+  TerminalRun differ = runOnTerminal({cliPath, "add", archive, "-e", "src/dir/b.txt"}, tmp.path(),
+                                     {{"Enter password: ", "one"}, {"Verify password: ", "two"}});
+  EXPECT_EQ(differ.status, 2) << differ.transcript;
+  EXPECT_NE(differ.transcript.find("the two passwords differ"), std::string::npos) << differ.transcript;
+  // extract without -P asks for the entry's password; a wrong one is asked again, an empty answer
+  // gives up on the entry.
+  TerminalRun extract = runOnTerminal({cliPath, "extract", archive, "-d", "out"}, tmp.path(),
+                                      {{"src/a.txt password: ", "wrong"}, {"src/a.txt password: ", "hidden pw"}});
+  EXPECT_EQ(extract.status, 0) << extract.transcript;
+  EXPECT_EQ(readFileBytes(tmp / "out/src/a.txt"), textBytes("alpha\n"));
+  TerminalRun giveUp = runOnTerminal({cliPath, "test", archive}, tmp.path(), {{"password: ", ""}});
+  EXPECT_EQ(giveUp.status, 1) << giveUp.transcript;
+  EXPECT_NE(giveUp.transcript.find("wrong password"), std::string::npos) << giveUp.transcript;
+}
+
+TEST_F(CliWriteTest, ProgressLineOnlyOnATerminal) {
+  const std::string& cliPath = kCli;
+  writeFileBytes(tmp / "src/big.bin", sampleData("text", 500000));
+  TerminalRun onTerminal = runOnTerminal({cliPath, "add", archive, "-r", "src"}, tmp.path());
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.transcript;
+  EXPECT_NE(onTerminal.transcript.find("100%"), std::string::npos) << onTerminal.transcript;
+  std::string piped;
+  fs::remove(archive);
+  ASSERT_EQ(cli({"add", archive, "-r", "src"}, &piped), 0);
+  EXPECT_EQ(piped.find('\r'), std::string::npos) << piped;
 }
 
 }  // namespace

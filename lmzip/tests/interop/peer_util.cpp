@@ -70,7 +70,7 @@ fs::path writeBehindStub(const fs::path& archive, const fs::path& out) {
 
 void expectExtractsTo(const fs::path& archive, const fs::path& expected, const fs::path& out,
                       const std::vector<std::string>& extra) {
-  std::vector<std::string> argv = {cliPath(), "extract", archive.string(), "-d", out.string(), "-p"};
+  std::vector<std::string> argv = {cliPath(), "extract", archive.string(), "-d", out.string()};
   argv.insert(argv.end(), extra.begin(), extra.end());
   std::string output;
   ASSERT_EQ(runProgram(argv, {}, &output), 0) << archive << "\n" << output;

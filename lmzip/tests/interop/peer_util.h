@@ -31,7 +31,7 @@ int pythonZipTree(const std::filesystem::path& src, const std::filesystem::path&
 // made without "zip -A"); returns `out`.
 std::filesystem::path writeBehindStub(const std::filesystem::path& archive, const std::filesystem::path& out);
 
-// Extracts `archive` with lmzip-cli (-p and `extra` options) into `out`, expects exit status 0 and
+// Extracts `archive` with lmzip-cli (its stored directories, and `extra` options) into `out`, expects exit status 0 and
 // exactly the tree `expected`, then expects `lmzip-cli test` to pass too.
 void expectExtractsTo(const std::filesystem::path& archive, const std::filesystem::path& expected,
                       const std::filesystem::path& out, const std::vector<std::string>& extra = {});

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "lmzip/engine/deflate_encoder.h"
-#include "lmzip/engine/deflate_io.h"
-#include "lmzip/engine/inflate.h"
+#include "lmzip/engine/codec/deflate_encoder.h"
+#include "lmzip/engine/codec/inflate.h"
+#include "lmzip/engine/io/byte_io.h"
 
 namespace lmzip::test {
 
@@ -28,11 +28,10 @@ struct Compressed {
 
 inline Compressed compressBytes(engine::DeflateEncoder& encoder, int level, const Bytes& input,
                                 size_t readPiece = SIZE_MAX) {
-  engine::MemoryInputReader reader(input.data(), input.size(), readPiece);
-  engine::VectorOutputWriter writer;
+  engine::MemorySource reader(input.data(), input.size(), readPiece);
   Compressed c;
+  engine::VectorSink writer(c.bytes);
   c.result = encoder.deflate(level, reader, writer);
-  c.bytes = std::move(writer.bytes);
   return c;
 }
 

@@ -87,6 +87,9 @@ int runProgram(const std::vector<std::string>& argv, const std::filesystem::path
   if (pipe(pipefd) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
+    // A session of its own, without a controlling terminal: a program that asks on the terminal
+    // (a password) must not wait for the person running the tests.
+    setsid();
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
     dup2(pipefd[1], 1);
     dup2(pipefd[1], 2);

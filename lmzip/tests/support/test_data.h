@@ -34,8 +34,9 @@ class TempDir {
   std::filesystem::path dir;
 };
 
-// Runs a command given as an argument vector (no shell), with the working directory `cwd`; returns
-// its exit status and collects stdout+stderr into `output` when given.
+// Runs a command given as an argument vector (no shell), with the working directory `cwd`, stdin
+// from /dev/null and no controlling terminal; returns its exit status and collects stdout+stderr
+// into `output` when given.
 int runProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd = {},
                std::string* output = nullptr);
 

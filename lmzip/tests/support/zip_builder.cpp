@@ -1,9 +1,9 @@
 // In-memory zip archives for tests (see zip_builder.h).
 #include "support/zip_builder.h"
 
-#include "lmzip/engine/byte_io.h"
-#include "lmzip/engine/crc32.h"
-#include "lmzip/engine/zip_crypto.h"
+#include "lmzip/engine/codec/crc32.h"
+#include "lmzip/engine/crypto/zip_crypto.h"
+#include "lmzip/engine/io/byte_io.h"
 
 namespace lmzip::testing {
 namespace {
@@ -87,13 +87,14 @@ Bytes buildZip(const std::vector<ZipEntrySpec>& entries, const std::string& comm
     put32(central, size);
     put16(central, static_cast<uint32_t>(e.name.size()));
     put16(central, static_cast<uint32_t>(e.centralExtra.size()));
-    put16(central, 0);
+    put16(central, static_cast<uint32_t>(e.comment.size()));
     put16(central, 0);
     put16(central, 0);
     put32(central, e.externalAttributes);
     put32(central, offset);
     putText(central, e.name);
     putText(central, e.centralExtra);
+    putText(central, e.comment);
   }
   const uint32_t centralOffset = static_cast<uint32_t>(out.size());
   out.insert(out.end(), central.begin(), central.end());

@@ -24,6 +24,7 @@ struct ZipEntrySpec {
   uint16_t flags = 0;          // extra flag bits (for example 0x800 UTF-8)
   std::string centralExtra;
   std::string localExtra;
+  std::string comment;         // the entry's file comment (central record)
   std::optional<uint32_t> storedSize;  // overrides the uncompressed size written in both headers
   std::optional<uint32_t> storedCrc;
 };

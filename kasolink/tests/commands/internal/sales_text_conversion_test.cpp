@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "api/link_state.h"
-#include "commands/sales_cases.h"
+#include "commands/internal/converting_link.h"
 #include "kasolink.h"
-#include "protocol/device_channel.h"
-#include "testkit/link_fixture.h"
 
 namespace kasolink::commands {
 namespace {
-
-using testkit::toHex;
-using testkit::withCheck;
 
 std::vector<SalesCase> conversionCases() {
   return {
@@ -76,26 +70,9 @@ std::vector<SalesCase> conversionCases() {
   };
 }
 
-class SalesTextConversionTest : public testkit::LinkFixture, public ::testing::WithParamInterface<SalesCase> {
- protected:
-  void SetUp() override {
-    LinkFixture::SetUp();
-    ASSERT_NE(api::g_channel, nullptr);
-    // The TCP link opens with conversion off; switch it on as a serial link has it.
-    api::g_channel->converter.enabled = true;
-  }
-};
+class SalesTextConversionTest : public ConvertingLinkTest {};
 
-TEST_P(SalesTextConversionTest, ConvertsOnlyTheTextFields) {
-  const SalesCase& row = GetParam();
-  ASSERT_EQ(row.call(), 0);
-  const auto units = device.units();
-  ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(toHex(units[0].bytes), toHex(withCheck(row.frame)));
-  const auto lines = callLogLines();
-  ASSERT_EQ(lines.size(), 2u) << callLog();
-  EXPECT_EQ(lines[1], row.log);
-}
+TEST_P(SalesTextConversionTest, ConvertsOnlyTheTextFields) { expectConvertedRow(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Sales, SalesTextConversionTest, ::testing::ValuesIn(conversionCases()),
                          [](const ::testing::TestParamInfo<SalesCase>& info) { return std::string(info.param.name); });

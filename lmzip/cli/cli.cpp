@@ -1,0 +1,75 @@
+// lmzip-cli's session: the component's setup shared by every command, problem and progress lines.
+#include "lmzip/cli/cli.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "lmzip/cli/terminal.h"
+#include "lmzip/engine/platform/source_files.h"
+
+namespace lmzip::cli {
+
+using namespace lmzip::engine;
+
+Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
+  zip.DoProcessMessages = true;
+  zip.OnProcessMessages = [this] {
+    if (interrupted()) zip.CancelTheOperation();
+  };
+  if (o.codePage) zip.OemCodePage = o.codePage;
+  if (o.password) zip.Password = *o.password;
+  // No end record means "not a zip file" here, not an empty listing.
+  zip.OnInCompleteZip = [](TIncompleteZipMode& mode) { mode = TIncompleteZipMode::izAssumeNotAZip; };
+  zip.OnEntryError = [this](int, const std::string& name, const std::string& message) { fail(name, message); };
+  zip.OnBadCRC = [this](uint32_t calc, uint32_t stored, int index) {
+    char text[64];
+    std::snprintf(text, sizeof text, "bad CRC %08x (should be %08x)", calc, stored);
+    fail(zip.Entry(index).FullName(), text);
+  };
+  zip.OnTotalPercentDone = [this](int percent) { showProgress(percent); };
+}
+
+int Cli::run() {
+  zip.SetZipName(o.archive);
+  if (o.command == "add") return add();
+  zip.ReadZip();
+  if (o.command == "list") return list();
+  if (o.command == "test") return test();
+  if (o.command == "delete") return remove();
+  return extract();
+}
+
+void Cli::fail(const std::string& name, const std::string& message) {
+  ++problems;
+  clearProgress();
+  std::fprintf(stderr, "lmzip-cli: %s: %s: %s\n", o.archive.c_str(), name.c_str(), message.c_str());
+}
+
+void Cli::say(const std::string& line) {
+  clearProgress();
+  std::printf("%s\n", line.c_str());
+}
+
+void Cli::showProgress(int percent) {
+  if (!progress || percent == lastPercent) return;
+  lastPercent = percent;
+  std::fprintf(stderr, "\r%3d%% ", percent);
+}
+
+void Cli::clearProgress() {
+  if (!progress || lastPercent < 0) return;
+  std::fputs("\r     \r", stderr);
+  lastPercent = -1;
+}
+
+void Cli::askPasswordsOnTerminal() {
+  if (o.password) return;
+  zip.OnBadPassword = [this](int index, std::string& password) {
+    clearProgress();
+    const auto answer = askHidden(o.archive + " " + zip.Entry(index).FullName() + " password: ");
+    if (answer) password = *answer;
+  };
+}
+
+}  // namespace lmzip::cli

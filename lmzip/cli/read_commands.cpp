@@ -1,0 +1,108 @@
+// lmzip-cli list, test and extract.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "lmzip/cli/cli.h"
+#include "lmzip/engine/codec/methods.h"
+
+namespace lmzip::cli {
+
+using namespace lmzip::engine;
+
+namespace {
+
+std::string ratio(const TZipHeaderInfo& e) {
+  const double saving = e.UncompressedSize < 1 ? 0.0 : 1.0 - double(e.CompressedSize) / double(e.UncompressedSize);
+  if (saving <= 0) return " ";
+  return std::to_string(static_cast<long>(std::nearbyint(saving * 100))) + "%";
+}
+
+std::string attributes(const TZipHeaderInfo& e) {
+  std::string a;
+  if (e.Encrypted()) a += 'E';
+  if (e.ExternalAttributes & 0x01) a += 'R';
+  if (e.ExternalAttributes & 0x02) a += 'H';
+  if (e.ExternalAttributes & 0x20) a += 'A';
+  if (e.ExternalAttributes & 0x04) a += 'S';
+  return a;
+}
+
+// Names are UTF-8: pad by characters, not bytes, so that the columns stay aligned.
+std::string padded(std::string text, size_t width) {
+  size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  if (chars < width) text.append(width - chars, ' ');
+  return text;
+}
+
+}  // namespace
+
+int Cli::list() {
+  std::printf("%-32s %-10s %-5s %10s %5s %10s %-10s %-9s %s\n", "Filename", "date", "Time", "Size", "Ratio", "Packed",
+              "Attributes", "Method", "Path");
+  for (int i = 0; i < zip.Count(); ++i) {
+    const TZipHeaderInfo& e = zip.Entry(i);
+    const std::time_t t = zip.DateTime(i);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char date[16], time[8];
+    std::strftime(date, sizeof date, "%m/%d/%Y", &tm);
+    std::strftime(time, sizeof time, "%H:%M", &tm);
+    std::printf("%s %-10s %-5s %10llu %5s %10llu %-10s %-9s %s\n", padded(e.Filename(), 32).c_str(), date, time,
+                static_cast<unsigned long long>(e.UncompressedSize), ratio(e).c_str(),
+                static_cast<unsigned long long>(e.CompressedSize), attributes(e).c_str(),
+                compressionMethodName(e.CompressionMethod), e.Directory().c_str());
+  }
+  const std::string comment = zip.ZipComment();
+  std::printf("%d entries, %llu bytes%s%s\n", zip.Count(), static_cast<unsigned long long>(zip.ArchiveSize()),
+              comment.empty() ? "" : ", comment: ", comment.c_str());
+  return 0;
+}
+
+int Cli::test() {
+  askPasswordsOnTerminal();
+  zip.KeepZipOpen = true;
+  int failed = 0;
+  for (int i = 0; i < zip.Count(); ++i) {
+    std::string problem;
+    const std::string name = zip.Entry(i).FullName();
+    if (zip.TestEntry(i, problem)) {
+      std::printf("OK      %s\n", name.c_str());
+    } else {
+      ++failed;
+      std::printf("FAILED  %s: %s\n", name.c_str(), problem.c_str());
+      fail(name, problem);
+    }
+  }
+  if (failed == 0) std::printf("No errors detected in %s (%d entries)\n", o.archive.c_str(), zip.Count());
+  else std::printf("%d of %d entries failed in %s\n", failed, zip.Count(), o.archive.c_str());
+  return failed ? 1 : 0;
+}
+
+int Cli::extract() {
+  askPasswordsOnTerminal();
+  zip.SetDestDir(o.destDir);
+  zip.RecreateDirs = !o.junkPaths;
+  zip.OverwriteMode = o.overwrite == "always"  ? TUZOverwriteMode::Always
+                      : o.overwrite == "newer" ? TUZOverwriteMode::ifNewer
+                      : o.overwrite == "older" ? TUZOverwriteMode::ifOlder
+                                               : TUZOverwriteMode::Never;
+  if (o.patterns.empty()) zip.DoAll = true;
+  else zip.FilesList = o.patterns;
+  zip.OnSkippingFile = [this](TSkipReason reason, const std::string& name, int, bool&) {
+    fail(name, reason == TSkipReason::BadPassword   ? "skipped: wrong or missing password"
+               : reason == TSkipReason::NoOverwrite ? "skipped: target exists and is not overwritten"
+                                                    : "skipped: cannot create the target file");
+  };
+  int chosen = 0;
+  zip.OnStartUnZipInfo = [&](int numFiles, uint64_t, bool&) { chosen = numFiles; };
+  zip.OnEndUnZip = [this](int, const std::string& name) { say("extracted: " + name); };
+  const int count = zip.UnZip();
+  clearProgress();
+  if (chosen == 0 && !o.patterns.empty()) fail("*", "no entry matches the given patterns");
+  std::printf("%d of %d entries extracted\n", count, chosen);
+  return problems || count < chosen ? 1 : 0;
+}
+
+}  // namespace lmzip::cli

@@ -1,0 +1,105 @@
+// lmzip-cli add and delete.
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "lmzip/cli/cli.h"
+#include "lmzip/cli/terminal.h"
+#include "lmzip/engine/archive/file_list.h"
+#include "lmzip/engine/platform/files.h"
+#include "lmzip/engine/platform/source_files.h"
+
+namespace lmzip::cli {
+
+using namespace lmzip::engine;
+
+namespace {
+
+const char* skipText(TSkipReason reason) {
+  switch (reason) {
+    case TSkipReason::DuplicateName: return "skipped: another file has the same name in the archive";
+    case TSkipReason::CantOpen: return "skipped: cannot be opened for reading";
+    case TSkipReason::NotAFile: return "skipped: not a regular file (FIFO, device or socket)";
+    case TSkipReason::LinkLoop: return "skipped: a link back into a folder above it (not walked twice)";
+    default: return "skipped";
+  }
+}
+
+std::string percentSaved(uint64_t uncompressed, uint64_t compressed) {
+  if (uncompressed == 0 || compressed >= uncompressed) return "0%";
+  return std::to_string((uncompressed - compressed) * 100 / uncompressed) + "%";
+}
+
+}  // namespace
+
+std::vector<std::string> Cli::addItems() const {
+  // Info-ZIP's conventions: a directory gives its own entry, and with -r everything below it.
+  std::vector<std::string> items;
+  for (std::string path : o.patterns) {
+    if (!o.rootDir.empty() && !path.empty() && path[0] != '/') path = platform::joinPath(o.rootDir, path);
+    if (isFilePattern(path)) {
+      items.push_back(path);
+      continue;
+    }
+    if (platform::fileInfo(path, !o.storeLinks).kind == platform::FileKind::Directory) {
+      while (path.size() > 1 && path.back() == '/') path.pop_back();
+      if (!o.noDirEntries) items.push_back(path + "/");
+      if (o.recurse) items.push_back(">" + path + "/*");
+      continue;
+    }
+    items.push_back(path);
+  }
+  return items;
+}
+
+int Cli::add() {
+  zip.PackLevel = o.level;
+  zip.SetStorePaths(!o.junkPaths);
+  if (!o.rootDir.empty()) {
+    zip.SetRootDir(o.rootDir);
+    zip.SetRelativePaths(true);
+  }
+  zip.Recurse = o.recurse;
+  zip.AddDirEntriesOnRecurse = !o.noDirEntries;
+  zip.StoreSymlinks = o.storeLinks;
+  zip.ZipAction = o.action == "update" ? TZipAction::zaUpdate : o.action == "freshen" ? TZipAction::zaFreshen
+                                                                                       : TZipAction::zaReplace;
+  zip.ExcludeList = o.exclude;
+  zip.NoCompressList = o.noCompress;
+  if (o.askPassword) {
+    const auto first = askHidden("Enter password: ");
+    if (!first) throw EZipError("-e needs a terminal to ask for the password (or give it with -P)");
+    const auto second = askHidden("Verify password: ");
+    if (!second || *first != *second) throw EZipError("the two passwords differ");
+    if (first->empty()) throw EZipError("an empty password encrypts nothing");
+    zip.Password = *first;
+  }
+  zip.OnNoSuchFile = [this](const std::string& path) { fail(path, "no such file or directory"); };
+  zip.OnSkippingFile = [this](TSkipReason reason, const std::string& path, int, bool&) { fail(path, skipText(reason)); };
+  std::set<std::string> replacing;
+  zip.OnUpdate = [&](TUpdateAction action, int index) {
+    if (action == TUpdateAction::Replace) replacing.insert(zip.Entry(index).FullName());
+  };
+  std::string name;
+  zip.OnStartZip = [&name](const std::string&, TZipHeaderInfo& header, bool&) { name = header.FullName(); };
+  zip.OnEndZip = [&](const std::string&, uint64_t uncompressed, uint64_t compressed, uint64_t) {
+    say((replacing.count(name) ? "updating: " : "  adding: ") + name + (compressed < uncompressed ? " (deflated " + percentSaved(uncompressed, compressed) + ")" : ""));
+  };
+  zip.FilesList = addItems();
+  const int count = zip.Zip();
+  clearProgress();
+  std::printf("%d %s added or replaced; %s holds %d\n", count, count == 1 ? "entry" : "entries", o.archive.c_str(),
+              zip.Count());
+  return problems ? 1 : 0;
+}
+
+int Cli::remove() {
+  zip.FilesList = o.patterns;
+  zip.OnDeleteEntry = [this](const std::string& name, bool&) { say("deleting: " + name); };
+  const int count = zip.DeleteEntries();
+  if (count == 0) fail("*", "no entry matches the given patterns");
+  std::printf("%d %s deleted; %s holds %d\n", count, count == 1 ? "entry" : "entries", o.archive.c_str(), zip.Count());
+  return problems ? 1 : 0;
+}
+
+}  // namespace lmzip::cli

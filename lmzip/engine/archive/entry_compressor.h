@@ -1,0 +1,62 @@
+// Compression of one new entry's data: the stored copy or the deflate encoder, through traditional
+// encryption with its 12-byte header when a password is set, with the CRC-32 and size of what was
+// read and progress per piece. Where the bytes go is the sink's business: the archive being
+// written, or a buffer or spill file of a worker thread that the writer appends later, so that
+// several entries can be compressed at once without changing this stage.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "lmzip/engine/codec/decode_status.h"
+#include "lmzip/engine/io/byte_io.h"
+
+namespace lmzip::engine {
+
+class DeflateEncoder;
+
+struct EntryCompression {
+  int level = 6;         // 0 stores, 1..9 deflate
+  std::string password;  // empty: no encryption
+  // Ten random bytes for the encryption header (only called with a password).
+  std::function<void(uint8_t* buffer, size_t size)> randomBytes;
+  // Called before each piece of the CRC pass of an encrypted entry (the message pump and cancel
+  // check, which may throw: the run then stops with that exception in `error`).
+  std::function<void()> beforePiece;
+};
+
+struct CompressedEntry {
+  // Ok; SourceFailed (the source's owner knows why, unless `error` holds a failure of the
+  // progress callback); SinkStopped (the sink's owner knows why).
+  DecodeStatus status = DecodeStatus::Ok;
+  std::exception_ptr error;      // an exception thrown by the progress callback
+  bool changedWhileRead = false;  // the second pass of an encrypted entry read other bytes
+  uint32_t crc32 = 0;
+  uint64_t uncompressedSize = 0;
+  uint64_t compressedSize = 0;   // bytes handed to the sink, encryption header included
+  uint16_t method = 0;           // 0 stored, 8 deflated
+  uint16_t flags = 0;            // level bits 1-2 of deflate, bit 0 when encrypted
+  uint16_t internalAttributes = 0;  // 1 text, 0 binary (deflate's look at the data; 0 stored)
+};
+
+class EntryCompressor {
+ public:
+  EntryCompressor();
+  ~EntryCompressor();
+  EntryCompressor(const EntryCompressor&) = delete;
+  EntryCompressor& operator=(const EntryCompressor&) = delete;
+
+  // Reads `source` to its end and hands the entry's data to `sink`. `progress` gets the bytes read
+  // of this entry so far after every piece (it may throw: the run stops with that exception in
+  // `error`). With a password the source is read twice, first for the CRC-32 that the header
+  // needs, then rewound.
+  CompressedEntry compress(RewindableSource& source, ByteSink& sink, const EntryCompression& settings,
+                           const std::function<void(uint64_t bytesRead)>& progress);
+
+ private:
+  std::unique_ptr<DeflateEncoder> encoder;  // made on the first deflated entry, kept for the run
+};
+
+}  // namespace lmzip::engine

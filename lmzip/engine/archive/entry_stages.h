@@ -1,0 +1,75 @@
+// The stages an entry's data passes through when it is read: the archive window (compressed bytes
+// of one entry, in chunks of at most 32 KB, continuing on the next volume of a multi-volume set),
+// the decryption, the decompressor of the method table, and the check sink (size limit, CRC-32,
+// progress, output). Stages never throw into a decoder: a failure is kept as an exception and the
+// stage refuses to go on; the caller rethrows it once the decoder has returned.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+#include "lmzip/engine/crypto/zip_crypto.h"
+#include "lmzip/engine/io/byte_io.h"
+#include "lmzip/engine/platform/stream.h"
+
+namespace lmzip::engine {
+
+constexpr size_t kChunkSize = 32768;
+
+class ArchiveWindow : public ByteSource {
+ public:
+  // Reads `remaining` bytes from `stream` at its current position. `beforeChunk` runs before each
+  // chunk (message pump, cancel check; it may throw). `nextVolume` returns the stream of the next
+  // volume positioned at its start, or nullptr when there is none (then a short read is
+  // "Premature end of file reached").
+  ArchiveWindow(platform::TStream& stream, uint64_t remaining, std::function<void()> beforeChunk,
+                std::function<platform::TStream*()> nextVolume)
+      : stream(&stream), remaining(remaining), beforeChunk(std::move(beforeChunk)), nextVolume(std::move(nextVolume)) {}
+  ptrdiff_t read(uint8_t* buf, size_t max) override;
+  std::exception_ptr error;
+
+ private:
+  platform::TStream* stream;
+  uint64_t remaining;
+  std::function<void()> beforeChunk;
+  std::function<platform::TStream*()> nextVolume;
+};
+
+class DecryptingSource : public ByteSource {
+ public:
+  // With no crypto (an unencrypted entry) the bytes pass unchanged.
+  DecryptingSource(ByteSource& inner, ZipCrypto* crypto) : inner(inner), crypto(crypto) {}
+  ptrdiff_t read(uint8_t* buf, size_t max) override {
+    const ptrdiff_t n = inner.read(buf, max);
+    if (n > 0 && crypto) crypto->decrypt(buf, static_cast<size_t>(n));
+    return n;
+  }
+
+ private:
+  ByteSource& inner;
+  ZipCrypto* crypto;
+};
+
+// Counts, checks and forwards the decoded bytes. Output beyond `limit` is refused: the bytes up to
+// the limit are passed on and `oversize` is set.
+class CheckingSink : public ByteSink {
+ public:
+  CheckingSink(ByteSink* output, uint64_t limit, std::function<void(uint64_t written)> progress)
+      : output(output), limit(limit), progress(std::move(progress)) {}
+  bool write(const uint8_t* data, size_t size) override;
+  uint32_t crc() const { return crcValue; }
+  uint64_t written() const { return count; }
+  bool oversize = false;
+  bool writeFailed = false;
+  std::exception_ptr error;
+
+ private:
+  ByteSink* output;  // nullptr: test only
+  uint64_t limit;
+  std::function<void(uint64_t)> progress;
+  uint32_t crcValue = 0;
+  uint64_t count = 0;
+};
+
+}  // namespace lmzip::engine

@@ -1,0 +1,216 @@
+// TLMUnZip: the zip reader component. It owns an archive's directory (read on demand from ZipName),
+// answers per-entry questions for the listing, and extracts or tests entries through the stages of
+// entry_stages.h. Events are optional callbacks: the engine calls one only when it is assigned and
+// otherwise takes the default. Failures of a whole run are raised as the EZipError family;
+// per-entry problems go to the events (skip, bad CRC, bad password, OnEntryError) and the run
+// goes on. Not thread-safe: one component per thread.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lmzip/engine/archive/errors.h"
+#include "lmzip/engine/archive/sorted_zip.h"
+#include "lmzip/engine/archive/zip_header.h"
+#include "lmzip/engine/codec/decode_status.h"
+#include "lmzip/engine/codec/methods.h"
+#include "lmzip/engine/crypto/zip_crypto.h"
+#include "lmzip/engine/io/byte_io.h"
+
+namespace lmzip::engine {
+
+namespace platform {
+class TargetTree;
+}
+
+enum class TUZOverwriteMode { Prompt, Always, Never, ifNewer, ifOlder };
+enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad, izAssumeNotAZip };
+enum class TMultiMode { mmNone, mmSpan, mmBlocks };
+
+// Why an entry or a file was skipped (the numbers are the event's Reason values; extraction and
+// adding number their reasons each on their own).
+enum class TSkipReason {
+  // Extraction.
+  BadPassword = 0,
+  NoOverwrite = 1,
+  CantCreate = 3,
+  // Adding (TLMZip).
+  DuplicateName = 1,  // another file has the same stored name in the new archive
+  CantOpen = 2,       // the file cannot be opened for reading (Retry asks for another attempt)
+  NotAFile = 4,       // a FIFO, device or socket: never read
+  LinkLoop = 5,       // a directory reached again through a symbolic link: not walked twice
+};
+
+class TLMUnZip {
+ public:
+  TLMUnZip();
+  virtual ~TLMUnZip();
+  TLMUnZip(const TLMUnZip&) = delete;
+  TLMUnZip& operator=(const TLMUnZip&) = delete;
+
+  // ---- Published properties --------------------------------------------------------------
+  const std::string& ZipName() const { return zipName; }
+  // A different name drops the directory and closes the archive.
+  void SetZipName(const std::string& name);
+  const std::string& DestDir() const { return destDir; }
+  void SetDestDir(const std::string& dir);   // a trailing "/" is removed
+  const std::string& RootDir() const { return rootDir; }
+  void SetRootDir(const std::string& dir);   // a trailing "/" is added when not empty
+  TZipSortMode SortMode() const { return sortMode; }
+  void SetSortMode(TZipSortMode mode);
+
+  bool RecreateDirs = false;
+  TUZOverwriteMode OverwriteMode = TUZOverwriteMode::Prompt;
+  std::vector<std::string> FilesList;
+  bool DoAll = false;
+  bool RetainAttributes = true;
+  bool ReplaceReadOnly = false;
+  bool FlushFilesOnClose = false;
+  bool DoProcessMessages = true;
+  bool KeepZipOpen = false;
+  TIncompleteZipMode IncompleteZipMode = TIncompleteZipMode::izAssumeMulti;
+  int ThisVersion = 221;
+
+  std::string Password;
+  // OEM code page for names of legacy archives (437, 850, 852, 866).
+  int OemCodePage;
+
+  // ---- Events ---------------------------------------------------------------------------------
+  std::function<void(int NumFiles, uint64_t TotalBytes, bool& StopNow)> OnStartUnZipInfo;
+  std::function<void(int FileIndex, std::string& FName, bool& Skip)> OnStartUnZip;
+  std::function<void(int FileIndex, const std::string& FName)> OnEndUnZip;
+  std::function<void(int Percent)> OnFilePercentDone;
+  std::function<void(int Percent)> OnTotalPercentDone;
+  std::function<void(bool& OverWriteIt, int FileIndex, std::string& FName)> OnPromptForOverwrite;
+  std::function<void(TSkipReason Reason, const std::string& FName, int FileIndex, bool& Retry)> OnSkippingFile;
+  std::function<void(int FileIndex, std::string& NewPassword)> OnBadPassword;
+  std::function<void(uint32_t CalcCRC, uint32_t StoredCRC, int FileIndex)> OnBadCRC;
+  std::function<void(TIncompleteZipMode& IncompleteMode)> OnInCompleteZip;
+  std::function<void(int NextDisk, std::string& FName)> OnGetNextDisk;
+  std::function<void(int FileCount)> OnUnZipComplete;
+  // Hooks of this platform's adaptation: the application's message pump, its message box (the
+  // texts and captions are the engine's), and a per-entry failure report (unsafe name, oversize
+  // data, unreadable local header, unknown method) that names the entry.
+  std::function<void()> OnProcessMessages;
+  std::function<void(const std::string& Text, const std::string& Caption)> OnMessage;
+  // A Yes/No question (the overwrite prompt when OnPromptForOverwrite is not assigned); without
+  // it the answer is No.
+  std::function<bool(const std::string& Text, const std::string& Caption)> OnAskYesNo;
+  std::function<void(int FileIndex, const std::string& FName, const std::string& Message)> OnEntryError;
+
+  // ---- Directory ------------------------------------------------------------------------------
+  void ReadZip();
+  void ClearZip();
+  int Count();
+  const TZipHeaderInfo& Entry(int index);
+  std::string Filename(int index);
+  std::string Directory(int index);
+  std::time_t DateTime(int index);
+  uint64_t CompressedSize(int index);
+  uint64_t UncompressedSize(int index);
+  uint32_t ExternalAttributes(int index);
+  bool Encrypted(int index);
+  std::string FileComment(int index);
+  std::string ZipComment();
+  void SetSelected(int index, bool value);
+  void ClearSelected();
+  int SelectedCount() const { return selectedCount; }
+  uint64_t ArchiveSize();
+  const TEndCentral& EndCentral() const { return endCentral; }
+  TMultiMode MultiMode() const { return multiMode; }
+
+  // ---- Extraction -----------------------------------------------------------------------------
+  int UnZip();
+  int UnZipSelected();
+  // Decodes entry `index` without writing it and checks its CRC: true when it is intact. Password
+  // handling as in extraction. `problem` tells what was wrong.
+  bool TestEntry(int index, std::string& problem);
+  void CancelTheOperation() { cancel = true; }
+  // True while an extraction or a write runs (an application pumping its messages from
+  // OnProcessMessages can tell that the component is in use). A second run started meanwhile on
+  // the same component raises EZipError.
+  bool Busy() const { return busy; }
+
+ protected:
+  // Opens the archive (volume `disk` of a multi-volume set) on demand.
+  platform::TStream& ArchiveStream();
+  platform::TStream& VolumeStream(int disk);
+  void ReleaseArchive();
+  void EnsureDirectory();
+  // Pumps the application's messages (when DoProcessMessages) and raises EUserCanceled "User
+  // Aborted Operation" when a cancel was asked for.
+  void CheckCancel();
+  void ClearCancel() { cancel = false; }
+  // Marks the component busy for its lifetime; refuses a run inside a run.
+  class BusyScope {
+   public:
+    explicit BusyScope(TLMUnZip& zip);
+    ~BusyScope() { zip.busy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    TLMUnZip& zip;
+  };
+  // Makes `list` (physical order, owning) and `end` the component's directory, as read from the
+  // archive as it is on disk now.
+  void InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCentral& end);
+  // Raw directory in physical order and the visible order for SortMode.
+  std::unique_ptr<TSortedZip> entries;
+  std::unique_ptr<TSortedZip> sorted;
+  TEndCentral endCentral;
+
+ private:
+  TZipHeaderInfo* Visible(int index);
+  void BuildVisible();
+  bool ReadCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments);
+  bool RebuildFromLocalHeaders(platform::TStream& stream);
+  std::string VolumeName(int disk);
+  int RunExtraction(bool selectedOnly);
+  // Extracts one entry below `tree` (the opened DestDir); returns 1 when it counts as extracted.
+  // Sets `retry` when a new password asks for the entry to be extracted again.
+  int ExtractEntry(int index, platform::TargetTree& tree, bool& retry);
+  // The entry's target path; `relDir` receives its directory below DestDir ("" or ending in "/").
+  // `safe` is false for names that must be refused.
+  std::string TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe);
+  // Password check of an encrypted entry positioned at its data: true when the header fits.
+  bool CheckPassword(int index, const TZipHeaderInfo& e, platform::TStream& stream, uint64_t dataStart,
+                     std::unique_ptr<ZipCrypto>& crypto);
+  struct DecodeOutcome {
+    DecodeStatus status;
+    uint32_t crc;
+    uint64_t written;
+    bool oversize;
+    bool writeFailed;
+  };
+  // Finds the entry's data behind its local header; false when the header is not there.
+  bool LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, uint64_t& dataStart);
+  // Runs window -> decryption -> decompressor -> check sink for one entry. Rethrows the failures
+  // of the stages (cancel, premature end of file).
+  DecodeOutcome DecodeData(const TZipHeaderInfo& e, const CompressionMethodInfo& method, platform::TStream& stream,
+                           uint64_t dataStart, ZipCrypto* crypto, ByteSink* output);
+  void ReportEntryError(int index, const std::string& name, const std::string& message);
+  void Skip(TSkipReason reason, const std::string& name, int index);
+
+  std::string zipName;
+  std::string destDir;
+  std::string rootDir;
+  TZipSortMode sortMode = TZipSortMode::ByNone;
+  TMultiMode multiMode = TMultiMode::mmNone;
+  std::unique_ptr<platform::TStream> archive;
+  int archiveDisk = -1;
+  int64_t archiveStampNs = 0;
+  uint64_t archiveStampSize = 0;
+  bool directoryRead = false;
+  bool cancel = false;
+  bool busy = false;
+  int selectedCount = 0;
+  uint64_t totalBytes = 0;
+  uint64_t totalDone = 0;
+};
+
+}  // namespace lmzip::engine

@@ -1,0 +1,390 @@
+// TLMUnZip, directory side: opening the archive, finding and reading the central directory, the
+// ".zfc" copy, the rebuild from local headers, multi-volume naming, and the per-entry accessors.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <system_error>
+
+#include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/zip_format.h"
+#include "lmzip/engine/io/byte_io.h"
+#include "lmzip/engine/platform/codepage.h"
+#include "lmzip/engine/platform/files.h"
+
+namespace lmzip::engine {
+
+namespace {
+constexpr uint64_t kExeScanStart = 14000;    // where the stub of a self-extracting ".EXE" ends
+constexpr uint64_t kScanPumpInterval = 10240;
+
+std::string replaceExtension(const std::string& path, const std::string& ext) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
+  return path.substr(0, dot) + ext;
+}
+
+// Reads on across volume boundaries: when the current volume ends, the next one is opened and the
+// read continues at its start. Positions and seeks refer to the current volume.
+class VolumeChain : public platform::TStream {
+ public:
+  VolumeChain(platform::TStream& first, std::function<platform::TStream*()> next)
+      : current(&first), next(std::move(next)) {}
+  size_t Read(void* buf, size_t size) override {
+    auto* out = static_cast<uint8_t*>(buf);
+    size_t done = current->Read(out, size);
+    while (done < size) {
+      platform::TStream* following = next();
+      if (!following) break;
+      current = following;
+      const size_t n = current->Read(out + done, size - done);
+      if (n == 0) break;
+      done += n;
+    }
+    return done;
+  }
+  size_t Write(const void*, size_t) override { return 0; }
+  void Seek(uint64_t position) override { current->Seek(position); }
+  uint64_t Position() const override { return current->Position(); }
+  uint64_t Size() override { return current->Size(); }
+
+ private:
+  platform::TStream* current;
+  std::function<platform::TStream*()> next;
+};
+
+bool hasExtension(const std::string& path, const char* ext) {
+  const size_t n = std::strlen(ext);
+  return path.size() >= n && strcasecmp(path.c_str() + path.size() - n, ext) == 0;
+}
+}  // namespace
+
+TLMUnZip::TLMUnZip() : OemCodePage(platform::defaultOemCodePage()) {}
+
+TLMUnZip::BusyScope::BusyScope(TLMUnZip& zip) : zip(zip) {
+  if (zip.busy) throw EZipError("The archive " + zip.zipName + " is busy with another operation");
+  zip.busy = true;
+}
+TLMUnZip::~TLMUnZip() = default;
+
+void TLMUnZip::SetZipName(const std::string& name) {
+  // File names are case-sensitive here: "A.zip" and "a.zip" are two archives.
+  if (name == zipName) return;
+  ClearZip();
+  zipName = name;
+}
+
+void TLMUnZip::SetDestDir(const std::string& dir) {
+  destDir = dir;
+  while (destDir.size() > 1 && destDir.back() == '/') destDir.pop_back();
+}
+
+void TLMUnZip::SetRootDir(const std::string& dir) {
+  rootDir = dir;
+  if (!rootDir.empty() && rootDir.back() != '/') rootDir += '/';
+}
+
+void TLMUnZip::SetSortMode(TZipSortMode mode) {
+  sortMode = mode;
+  if (directoryRead) BuildVisible();
+}
+
+void TLMUnZip::ClearZip() {
+  ReleaseArchive();
+  sorted.reset();
+  entries.reset();
+  endCentral.Clear();
+  directoryRead = false;
+  selectedCount = 0;
+  multiMode = TMultiMode::mmNone;
+}
+
+void TLMUnZip::ReleaseArchive() {
+  archive.reset();
+  archiveDisk = -1;
+}
+
+std::string TLMUnZip::VolumeName(int disk) {
+  if (multiMode == TMultiMode::mmNone || disk == static_cast<int>(endCentral.ThisDisk)) return zipName;
+  char ext[16];
+  std::snprintf(ext, sizeof ext, ".%3.3d", disk + 1);
+  return replaceExtension(zipName, ext);
+}
+
+platform::TStream& TLMUnZip::VolumeStream(int disk) {
+  if (archive && archiveDisk == disk) return *archive;
+  ReleaseArchive();
+  std::string name = VolumeName(disk);
+  if (multiMode != TMultiMode::mmNone && disk != static_cast<int>(endCentral.ThisDisk)) {
+    if (OnGetNextDisk) OnGetNextDisk(disk + 1, name);
+    if (name.empty()) throw EUserCanceled("User canceled loading new disk.");
+  }
+  try {
+    archive = std::make_unique<platform::TFileStream>(name, platform::TFileStream::ReadOnly);
+  } catch (const std::system_error& e) {
+    throw EFatalUnzipError("Cannot open " + name + ": " + e.code().message());
+  }
+  archiveDisk = disk;
+  return *archive;
+}
+
+platform::TStream& TLMUnZip::ArchiveStream() {
+  return VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(endCentral.ThisDisk));
+}
+
+void TLMUnZip::CheckCancel() {
+  if (DoProcessMessages && OnProcessMessages) OnProcessMessages();
+  if (cancel) {
+    cancel = false;
+    throw EUserCanceled("User Aborted Operation");
+  }
+}
+
+// Reads the directory again when the archive changed on disk since it was read.
+void TLMUnZip::EnsureDirectory() {
+  int64_t ns;
+  uint64_t size;
+  if (directoryRead && platform::fileStamp(zipName, ns, size) && ns == archiveStampNs && size == archiveStampSize) return;
+  ReadZip();
+}
+
+bool TLMUnZip::ReadCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments) {
+  stream.Seek(offset);
+  for (uint64_t i = 0; i < endCentral.TotalEntries; ++i) {
+    auto entry = std::make_unique<TZipHeaderInfo>();
+    if (!entry->ReadCentralRecord(stream, OemCodePage, loadComments)) return false;
+    try {
+      entries->Add(entry.get());
+    } catch (const EListError&) {
+      return false;  // two entries at one disk and offset
+    }
+    entry.release();
+  }
+  return true;
+}
+
+bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream) {
+  entries = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
+  const uint64_t size = stream.Size();
+  uint64_t pos = hasExtension(zipName, ".exe") ? kExeScanStart : 0;
+  // Find the first local header: the signature followed by a plausible version-needed field.
+  uint8_t buf[65536];
+  bool found = false;
+  uint64_t sincePump = 0;
+  while (!found && pos + 6 <= size) {
+    stream.Seek(pos);
+    const size_t n = stream.Read(buf, sizeof buf);
+    if (n < 6) break;
+    size_t i = 0;
+    for (; i + 6 <= n; ++i) {
+      if (loadLe32(buf + i) == kLocalHeaderSignature && buf[i + 5] < 10) {
+        found = true;
+        break;
+      }
+      if (++sincePump >= kScanPumpInterval) {
+        sincePump = 0;
+        CheckCancel();
+      }
+    }
+    pos += i;
+  }
+  if (!found) return false;
+  stream.Seek(pos);
+  for (;;) {
+    auto entry = std::make_unique<TZipHeaderInfo>();
+    if (!entry->ReadLocalHeader(stream, OemCodePage)) break;
+    // A Zip64 size may claim more than the file holds: the scan then ends here, without wrapping.
+    const uint64_t left = size - std::min(size, stream.Position());
+    uint64_t next = entry->CompressedSize > left ? size + 1 : stream.Position() + entry->CompressedSize;
+    if (entry->HasDataDescriptor()) next += kDataDescriptorSize;
+    try {
+      entries->Add(entry.get());
+    } catch (const EListError&) {
+      break;
+    }
+    entry.release();
+    if (next > size) break;
+    stream.Seek(next);
+  }
+  if (entries->Count() == 0) return false;
+  endCentral.Clear();
+  endCentral.TotalEntries = static_cast<uint64_t>(entries->Count());
+  endCentral.CentralDirOffset = stream.Position();
+  // Central records that follow refine the entries they match (same disk and offset).
+  for (;;) {
+    TZipHeaderInfo central;
+    if (!central.ReadCentralRecord(stream, OemCodePage)) break;
+    int index;
+    if (entries->Find(&central, index)) {
+      TZipHeaderInfo* e = entries->Items(index);
+      const uint64_t offset = e->LocalHeaderOffset;
+      const uint16_t localExtra = e->LocalExtraLength;
+      e->Assign(central);
+      e->LocalHeaderOffset = offset;
+      e->LocalExtraLength = localExtra;
+    }
+  }
+  return true;
+}
+
+void TLMUnZip::ReadZip() {
+  ClearZip();
+  if (zipName.empty()) throw EFatalUnzipError("No archive name given");
+  platform::fileStamp(zipName, archiveStampNs, archiveStampSize);
+  entries = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
+  platform::TStream* stream = &ArchiveStream();
+  std::unique_ptr<platform::TStream> zfc;
+  bool rebuilt = false;
+  if (!endCentral.FindEndRecord(*stream)) {
+    // A saved copy of the directory beside a multi-volume set.
+    const std::string zfcName = replaceExtension(zipName, ".zfc");
+    try {
+      zfc = std::make_unique<platform::TFileStream>(zfcName, platform::TFileStream::ReadOnly);
+    } catch (const std::system_error&) {
+    }
+    if (zfc && endCentral.FindEndRecord(*zfc)) {
+      stream = zfc.get();
+    } else {
+      zfc.reset();
+      TIncompleteZipMode mode = IncompleteZipMode;
+      if (OnInCompleteZip) OnInCompleteZip(mode);
+      IncompleteZipMode = mode;
+      if (mode == TIncompleteZipMode::izAssumeNotAZip) {
+        ClearZip();
+        throw ENotAZipFile("Not a valid zip file!");
+      }
+      if (mode == TIncompleteZipMode::izAssumeMulti) {
+        ClearZip();
+        if (!OnInCompleteZip) {  // nobody asked: an empty listing, nothing reported
+          entries = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
+          directoryRead = true;
+          return;
+        }
+        throw EIncompleteZip("Incomplete Zip File");
+      }
+      if (!RebuildFromLocalHeaders(*stream)) {
+        ClearZip();
+        throw EBadZipFile("Not a valid zip file!");
+      }
+      rebuilt = true;
+    }
+  }
+  if (!rebuilt) {
+    // Why the directory could not be read, when a Zip64 end record says more than "unreadable".
+    std::string problem;
+    bool ok = endCentral.ReadZip64EndRecord(*stream, problem);
+    const uint64_t offset = zfc ? 0 : endCentral.CentralDirOffset;
+    if (ok && endCentral.ThisDisk != 0) {
+      multiMode = TMultiMode::mmBlocks;  // no removable-disk spanning on this platform
+      if (archive) archiveDisk = static_cast<int>(endCentral.ThisDisk);  // the file opened by name is the last volume
+      if (endCentral.CentralDirDisk != endCentral.ThisDisk && !zfc) {
+        stream = &VolumeStream(static_cast<int>(endCentral.CentralDirDisk));
+      }
+    }
+    const bool multi = multiMode != TMultiMode::mmNone;
+    if (ok && multi && !zfc) {
+      // A central directory may run on into the following volumes, up to the last one.
+      VolumeChain chain(*stream, [this]() -> platform::TStream* {
+        if (archiveDisk >= static_cast<int>(endCentral.ThisDisk)) return nullptr;
+        platform::TStream& following = VolumeStream(archiveDisk + 1);
+        following.Seek(0);
+        return &following;
+      });
+      ok = ReadCentralDirectory(chain, offset, true);
+    } else if (ok) {
+      ok = ReadCentralDirectory(*stream, offset, multi);
+    }
+    if (!ok) {
+      if (multi || zfc || !RebuildFromLocalHeaders(ArchiveStream())) {
+        ClearZip();
+        throw EBadZipFile(problem.empty() ? "Not a valid zip file!" : "Not a valid zip file! (" + problem + ")");
+      }
+    }
+    if (multi) endCentral.ReadZipComment(zfc ? *zfc : ArchiveStream());
+  }
+  directoryRead = true;
+  BuildVisible();
+  if (!KeepZipOpen) ReleaseArchive();
+}
+
+void TLMUnZip::InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCentral& end) {
+  ClearZip();
+  entries = std::move(list);
+  endCentral = end;
+  platform::fileStamp(zipName, archiveStampNs, archiveStampSize);
+  directoryRead = true;
+  BuildVisible();
+}
+
+void TLMUnZip::BuildVisible() {
+  sorted.reset();
+  if (!entries || sortMode == TZipSortMode::ByNone) return;
+  sorted = std::make_unique<TSortedZip>(sortMode, dupAccept, false);
+  for (int i = 0; i < entries->Count(); ++i) sorted->Add(entries->Items(i));
+}
+
+int TLMUnZip::Count() { return entries ? entries->Count() : 0; }
+
+TZipHeaderInfo* TLMUnZip::Visible(int index) {
+  if (index < 0 || index >= Count()) throw EListError(formatIndexMessage("Index %d is out of range", index));
+  return sorted ? sorted->Items(index) : entries->Items(index);
+}
+
+const TZipHeaderInfo& TLMUnZip::Entry(int index) { return *Visible(index); }
+std::string TLMUnZip::Filename(int index) { return Visible(index)->Filename(); }
+std::string TLMUnZip::Directory(int index) { return Visible(index)->Directory(); }
+uint64_t TLMUnZip::CompressedSize(int index) { return Visible(index)->CompressedSize; }
+uint64_t TLMUnZip::UncompressedSize(int index) { return Visible(index)->UncompressedSize; }
+uint32_t TLMUnZip::ExternalAttributes(int index) { return Visible(index)->ExternalAttributes; }
+bool TLMUnZip::Encrypted(int index) { return Visible(index)->Encrypted(); }
+
+std::time_t TLMUnZip::DateTime(int index) {
+  std::time_t t;
+  if (!dosToTime(Visible(index)->DosDateTime, t)) t = std::time(nullptr);
+  return t;
+}
+
+std::string TLMUnZip::FileComment(int index) {
+  TZipHeaderInfo* e = Visible(index);
+  if (!e->FileComment()) {
+    const bool keep = archive != nullptr;
+    if (!e->ReadFileComment(VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(endCentral.CentralDirDisk)))) {
+      return std::string();
+    }
+    if (!keep && !KeepZipOpen) ReleaseArchive();
+  }
+  return e->FileComment().value_or(std::string());
+}
+
+std::string TLMUnZip::ZipComment() {
+  if (!directoryRead) return std::string();
+  if (!endCentral.ZipComment()) {
+    endCentral.ReadZipComment(ArchiveStream());
+    if (!KeepZipOpen) ReleaseArchive();
+  }
+  return endCentral.ZipComment().value_or(std::string());
+}
+
+void TLMUnZip::SetSelected(int index, bool value) {
+  TZipHeaderInfo* e = Visible(index);
+  if (e->Selected != value) selectedCount += value ? 1 : -1;
+  e->Selected = value;
+}
+
+void TLMUnZip::ClearSelected() {
+  for (int i = 0; i < Count(); ++i) Visible(i)->Selected = false;
+  selectedCount = 0;
+}
+
+uint64_t TLMUnZip::ArchiveSize() {
+  if (zipName.empty()) return 0;
+  int64_t ns;
+  uint64_t size = 0;
+  platform::fileStamp(zipName, ns, size);
+  return size;
+}
+
+}  // namespace lmzip::engine

@@ -1,0 +1,394 @@
+// TLMUnZip, extraction side: choosing entries, target paths (never outside the target directory),
+// overwrite rules, password checks, the decode pipeline, CRC and size check, dates and attributes.
+// Each file is written under a temporary name and appears under its own name only after its CRC
+// matched, so a failed or cancelled run never leaves a half-written file that looks complete.
+// Directories and files below the target are reached through platform::TargetTree, which never
+// follows a symbolic link below the target.
+#include <strings.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "lmzip/engine/archive/entry_stages.h"
+#include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/wildcard.h"
+#include "lmzip/engine/archive/zip_format.h"
+#include "lmzip/engine/platform/files.h"
+#include "lmzip/engine/platform/target_tree.h"
+
+namespace lmzip::engine {
+
+int TLMUnZip::UnZip() { return RunExtraction(false); }
+int TLMUnZip::UnZipSelected() { return RunExtraction(true); }
+
+int TLMUnZip::RunExtraction(bool selectedOnly) {
+  BusyScope busyScope(*this);
+  cancel = false;
+  const bool keepOpen = KeepZipOpen;
+  const TZipSortMode mode = sortMode;
+  KeepZipOpen = true;
+  int count = 0;
+  auto finish = [&] {
+    FilesList.clear();
+    if (sortMode != mode) SetSortMode(mode);
+    KeepZipOpen = keepOpen;
+    if (!keepOpen) ReleaseArchive();
+    if (OnUnZipComplete) OnUnZipComplete(count);
+  };
+  try {
+    EnsureDirectory();
+    if (!destDir.empty() && !platform::makeDirectories(destDir)) {
+      throw EFatalUnzipError("Cannot create directory " + destDir);
+    }
+    if (multiMode != TMultiMode::mmNone && sortMode != TZipSortMode::ByNone) SetSortMode(TZipSortMode::ByNone);
+    std::vector<std::string> patterns;
+    for (std::string p : FilesList) {
+      std::replace(p.begin(), p.end(), '\\', '/');
+      patterns.push_back(p);
+    }
+    int numFiles = 0;
+    totalBytes = totalDone = 0;
+    for (int i = 0; i < Count(); ++i) {
+      TZipHeaderInfo* e = Visible(i);
+      e->ToProcess = DoAll;
+      if (!e->Filename().empty() || RecreateDirs) {
+        if (selectedOnly) {
+          if (e->Selected) {
+            e->ToProcess = true;
+            SetSelected(i, false);
+          }
+        } else {
+          const std::string name = e->FullName();
+          for (const auto& p : patterns) {
+            if (p == "*" || wildcardMatch(p, name)) {
+              e->ToProcess = true;
+              break;
+            }
+          }
+        }
+      }
+      if (e->ToProcess) {
+        ++numFiles;
+        if (!e->Filename().empty()) totalBytes += e->UncompressedSize;
+      }
+    }
+    bool stop = false;
+    if (OnStartUnZipInfo) OnStartUnZipInfo(numFiles, totalBytes, stop);
+    if (!stop && numFiles > 0) {
+      std::unique_ptr<platform::TargetTree> tree;
+      try {
+        tree = std::make_unique<platform::TargetTree>(destDir.empty() ? "." : destDir);
+      } catch (const std::system_error& e) {
+        throw EFatalUnzipError("Cannot open directory " + (destDir.empty() ? "." : destDir) + ": " + e.code().message());
+      }
+      for (int i = 0; i < Count(); ++i) {
+        if (!Visible(i)->ToProcess) continue;
+        bool retry;
+        do {
+          retry = false;
+          count += ExtractEntry(i, *tree, retry);
+        } while (retry);
+        totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
+      }
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return count;
+}
+
+std::string TLMUnZip::TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe) {
+  relDir.clear();
+  if (RecreateDirs && !e.Directory().empty()) {
+    std::string d = e.Directory();
+    if (!rootDir.empty() && d.size() >= rootDir.size() && strncasecmp(d.c_str(), rootDir.c_str(), rootDir.size()) == 0) {
+      d = d.substr(rootDir.size());
+    }
+    relDir = platform::sanitizeRelativeDir(d);
+  }
+  const std::string& name = e.Filename();
+  safe = name != "." && name != ".." && name.find('\0') == std::string::npos &&
+         e.Directory().find('\0') == std::string::npos;
+  return platform::joinPath(destDir, relDir + name);
+}
+
+namespace {
+std::string sizeMismatch(uint64_t written, uint64_t expected) {
+  return "size " + std::to_string(written) + " (should be " + std::to_string(expected) + ")";
+}
+
+std::string linkRefusal(const std::string& where) {
+  return "refused: the path goes through the symbolic link " + where +
+         " (links below the target are never followed, so nothing lands outside it)";
+}
+}  // namespace
+
+void TLMUnZip::ReportEntryError(int index, const std::string& name, const std::string& message) {
+  if (OnEntryError) OnEntryError(index, name, message);
+}
+
+void TLMUnZip::Skip(TSkipReason reason, const std::string& name, int index) {
+  bool retry = false;
+  if (OnSkippingFile) OnSkippingFile(reason, name, index, retry);
+}
+
+bool TLMUnZip::LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, uint64_t& dataStart) {
+  const uint32_t disk = std::min(e.DiskNumberStart, kMaxDiskNumber + 1);  // beyond the set: "Cannot open"
+  stream = &VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(disk));
+  stream->Seek(e.LocalHeaderOffset);
+  uint8_t h[kLocalHeaderSize];
+  if (!stream->ReadExact(h, sizeof h) || loadLe32(h) != kLocalHeaderSignature) return false;
+  dataStart = uint64_t(e.LocalHeaderOffset) + kLocalHeaderSize + loadLe16(h + 26) + loadLe16(h + 28);
+  return true;
+}
+
+bool TLMUnZip::CheckPassword(int index, const TZipHeaderInfo& e, platform::TStream& stream, uint64_t dataStart,
+                             std::unique_ptr<ZipCrypto>& crypto) {
+  for (;;) {
+    uint8_t header[kCryptHeaderSize];
+    stream.Seek(dataStart);
+    if (e.CompressedSize < kCryptHeaderSize || !stream.ReadExact(header, sizeof header)) {
+      throw EFatalUnzipError("Premature end of file reached");
+    }
+    auto candidate = std::make_unique<ZipCrypto>(Password);
+    candidate->decrypt(header, sizeof header);
+    if (header[kCryptHeaderSize - 1] == cryptCheckByte(e.Flags, e.Crc32, e.DosDateTime)) {
+      crypto = std::move(candidate);
+      return true;
+    }
+    if (!OnBadPassword) return false;
+    std::string newPassword = Password;
+    OnBadPassword(index, newPassword);
+    if (newPassword == Password) return false;
+    Password = newPassword;
+  }
+}
+
+TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const CompressionMethodInfo& method,
+                                             platform::TStream& stream, uint64_t dataStart, ZipCrypto* crypto,
+                                             ByteSink* output) {
+  uint64_t compressed = e.CompressedSize;
+  if (crypto) {
+    dataStart += kCryptHeaderSize;
+    compressed -= kCryptHeaderSize;
+  }
+  stream.Seek(dataStart);
+  ArchiveWindow window(
+      stream, compressed, [this] { CheckCancel(); },
+      [this]() -> platform::TStream* {
+        if (multiMode == TMultiMode::mmNone) return nullptr;
+        platform::TStream& next = VolumeStream(archiveDisk + 1);
+        next.Seek(0);
+        return &next;
+      });
+  DecryptingSource source(window, crypto);
+  const uint64_t size = e.UncompressedSize;
+  CheckingSink sink(output, size, [this, size](uint64_t written) {
+    if (OnFilePercentDone) OnFilePercentDone(size ? static_cast<int>(written * 100 / size) : 100);
+    if (OnTotalPercentDone && totalBytes) OnTotalPercentDone(static_cast<int>((totalDone + written) * 100 / totalBytes));
+  });
+  DecodeOutcome outcome;
+  outcome.status = method.decode(source, sink, {e.CompressionMethod, e.Flags, e.CompressedSize, e.UncompressedSize});
+  if (window.error) std::rethrow_exception(window.error);
+  if (sink.error) std::rethrow_exception(sink.error);
+  outcome.crc = sink.crc();
+  outcome.written = sink.written();
+  outcome.oversize = sink.oversize;
+  outcome.writeFailed = sink.writeFailed;
+  return outcome;
+}
+
+int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
+  const TZipHeaderInfo e = *Visible(index);
+  const std::string fullName = e.FullName();
+  bool safe;
+  std::string relDir;
+  const std::string target = TargetPath(e, relDir, safe);
+  if (!safe) {
+    ReportEntryError(index, fullName, "unsafe name refused");
+    return 0;
+  }
+  // The entry's directory below the target, created when missing; a symbolic link on the way is
+  // reported and the entry refused.
+  const platform::DirHandle* dir = nullptr;
+  auto openDirectory = [&] {
+    std::string where;
+    const platform::TargetStatus status = tree.directory(relDir, dir, where);
+    if (status == platform::TargetStatus::MeetsLink) ReportEntryError(index, fullName, linkRefusal(where));
+    return status;
+  };
+  if (e.Filename().empty()) {  // a directory entry
+    if (RecreateDirs) {
+      const platform::TargetStatus status = openDirectory();
+      if (status == platform::TargetStatus::MeetsLink) return 0;
+      if (status != platform::TargetStatus::Ok) {
+        ReportEntryError(index, fullName, "cannot create the directory inside the target");
+        return 0;
+      }
+      if (RetainAttributes && e.Host() == kHostUnix) dir->applyAttributes(e.ExternalAttributes, true);
+    }
+    return 1;
+  }
+  platform::TStream* stream;
+  uint64_t dataStart;
+  if (!LocateData(e, stream, dataStart)) {
+    ReportEntryError(index, fullName, "local header not found");
+    return 0;
+  }
+  std::string fname = target;
+  bool skip = false;
+  if (OnStartUnZip) OnStartUnZip(index, fname, skip);
+  if (skip) return 0;
+  std::string leaf = e.Filename();
+  platform::DirHandle chosen;
+  if (fname == target) {
+    const platform::TargetStatus status = openDirectory();
+    if (status == platform::TargetStatus::MeetsLink) return 0;
+    if (status != platform::TargetStatus::Ok) {
+      Skip(TSkipReason::CantCreate, fname, index);
+      return 0;
+    }
+  } else {
+    // The handler chose another place: its folder is taken as it is, like the target folder.
+    const std::string parent = platform::parentPath(fname);
+    if (platform::makeDirectories(parent)) chosen = platform::DirHandle::open(parent);
+    if (!chosen.valid()) {
+      Skip(TSkipReason::CantCreate, fname, index);
+      return 0;
+    }
+    dir = &chosen;
+    leaf = fname.substr(fname.find_last_of('/') + 1);
+  }
+  std::unique_ptr<ZipCrypto> crypto;
+  if (e.Encrypted() && !CheckPassword(index, e, *stream, dataStart, crypto)) {
+    Skip(TSkipReason::BadPassword, fname, index);
+    return 0;
+  }
+  // An existing name is judged by itself: a symbolic link there is replaced, never followed.
+  const platform::DirHandle::Entry existing = dir->entry(leaf);
+  if (existing.exists) {
+    bool overwrite = false;
+    switch (OverwriteMode) {
+      case TUZOverwriteMode::Always: overwrite = true; break;
+      case TUZOverwriteMode::Never: break;
+      case TUZOverwriteMode::ifNewer: overwrite = e.DosDateTime > existing.dosModified; break;
+      case TUZOverwriteMode::ifOlder: overwrite = e.DosDateTime < existing.dosModified; break;
+      case TUZOverwriteMode::Prompt:
+        if (OnPromptForOverwrite) OnPromptForOverwrite(overwrite, index, fname);
+        else if (OnAskYesNo) overwrite = OnAskYesNo("Replace existing file " + e.Filename() + "?", "File Exists Alert");
+        break;
+    }
+    if (!overwrite) {
+      Skip(TSkipReason::NoOverwrite, fname, index);
+      return 0;
+    }
+    if (existing.directory || (existing.readOnly && !ReplaceReadOnly)) {
+      Skip(TSkipReason::CantCreate, fname, index);
+      return 0;
+    }
+  }
+  const CompressionMethodInfo* method = findCompressionMethod(e.CompressionMethod);
+  if (!method) {
+    if (OnMessage) OnMessage("Unknown Compression Method", "Zip Error");
+    ReportEntryError(index, fullName, "Unknown Compression Method");
+    return 0;
+  }
+  std::unique_ptr<platform::PendingFile> out;
+  try {
+    out = std::make_unique<platform::PendingFile>(*dir, leaf);
+  } catch (const std::system_error&) {
+    Skip(TSkipReason::CantCreate, fname, index);
+    return 0;
+  }
+  const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, crypto.get(), out.get());
+  if (r.writeFailed) throw ECantWriteUCF("Cant write uncompressed file");
+  if (r.oversize) {
+    ReportEntryError(index, fullName, "File is larger than uncompressed size!");
+    return 0;
+  }
+  if (!out->finish(FlushFilesOnClose)) throw ECantWriteUCF("Cant write uncompressed file");
+  if (r.crc == e.Crc32 && r.written == e.UncompressedSize) {
+    out->setDosTime(e.DosDateTime);
+    if (RetainAttributes) out->applyAttributes(e.ExternalAttributes, e.Host() == kHostUnix);
+    if (!out->commit()) {
+      Skip(TSkipReason::CantCreate, fname, index);
+      return 0;
+    }
+    if (OnEndUnZip) OnEndUnZip(index, fname);
+    return 1;
+  }
+  out->discard();
+  if (e.Encrypted()) {
+    // The header check passes one wrong password in 256: ask again.
+    if (OnBadPassword) {
+      std::string newPassword = Password;
+      OnBadPassword(index, newPassword);
+      if (newPassword != Password) {
+        Password = newPassword;
+        retry = true;
+        return 0;
+      }
+    }
+    Skip(TSkipReason::BadPassword, fname, index);
+    return 0;
+  }
+  // Say what differs: a wrong size with a matching CRC is no CRC error.
+  if (r.written != e.UncompressedSize) ReportEntryError(index, fullName, sizeMismatch(r.written, e.UncompressedSize));
+  if (r.crc != e.Crc32 && OnBadCRC) OnBadCRC(r.crc, e.Crc32, index);
+  return 0;
+}
+
+bool TLMUnZip::TestEntry(int index, std::string& problem) {
+  EnsureDirectory();
+  const TZipHeaderInfo e = *Visible(index);
+  problem.clear();
+  if (e.Filename().empty()) return true;
+  const CompressionMethodInfo* method = findCompressionMethod(e.CompressionMethod);
+  if (!method) {
+    problem = "Unknown Compression Method";
+    return false;
+  }
+  for (;;) {
+    platform::TStream* stream;
+    uint64_t dataStart;
+    if (!LocateData(e, stream, dataStart)) {
+      problem = "local header not found";
+      return false;
+    }
+    std::unique_ptr<ZipCrypto> crypto;
+    if (e.Encrypted() && !CheckPassword(index, e, *stream, dataStart, crypto)) {
+      problem = "wrong password";
+      return false;
+    }
+    const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, crypto.get(), nullptr);
+    if (r.oversize) {
+      problem = "File is larger than uncompressed size!";
+      return false;
+    }
+    if (r.crc == e.Crc32 && r.written == e.UncompressedSize) return true;
+    if (e.Encrypted() && OnBadPassword) {
+      std::string newPassword = Password;
+      OnBadPassword(index, newPassword);
+      if (newPassword != Password) {
+        Password = newPassword;
+        continue;
+      }
+    }
+    std::string text;
+    if (r.status != DecodeStatus::Ok) {
+      text = decodeStatusText(r.status);
+    } else if (r.written != e.UncompressedSize) {
+      text = sizeMismatch(r.written, e.UncompressedSize);
+    } else {
+      char crc[64];
+      std::snprintf(crc, sizeof crc, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
+      text = crc;
+    }
+    problem = e.Encrypted() ? "wrong password or " + text : text;
+    return false;
+  }
+}
+
+}  // namespace lmzip::engine

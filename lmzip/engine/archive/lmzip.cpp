@@ -1,0 +1,259 @@
+// TLMZip: settings, operations and the write run as one pipeline (see lmzip.h):
+// expand -> plan -> write entries -> central directory -> commit.
+#include "lmzip/engine/archive/lmzip.h"
+
+#include <cstring>
+#include <system_error>
+
+#include "lmzip/engine/archive/entry_carry.h"
+#include "lmzip/engine/archive/lmzip_run.h"
+#include "lmzip/engine/archive/zip_format.h"
+#include "lmzip/engine/platform/files.h"
+#include "lmzip/engine/platform/source_files.h"
+#include "lmzip/engine/platform/system_random.h"
+
+namespace lmzip::engine {
+
+TLMZip::TLMZip() { RandomBytes = platform::systemRandomBytes; }
+TLMZip::~TLMZip() = default;
+
+void TLMZip::SetStorePaths(bool value) {
+  storePaths = value;
+  if (!value) storeVolumes = relativePaths = false;
+}
+
+void TLMZip::SetRelativePaths(bool value) {
+  relativePaths = value;
+  if (value) storePaths = Recurse = true;
+}
+
+void TLMZip::SetStoreVolumes(bool value) {
+  storeVolumes = value;
+  if (value) storePaths = true;
+}
+
+int TLMZip::Zip() {
+  if (FilesList.empty() || ZipName().find_first_not_of(" \t") == std::string::npos) return 0;
+  const int count = RunWrite(false);
+  if (OnZipComplete) OnZipComplete(count);
+  return count;
+}
+
+int TLMZip::DeleteEntries() {
+  if (ZipName().find_first_not_of(" \t") == std::string::npos) return 0;
+  if (SelectedCount() > 0) FilesList.clear();
+  return RunWrite(true);
+}
+
+int TLMZip::RunWrite(bool deleting) {
+  if (MultiZipInfo.MultiMode != TMultiMode::mmNone) {
+    throw EZipError("Writing multi-volume archives is not supported yet: " + ZipName());
+  }
+  BusyScope busyScope(*this);
+  ClearCancel();
+  const bool keepOpen = KeepZipOpen;
+  const TZipSortMode mode = SortMode();
+  KeepZipOpen = true;
+  SetSortMode(TZipSortMode::ByNone);
+  auto finish = [&] {
+    if (SortMode() != mode) SetSortMode(mode);
+    KeepZipOpen = keepOpen;
+    if (!keepOpen) ReleaseArchive();
+    FilesList.clear();
+  };
+  Run run(*this);
+  run.deleting = deleting;
+  try {
+    run.readExistingArchive();
+    if (!deleting) run.expand();
+    run.makePlan();
+    if (run.plan.changes()) {
+      if (!deleting && run.plan.filesToWrite > 0 && OnStartZipInfo) {
+        bool stop = false;
+        OnStartZipInfo(run.plan.filesToWrite, run.totalBytes, EndCentral(), stop);
+        if (stop) throw EUserCanceled("User canceled Zip operation");
+      }
+      run.writeEntries();
+      run.commit(run.writeCentralDirectory());
+    } else {
+      run.dispose();  // the archive already holds them as they are: nothing to write
+    }
+  } catch (...) {
+    run.out.reset();  // removes the temporary file; the archive was not touched
+    finish();
+    throw;
+  }
+  finish();
+  return run.count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stages
+
+void TLMZip::Run::readExistingArchive() {
+  archiveInfo = platform::fileInfo(z.ZipName(), true);
+  archiveExists = archiveInfo.kind == platform::FileKind::Regular;
+  if (archiveInfo.kind == platform::FileKind::Directory || archiveInfo.kind == platform::FileKind::Other) {
+    throw EZipError(z.ZipName() + " is not a file");
+  }
+  if (!archiveExists) {
+    z.ClearZip();
+    return;
+  }
+  // A file without an end record is no archive to add to: refusing it keeps its bytes, where an
+  // empty directory would have the run replace the file. A handler of OnInCompleteZip may still
+  // ask for the rebuild from local headers.
+  auto userHandler = z.OnInCompleteZip;
+  z.OnInCompleteZip = [&userHandler](TIncompleteZipMode& m) {
+    if (userHandler) userHandler(m);
+    if (m == TIncompleteZipMode::izAssumeMulti) m = TIncompleteZipMode::izAssumeNotAZip;
+  };
+  try {
+    z.EnsureDirectory();
+    const bool noEndRecord = z.Count() == 0 && archiveInfo.size > 0 && z.EndCentral().ZipCommentOffset == 0;
+    if (noEndRecord) z.ReadZip();  // read before without a handler: read again, now it is refused
+  } catch (...) {
+    z.OnInCompleteZip = userHandler;
+    throw;
+  }
+  z.OnInCompleteZip = userHandler;
+  if (z.MultiMode() != TMultiMode::mmNone) {
+    throw EZipError("Changing a multi-volume archive is not supported yet: " + z.ZipName());
+  }
+  old = z.entries.get();
+}
+
+void TLMZip::Run::expand() {
+  FileListSettings s;
+  s.rootDir = z.RootDir();
+  s.recurse = z.Recurse;
+  s.addDirEntries = z.AddDirEntriesOnRecurse;
+  s.followLinks = !z.StoreSymlinks;
+  s.names = {z.storePaths, z.relativePaths, z.RootDir()};
+  s.excludeList = z.ExcludeList;
+  std::set<std::string> existing;
+  if (z.ZipAction == TZipAction::zaFreshen) {
+    for (int i = 0; old && i < old->Count(); ++i) existing.insert(old->Items(i)->FullName());
+    s.onlyIfInArchive = [&existing](const std::string& name) { return existing.count(name) > 0; };
+  }
+  s.archive = archiveInfo;
+  s.checkCancel = [this] { z.CheckCancel(); };
+  s.noSuchFile = [this](const std::string& path) {
+    if (z.OnNoSuchFile) z.OnNoSuchFile(path);
+  };
+  s.skipped = [this](TSkipReason reason, const std::string& path) {
+    bool retry = false;
+    if (z.OnSkippingFile) z.OnSkippingFile(reason, path, -1, retry);
+  };
+  sources = expandFilesList(z.FilesList, s, totalBytes);
+}
+
+void TLMZip::Run::makePlan() {
+  static const TSortedZip kNoEntries(TZipSortMode::ByNone, dupError, false);
+  const TSortedZip& entries = old ? *old : kNoEntries;
+  if (deleting) {
+    plan = planDeleting(entries, z.FilesList, [this](const std::string& name) {
+      bool skip = false;
+      if (z.OnDeleteEntry) z.OnDeleteEntry(name, skip);
+      return skip;
+    });
+    count = plan.deletions;
+    return;
+  }
+  plan = planAdding(entries, sources, z.ZipAction, [this](TUpdateAction action, int entry) {
+    if (z.OnUpdate) z.OnUpdate(action, entry);
+  });
+  totalBytes = plan.bytesToWrite;
+  if (z.Dispose) {
+    for (int j : plan.keptSources) {
+      if (sources[j].kind != SourceKind::Directory) disposals.push_back(sources[j].path);
+    }
+  }
+}
+
+void TLMZip::Run::writeEntries() {
+  // A new archive is written beside its final name (same file system: the commit is a rename);
+  // a changed one in the temporary folder, as the archive's own folder may be another one.
+  const std::string folder =
+      archiveExists ? platform::temporaryDirectory(z.TempPath) : platform::parentPath(z.ZipName());
+  try {
+    out = std::make_unique<platform::TTempFile>(folder);
+  } catch (const std::system_error& e) {
+    throw EZipError(std::string(e.what()));
+  }
+  written = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
+  for (const PlanStep& step : plan.steps) {
+    switch (step.kind) {
+      case PlanStep::Kind::Carry:
+        carry(*old->Items(step.entry));
+        break;
+      case PlanStep::Kind::Replace:
+        if (add(step.source)) ++count;
+        else carry(*old->Items(step.entry));  // the file could not be read: the entry stays
+        break;
+      case PlanStep::Kind::Add:
+        if (add(step.source)) ++count;
+        break;
+      case PlanStep::Kind::Delete:
+        break;
+    }
+  }
+}
+
+TEndCentral TLMZip::Run::writeCentralDirectory() {
+  TEndCentral end;
+  if (archiveExists) {
+    // The archive comment travels with the end record.
+    const std::string comment = z.ZipComment();
+    if (!comment.empty()) end.SetZipComment(comment);
+  }
+  end.CentralDirOffset = out->Position();
+  for (int i = 0; i < written->Count(); ++i) {
+    TZipHeaderInfo& e = *written->Items(i);
+    const uint64_t at = out->Position();
+    std::string raw;
+    if (const TZipHeaderInfo* from = carriedFrom[static_cast<size_t>(i)]) {
+      raw = carriedCentralRecord(z.ArchiveStream(), *from, e.LocalHeaderOffset, e.FileComment());
+    }
+    if (!raw.empty()) out->Write(raw.data(), raw.size());
+    else e.WriteCentralRecord(*out);
+    e.CentralRecordOffset = at;
+  }
+  end.CentralDirSize = out->Position() - end.CentralDirOffset;
+  end.EntriesThisDisk = end.TotalEntries = static_cast<uint64_t>(written->Count());
+  end.ZipCommentOffset = out->Position() + kEndRecordSize;
+  end.WriteEndRecord(*out);
+  out->Flush();
+  checkOutput();
+  return end;
+}
+
+void TLMZip::Run::commit(const TEndCentral& end) {
+  const std::string target = archiveExists ? platform::resolveExistingFile(z.ZipName()) : z.ZipName();
+  try {
+    out->MoveTo(target, platform::filePermissionsOr(target));
+  } catch (const std::system_error& e) {
+    const std::string text = "Could not copy from " + out->Path() + " -> " + target;
+    if (z.OnMessage) z.OnMessage(text, "Error");
+    throw EZipError(text + " (" + e.what() + ")");
+  }
+  out.reset();
+  z.InstallDirectory(std::move(written), end);
+  dispose();
+}
+
+void TLMZip::Run::dispose() {
+  for (const auto& path : disposals) {
+    bool skip = false;
+    if (z.OnDisposeFile) z.OnDisposeFile(path, skip);
+    if (!skip) platform::removeFile(path);
+  }
+}
+
+void TLMZip::Run::checkOutput() {
+  if (out->Error() != 0) {
+    throw ENotEnoughRoom("Not enough room to write archive (" + std::string(std::strerror(out->Error())) + ")");
+  }
+}
+
+}  // namespace lmzip::engine

@@ -1,0 +1,123 @@
+// TLMZip: the zip writer component. It inherits the reader TLMUnZip (directory, extraction, events)
+// and creates archives, adds, replaces and deletes entries. Every change rewrites the whole archive
+// in one pipeline:
+//
+//   expand FilesList -> plan (carry / replace / add / delete each entry) -> write the entries into
+//   a temporary file -> central directory and end record -> commit (replace the archive)
+//
+// Kept entries are copied as stored: local header, extra fields, data, data descriptor, central
+// record and comment, byte for byte (only where the entry now lies changes), so that an entry is
+// carried intact whatever its method or password. The archive is replaced only at the very end of
+// a successful run; a failure or a cancel leaves it byte for byte as it was and removes the
+// temporary file. The directory of the component becomes the new one only on success.
+//
+// Events are optional callbacks, called only when assigned (the reader's events apply too:
+// OnFilePercentDone, OnTotalPercentDone, OnSkippingFile, OnProcessMessages, OnMessage). Failures
+// of a run are raised as the EZipError family (and std::overflow_error for what needs Zip64);
+// per-file problems go to OnNoSuchFile and OnSkippingFile and the run goes on. Not thread-safe:
+// one component per thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lmzip/engine/archive/lmunzip.h"
+
+namespace lmzip::engine {
+
+enum class TZipAction {
+  zaUpdate,   // add new files; replace an entry when its file is newer
+  zaReplace,  // add new files; replace every entry that has a file
+  zaFreshen,  // replace entries whose file is newer; add nothing new
+};
+
+// OnUpdate's action: an existing entry is about to be replaced by its file (0), or it matched a
+// file and stays unchanged (1).
+enum class TUpdateAction { Replace = 0, Keep = 1 };
+
+// Multi-volume writing. Accepted for the component's interface; only MultiMode mmNone is written
+// now (a run with another mode raises EZipError).
+struct TMultiZipInfo {
+  TMultiMode MultiMode = TMultiMode::mmNone;
+  uint64_t BlockSize = 1457600;
+  uint64_t FirstBlockSize = 1457600;
+  uint64_t SaveOnFirstDisk = 0;
+  bool SaveZipInfoOnFirstDisk = false;
+  bool CheckDiskLabels = true;   // no volume labels on this platform: no effect
+  bool WriteDiskLabels = true;   // no volume labels on this platform: no effect
+};
+
+class TLMZip : public TLMUnZip {
+ public:
+  TLMZip();
+  ~TLMZip() override;
+
+  // ---- Writer settings ----------------------------------------------------------------------
+  int PackLevel = 6;            // 0 stores, 1..9 deflate levels
+  bool Recurse = false;         // patterns descend into subdirectories
+  bool Dispose = false;         // delete each added source file after a successful run
+  TZipAction ZipAction = TZipAction::zaUpdate;
+  TMultiZipInfo MultiZipInfo;
+  std::string TempPath;         // folder of the temporary file; empty or missing: $TMPDIR, /tmp
+  std::vector<std::string> ExcludeList;     // files never added (patterns)
+  std::vector<std::string> NoCompressList;  // files stored without compression (patterns)
+  bool AddDirEntriesOnRecurse = false;      // an entry for every directory the walk enters
+  // No counterpart on this platform, accepted and without effect: short names do not exist, and
+  // every file counts as having its archive attribute set (so none is skipped and none changed).
+  bool Store83Names = false;
+  bool SkipIfArchiveBitNotSet = false;
+  bool ResetArchiveBitOnZip = false;
+  // This platform's addition: store a symbolic link as a link (its mode and, as data, the text it
+  // points to, as Info-ZIP does) instead of following it to what it points to (the default).
+  // Following never loops: a directory met again below itself is skipped (LinkLoop).
+  bool StoreSymlinks = false;
+  // The source of the ten random bytes of each encryption header; by default the system's
+  // cryptographic generator (getrandom). Tests install a fixed one to get identical archives.
+  std::function<void(uint8_t* buffer, size_t size)> RandomBytes;
+
+  // Coupled settings: StorePaths false also clears StoreVolumes and RelativePaths; RelativePaths
+  // true also sets StorePaths and Recurse; StoreVolumes true also sets StorePaths. StoreVolumes
+  // has no other effect here (there are no drive letters).
+  bool StorePaths() const { return storePaths; }
+  void SetStorePaths(bool value);
+  bool RelativePaths() const { return relativePaths; }
+  void SetRelativePaths(bool value);
+  bool StoreVolumes() const { return storeVolumes; }
+  void SetStoreVolumes(bool value);
+
+  // ---- Writer events ------------------------------------------------------------------------
+  std::function<void(int NumFiles, uint64_t TotalBytes, const TEndCentral& EndCentralRecord, bool& StopNow)>
+      OnStartZipInfo;
+  std::function<void(const std::string& FName, TZipHeaderInfo& ZipHeader, bool& Skip)> OnStartZip;
+  std::function<void(const std::string& FName, uint64_t UncompressedSize, uint64_t CompressedSize,
+                     uint64_t CurrentZipSize)>
+      OnEndZip;
+  std::function<void(TUpdateAction UDAction, int FileIndex)> OnUpdate;
+  std::function<void(const std::string& FName, bool& Skip)> OnDeleteEntry;
+  std::function<void(const std::string& FName)> OnNoSuchFile;
+  std::function<void(const std::string& FName, bool& Skip)> OnDisposeFile;
+  std::function<void(int FileCount)> OnZipComplete;
+  std::function<void(int DiskNum)> OnPrepareNextDisk;  // multi-volume writing: not called yet
+
+  // ---- Operations -----------------------------------------------------------------------------
+  // Adds FilesList to the archive ZipName (created when missing): files, directories ("dir/"),
+  // patterns ("|" no recursion, ">" recursion). Returns the number of entries added or replaced;
+  // 0 without doing anything when FilesList is empty or ZipName blank. Calls OnZipComplete.
+  int Zip();
+  // Deletes the selected entries, or when none is selected those FilesList chooses (patterns
+  // against the stored path, or the name alone when the pattern has no "/"; exact names).
+  // Returns the number deleted.
+  int DeleteEntries();
+
+ private:
+  struct Run;
+  int RunWrite(bool deleting);
+
+  bool storePaths = false;
+  bool relativePaths = false;
+  bool storeVolumes = false;
+};
+
+}  // namespace lmzip::engine

@@ -1,0 +1,187 @@
+// TLMZip's write run, entry by entry: carrying an existing entry as stored, and adding a file,
+// directory or symbolic link as a new entry (local header, data through the entry compressor,
+// final local header).
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+#include "lmzip/engine/archive/entry_carry.h"
+#include "lmzip/engine/archive/lmzip_run.h"
+#include "lmzip/engine/archive/zip_format.h"
+#include "lmzip/engine/platform/attributes.h"
+#include "lmzip/engine/platform/dos_time.h"
+#include "lmzip/engine/platform/source_files.h"
+
+namespace lmzip::engine {
+
+namespace {
+
+std::string fileNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The archive as a sink for an entry's data: its write failures stay in the stream's error state.
+class OutputSink : public ByteSink {
+ public:
+  explicit OutputSink(platform::TTempFile& out) : out(out) {}
+  bool write(const uint8_t* data, size_t size) override { return out.Write(data, size) == size; }
+
+ private:
+  platform::TTempFile& out;
+};
+
+}  // namespace
+
+void TLMZip::Run::record(const TZipHeaderInfo& e, const TZipHeaderInfo* from) {
+  auto copy = std::make_unique<TZipHeaderInfo>(e);
+  copy->Selected = copy->ToProcess = false;
+  written->Add(copy.get());
+  copy.release();
+  carriedFrom.push_back(from);
+  names.insert(e.FullName());
+}
+
+void TLMZip::Run::carry(const TZipHeaderInfo& e) {
+  TZipHeaderInfo moved = e;
+  moved.LocalHeaderOffset = out->Position();
+  moved.DiskNumberStart = 0;
+  carryEntryData(z.ArchiveStream(), e, *out, [this] { z.CheckCancel(); });
+  checkOutput();
+  record(moved, &e);
+}
+
+void TLMZip::Run::skipFile(TSkipReason reason, const std::string& path, uint64_t size) {
+  totalBytes -= std::min(totalBytes, size);
+  bool retry = false;
+  if (z.OnSkippingFile) z.OnSkippingFile(reason, path, -1, retry);
+}
+
+bool TLMZip::Run::openInput(const SourceFile& src, EntryInput& input) {
+  input.info = src.info;
+  if (src.kind == SourceKind::File) {
+    for (;;) {
+      input.file = std::make_unique<platform::InputFile>(src.path, !z.StoreSymlinks);
+      if (input.file->valid()) break;
+      const int error = input.file->error();
+      if (error == ENOENT) {  // vanished since the list was made: skipped silently
+        totalBytes -= std::min(totalBytes, src.info.size);
+        return false;
+      }
+      const TSkipReason reason = error == EINVAL || error == EISDIR ? TSkipReason::NotAFile : TSkipReason::CantOpen;
+      bool retry = false;
+      if (z.OnSkippingFile) z.OnSkippingFile(reason, src.path, -1, retry);
+      if (!retry || reason != TSkipReason::CantOpen) {
+        totalBytes -= std::min(totalBytes, src.info.size);
+        return false;
+      }
+    }
+    input.info = input.file->info();
+  } else if (src.kind == SourceKind::Link) {
+    if (!platform::readLinkTarget(src.path, input.linkText)) {
+      skipFile(TSkipReason::CantOpen, src.path, src.info.size);
+      return false;
+    }
+    input.text = std::make_unique<MemorySource>(input.linkText.data(), input.linkText.size());
+    input.info.size = input.linkText.size();
+  }
+  if (input.info.size > kZip64Marker32 - 1) {
+    throw std::overflow_error(src.path + ": " + std::to_string(input.info.size) +
+                              " bytes need Zip64, which is not written yet");
+  }
+  return true;
+}
+
+TZipHeaderInfo TLMZip::Run::newRecord(const SourceFile& src, const platform::FileInfo& info, std::time_t& mtime) {
+  TZipHeaderInfo e;
+  e.VersionMadeBy = kVersionMadeByUnix;
+  e.VersionNeeded = kVersionNeeded;
+  e.SetFullName(src.storedName);
+  // A listed directory that does not exist gets an entry of the current time.
+  const bool missing = info.kind == platform::FileKind::Missing;
+  const uint32_t mode = missing ? (S_IFDIR | platform::defaultFilePermissions() | 0111) : info.mode;
+  mtime = missing ? std::time(nullptr) : info.mtime;
+  e.DosDateTime = platform::timeToDos(mtime);
+  e.ExternalAttributes = ((mode & 0xFFFFu) << 16) | platform::dosAttributes(mode, fileNameOf(src.path));
+  e.UncompressedSize = info.size;
+  e.InternalAttributes = 2;  // not known until the encoder has seen the data
+  e.DiskNumberStart = 0;
+  if (src.kind == SourceKind::Directory) {
+    e.CompressionMethod = 0;
+    e.Crc32 = 0;
+    e.UncompressedSize = 0;
+    e.InternalAttributes = 0;
+  }
+  return e;
+}
+
+void TLMZip::Run::writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input) {
+  EntryCompression settings;
+  settings.level = matchesFileList(z.NoCompressList, src.path) ? 0 : z.PackLevel;
+  settings.password = z.Password;
+  settings.randomBytes = z.RandomBytes;
+  settings.beforePiece = [this] { z.CheckCancel(); };
+  const uint64_t size = e.UncompressedSize;
+  auto progress = [this, size](uint64_t read) {
+    z.CheckCancel();
+    if (z.OnFilePercentDone) z.OnFilePercentDone(size ? static_cast<int>(std::min(read, size) * 100 / size) : 100);
+    if (z.OnTotalPercentDone && totalBytes) {
+      z.OnTotalPercentDone(static_cast<int>(std::min(doneBytes + read, totalBytes) * 100 / totalBytes));
+    }
+  };
+  OutputSink sink(*out);
+  const CompressedEntry r = compressor.compress(*input.source(), sink, settings, progress);
+  if (r.error) std::rethrow_exception(r.error);
+  if (r.status == DecodeStatus::SourceFailed) {
+    throw EZipError("Cannot read " + src.path + ": " + std::strerror(input.file ? input.file->error() : EIO));
+  }
+  checkOutput();
+  if (r.changedWhileRead) throw EZipError(src.path + " changed while it was being added");
+  doneBytes += r.uncompressedSize;
+  e.Crc32 = r.crc32;
+  e.UncompressedSize = r.uncompressedSize;
+  e.CompressedSize = r.compressedSize;
+  e.CompressionMethod = r.method;
+  e.Flags = static_cast<uint16_t>((e.Flags & ~7u) | r.flags);
+  e.InternalAttributes = r.internalAttributes;
+  // The local header again, now with the final values.
+  const uint64_t end = out->Position();
+  out->Seek(e.LocalHeaderOffset);
+  e.WriteLocalHeader(*out);
+  out->Seek(end);
+  checkOutput();
+}
+
+bool TLMZip::Run::add(int index) {
+  const SourceFile& src = sources[static_cast<size_t>(index)];
+  EntryInput input;
+  if (!openInput(src, input)) return false;
+  std::time_t mtime;
+  TZipHeaderInfo e = newRecord(src, input.info, mtime);
+  if (names.count(e.FullName())) {
+    skipFile(TSkipReason::DuplicateName, src.path, e.UncompressedSize);
+    return false;
+  }
+  bool skip = false;
+  if (z.OnStartZip) z.OnStartZip(src.path, e, skip);
+  if (skip) {
+    totalBytes -= std::min(totalBytes, e.UncompressedSize);
+    return false;
+  }
+  const std::string timestamp = extendedTimestampExtra(mtime);
+  e.SetLocalExtra(timestamp);
+  e.SetCentralExtra(timestamp);
+  e.WriteLocalHeader(*out);  // provisional: sizes and CRC follow the data
+  checkOutput();
+  if (src.kind != SourceKind::Directory) writeData(e, src, input);
+  if (z.OnEndZip) z.OnEndZip(src.path, e.UncompressedSize, e.CompressedSize, out->Position());
+  record(e, nullptr);
+  if (z.Dispose && src.kind != SourceKind::Directory) disposals.push_back(src.path);
+  return true;
+}
+
+}  // namespace lmzip::engine

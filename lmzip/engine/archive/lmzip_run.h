@@ -1,0 +1,76 @@
+// Internal to TLMZip: the state of one write run and its stages (lmzip.cpp runs the pipeline,
+// lmzip_entries.cpp writes the entries). Not for other engine code.
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lmzip/engine/archive/entry_compressor.h"
+#include "lmzip/engine/archive/file_list.h"
+#include "lmzip/engine/archive/lmzip.h"
+#include "lmzip/engine/archive/write_plan.h"
+#include "lmzip/engine/platform/source_files.h"
+#include "lmzip/engine/platform/temp_file.h"
+
+namespace lmzip::engine {
+
+// What a new entry reads its data from: the file, or the text of a symbolic link stored as one.
+struct EntryInput {
+  std::unique_ptr<platform::InputFile> file;
+  std::string linkText;
+  std::unique_ptr<MemorySource> text;
+  platform::FileInfo info;  // as opened (a link: its text's length)
+  RewindableSource* source() { return file ? static_cast<RewindableSource*>(file.get()) : text.get(); }
+};
+
+struct TLMZip::Run {
+  explicit Run(TLMZip& zip) : z(zip) {}
+
+  TLMZip& z;
+  bool deleting = false;
+  bool archiveExists = false;
+  platform::FileInfo archiveInfo;
+  const TSortedZip* old = nullptr;  // the existing archive's directory, physical order
+  std::vector<SourceFile> sources;
+  uint64_t totalBytes = 0;  // bytes to read (progress), less what was skipped
+  uint64_t doneBytes = 0;
+  WritePlan plan;
+
+  std::unique_ptr<platform::TTempFile> out;
+  // The new directory in physical order, and for each of its entries the old entry it was carried
+  // from (nullptr for a new one).
+  std::unique_ptr<TSortedZip> written;
+  std::vector<const TZipHeaderInfo*> carriedFrom;
+  std::set<std::string> names;  // stored names in the new archive
+  std::vector<std::string> disposals;
+  EntryCompressor compressor;
+  int count = 0;  // entries added, replaced or deleted
+
+  // Stages, in order.
+  void readExistingArchive();
+  void expand();
+  void makePlan();
+  void writeEntries();
+  TEndCentral writeCentralDirectory();
+  void commit(const TEndCentral& end);
+  // Deletes the files collected for Dispose (after success only).
+  void dispose();
+
+  // One step each.
+  void carry(const TZipHeaderInfo& e);
+  // Writes source `index` as a new entry; false when it was skipped (for a replacement: the old
+  // entry must then stay).
+  bool add(int index);
+  // The parts of add: the file opened (false: skipped), its record, its data and final header.
+  bool openInput(const SourceFile& src, EntryInput& input);
+  TZipHeaderInfo newRecord(const SourceFile& src, const platform::FileInfo& info, std::time_t& mtime);
+  void writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input);
+  void record(const TZipHeaderInfo& e, const TZipHeaderInfo* from);
+  void checkOutput();
+  void skipFile(TSkipReason reason, const std::string& path, uint64_t size);
+};
+
+}  // namespace lmzip::engine

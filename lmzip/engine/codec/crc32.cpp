@@ -1,0 +1,158 @@
+// CRC-32 of the zip format (PKWARE APPNOTE 4.4.7): polynomial 0xEDB88320 in reflected form.
+//
+// Three ways to the same value, chosen by length and by what the processor offers:
+// - one table lookup per byte, for the few bytes at the ends of a buffer;
+// - "slicing by 8": eight tables, eight bytes per step, when carry-less multiplication is missing;
+// - folding with carry-less multiplication (PCLMULQDQ), 64 bytes per step. The running 128-bit
+//   remainder is multiplied forward by x^512 (or x^128) modulo the polynomial and added to the next
+//   data; the last 16-byte remainder is then fed through the table like ordinary message bytes.
+// Every table and folding constant is computed at compile time from the polynomial.
+#include "lmzip/engine/codec/crc32.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LMZIP_CRC32_CLMUL 1
+#endif
+
+namespace lmzip::engine {
+namespace {
+
+constexpr uint32_t kPolyReflected = 0xEDB88320u;
+
+using Tables = std::array<std::array<uint32_t, 256>, 8>;
+
+// tables[0] is the classic byte table; tables[k][b] is the CRC of byte b followed by k zero bytes.
+constexpr Tables makeTables() {
+  Tables t{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? kPolyReflected ^ (c >> 1) : c >> 1;
+    t[0][i] = c;
+  }
+  for (size_t k = 1; k < 8; ++k) {
+    for (size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+  }
+  return t;
+}
+
+constexpr Tables kTables = makeTables();
+
+inline uint32_t bytewise(uint32_t crc, const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) crc = kTables[0][(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return crc;
+}
+
+// Works on the inverted register (no pre- or post-inversion).
+uint32_t sliceBy8(uint32_t crc, const uint8_t* p, size_t n) {
+  while (n >= 8) {
+    uint32_t lo;
+    uint32_t hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + 4, 4);
+    if constexpr (std::endian::native != std::endian::little) {
+      lo = __builtin_bswap32(lo);
+      hi = __builtin_bswap32(hi);
+    }
+    lo ^= crc;
+    crc = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^ kTables[5][(lo >> 16) & 0xFF] ^
+          kTables[4][lo >> 24] ^ kTables[3][hi & 0xFF] ^ kTables[2][(hi >> 8) & 0xFF] ^
+          kTables[1][(hi >> 16) & 0xFF] ^ kTables[0][hi >> 24];
+    p += 8;
+    n -= 8;
+  }
+  return bytewise(crc, p, n);
+}
+
+#ifdef LMZIP_CRC32_CLMUL
+
+// x^n mod P in the reflected 33-bit form that a carry-less multiply of reflected data expects:
+// the 32-bit remainder bit-reversed and shifted left by one.
+constexpr uint64_t foldConstant(unsigned n) {
+  uint64_t v = 1;  // normal (non-reflected) representation, degree < 32
+  for (unsigned i = 0; i < n; ++i) {
+    v <<= 1;
+    if (v & (uint64_t{1} << 32)) v ^= 0x104C11DB7u;
+  }
+  uint64_t r = 0;
+  for (int b = 0; b < 32; ++b) {
+    if (v & (uint64_t{1} << b)) r |= uint64_t{1} << (31 - b);
+  }
+  return r << 1;
+}
+
+// Folding a 128-bit remainder forward by D bits multiplies its low half by x^(D+32) and its high
+// half by x^(D-32) (modulo the polynomial, in the reflected forms above).
+constexpr uint64_t kFold512Low = foldConstant(512 + 32);
+constexpr uint64_t kFold512High = foldConstant(512 - 32);
+constexpr uint64_t kFold128Low = foldConstant(128 + 32);
+constexpr uint64_t kFold128High = foldConstant(128 - 32);
+static_assert(kFold512Low == 0x154442BD4 && kFold512High == 0x1C6E41596);
+static_assert(kFold128Low == 0x1751997D0 && kFold128High == 0x0CCAA009E);
+
+__attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i acc, __m128i k, __m128i data) {
+  __m128i lo = _mm_clmulepi64_si128(acc, k, 0x00);
+  __m128i hi = _mm_clmulepi64_si128(acc, k, 0x11);
+  return _mm_xor_si128(_mm_xor_si128(lo, hi), data);
+}
+
+// Requires n >= 64. Returns the inverted register like sliceBy8.
+__attribute__((target("pclmul,sse2"))) uint32_t clmulFold(uint32_t crc, const uint8_t* p, size_t n) {
+  const __m128i k512 =
+      _mm_set_epi64x(static_cast<long long>(kFold512High), static_cast<long long>(kFold512Low));
+  const __m128i k128 =
+      _mm_set_epi64x(static_cast<long long>(kFold128High), static_cast<long long>(kFold128Low));
+  auto load = [](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+
+  // The register enters as the first four message bytes XORed with it.
+  __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+  __m128i x1 = load(p + 16);
+  __m128i x2 = load(p + 32);
+  __m128i x3 = load(p + 48);
+  p += 64;
+  n -= 64;
+  while (n >= 64) {
+    x0 = fold(x0, k512, load(p));
+    x1 = fold(x1, k512, load(p + 16));
+    x2 = fold(x2, k512, load(p + 32));
+    x3 = fold(x3, k512, load(p + 48));
+    p += 64;
+    n -= 64;
+  }
+  x1 = fold(x0, k128, x1);
+  x2 = fold(x1, k128, x2);
+  x3 = fold(x2, k128, x3);
+  while (n >= 16) {
+    x3 = fold(x3, k128, load(p));
+    p += 16;
+    n -= 16;
+  }
+  alignas(16) uint8_t rest[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(rest), x3);
+  return sliceBy8(sliceBy8(0, rest, 16), p, n);
+}
+
+bool haveClmul() {
+  static const bool have = __builtin_cpu_supports("pclmul");
+  return have;
+}
+
+#endif
+
+}  // namespace
+
+uint32_t crc32Byte(uint32_t crc, uint8_t byte) { return kTables[0][(crc ^ byte) & 0xFF] ^ (crc >> 8); }
+
+uint32_t crc32(uint32_t crc, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  crc = ~crc;
+#ifdef LMZIP_CRC32_CLMUL
+  if (size >= 64 && haveClmul()) return ~clmulFold(crc, p, size);
+#endif
+  return ~sliceBy8(crc, p, size);
+}
+
+}  // namespace lmzip::engine

@@ -1,0 +1,176 @@
+// Block output of the deflate encoder: the tally's early cut-off, the text/binary classification,
+// the choice between a stored, a fixed-code and a dynamic-code block (RFC 1951 3.2.3 to 3.2.7), and
+// the bits of each.
+#include <cstring>
+
+#include "lmzip/engine/codec/deflate_state.h"
+
+namespace lmzip::engine {
+
+// Whether the current block should end after the item just tallied (every 4096th item).
+bool DeflateEncoder::State::blockFullCheck() {
+  if (level > 2 && (items & 0xFFF) == 0) {
+    // Every 4096 items: a block of mostly literals whose estimated size is already below half of
+    // its input is closed early, so that the next block gets codes of its own.
+    uint64_t outBits = static_cast<uint64_t>(items) * 8;
+    for (int code = 0; code < kDistCodes; ++code) {
+      outBits += static_cast<uint64_t>(distFreq[code]) * (5 + kSymbols.distExtra[code]);
+    }
+    uint64_t outBytes = outBits >> 3;
+    uint64_t inBytes = static_cast<uint64_t>(static_cast<long>(strstart) - blockStart);
+    if (matches < items / 2 && outBytes < inBytes / 2) return true;
+  }
+  return items == kLitBufSize - 1 || matches == kDistBufSize;
+}
+
+// Text when bytes 7..127 outnumber the others (0..6, 128..255) at least four to one.
+void DeflateEncoder::State::classify() {
+  uint64_t binary = 0;
+  uint64_t text = 0;
+  for (int c = 0; c < 7; ++c) binary += litFreq[c];
+  for (int c = 7; c < 128; ++c) text += litFreq[c];
+  for (int c = 128; c < kLiterals; ++c) binary += litFreq[c];
+  internalAttributes = binary <= text / 4 ? 1 : 0;
+}
+
+// Builds the three trees of a dynamic block and returns its size in bits without the 3-bit block
+// header. The highest used symbol of each alphabet comes back through the arguments.
+uint64_t DeflateEncoder::State::buildDynamicTrees(int& litMax, int& distMax, int& bitLengthMax) {
+  litMax = treeBuilder.build(litFreq, kLitCodes, kMaxBits, litLengths);
+  distMax = treeBuilder.build(distFreq, kDistCodes, kMaxBits, distLengths);
+  std::memset(bitLengthFreq, 0, sizeof bitLengthFreq);
+  auto count = [this](int symbol, unsigned, unsigned) { ++bitLengthFreq[symbol]; };
+  forEachLengthRun(litLengths, litMax, count);
+  forEachLengthRun(distLengths, distMax, count);
+  treeBuilder.build(bitLengthFreq, kBitLengthCodes, kMaxBitLengthBits, bitLengthLengths);
+  // The header lists code-length code lengths in kSymbols.bitLengthOrder, at least four of them;
+  // trailing zero lengths are left out.
+  bitLengthMax = kBitLengthCodes - 1;
+  while (bitLengthMax >= 3 && bitLengthLengths[kSymbols.bitLengthOrder[bitLengthMax]] == 0) {
+    --bitLengthMax;
+  }
+  uint64_t size = 5 + 5 + 4 + 3 * static_cast<uint64_t>(bitLengthMax + 1);
+  for (int n = 0; n < kBitLengthCodes; ++n) {
+    size += static_cast<uint64_t>(bitLengthFreq[n]) * (bitLengthLengths[n] + kSymbols.bitLengthExtra[n]);
+  }
+  for (int n = 0; n <= kLiterals; ++n) size += static_cast<uint64_t>(litFreq[n]) * litLengths[n];
+  for (int code = 0; code < kLengthCodes; ++code) {
+    size += static_cast<uint64_t>(litFreq[kLiterals + 1 + code]) *
+            (litLengths[kLiterals + 1 + code] + kSymbols.lengthExtra[code]);
+  }
+  for (int code = 0; code < kDistCodes; ++code) {
+    size += static_cast<uint64_t>(distFreq[code]) * (distLengths[code] + kSymbols.distExtra[code]);
+  }
+  return size;
+}
+
+void DeflateEncoder::State::sendDynamicHeader(int litMax, int distMax, int bitLengthMax) {
+  bits.putBits(static_cast<unsigned>(litMax + 1 - 257), 5);
+  bits.putBits(static_cast<unsigned>(distMax + 1 - 1), 5);
+  bits.putBits(static_cast<unsigned>(bitLengthMax + 1 - 4), 4);
+  bits.flushBits();
+  for (int rank = 0; rank <= bitLengthMax; ++rank) {
+    bits.putBits(bitLengthLengths[kSymbols.bitLengthOrder[rank]], 3);
+    bits.flushBits();
+  }
+  auto send = [this](int symbol, unsigned extra, unsigned extraBits) {
+    bits.putBits(bitLengthCodes[symbol].bits, bitLengthCodes[symbol].length);
+    bits.putBits(extra, extraBits);
+    bits.flushBits();
+  };
+  forEachLengthRun(litLengths, litMax, send);
+  forEachLengthRun(distLengths, distMax, send);
+}
+
+void DeflateEncoder::State::sendItems(const HuffCode* lit, const HuffCode* dist) {
+  // Each match length's code with its extra bits behind it, as one bit string.
+  uint32_t lengthBits[kMaxMatch - kMinMatch + 1];
+  uint8_t lengthCount[kMaxMatch - kMinMatch + 1];
+  for (unsigned n = 0; n <= kMaxMatch - kMinMatch; ++n) {
+    unsigned lc = kSymbols.lengthCode[n];
+    const HuffCode& code = lit[kLiterals + 1 + lc];
+    lengthBits[n] = code.bits | (n - kSymbols.baseLength[lc]) << code.length;
+    lengthCount[n] = static_cast<uint8_t>(code.length + kSymbols.lengthExtra[lc]);
+  }
+  BitWriter::Local out = bits.local();
+  for (unsigned i = 0; i < items; ++i) {
+    const uint32_t item = itemBuf[i];
+    const unsigned d = item >> 8;
+    const unsigned c = item & 0xFF;
+    if (d == 0) {
+      BitWriter::put(out, lit[c].bits, lit[c].length);
+    } else {
+      BitWriter::put(out, lengthBits[c], lengthCount[c]);
+      const unsigned dc = distanceCode(d);
+      BitWriter::put(out, dist[dc].bits | ((d - 1) - kSymbols.baseDist[dc]) << dist[dc].length,
+                     dist[dc].length + kSymbols.distExtra[dc]);
+    }
+    bits.flush(out);
+  }
+  BitWriter::put(out, lit[kEndBlock].bits, lit[kEndBlock].length);
+  bits.flush(out);
+  bits.commit(out);
+}
+
+void DeflateEncoder::State::flushBlock(bool last) {
+  const uint64_t storedLength = static_cast<uint64_t>(static_cast<long>(strstart) - blockStart);
+  // The block's bytes are needed for a stored block; they are gone once the window slid past them.
+  const uint8_t* blockBytes = blockStart >= 0 ? window + blockStart : nullptr;
+  litFreq[kEndBlock] = 1;
+  if (firstBlock) {
+    classify();
+    firstBlock = false;
+  }
+  int litMax = 0;
+  int distMax = 0;
+  int bitLengthMax = 0;
+  const uint64_t dynamicBits = buildDynamicTrees(litMax, distMax, bitLengthMax);
+  const FixedCodes& fixed = fixedCodes();
+  uint64_t fixedBits = 0;
+  for (int n = 0; n <= kLiterals; ++n) fixedBits += static_cast<uint64_t>(litFreq[n]) * fixed.litLengths[n];
+  for (int code = 0; code < kLengthCodes; ++code) {
+    fixedBits += static_cast<uint64_t>(litFreq[kLiterals + 1 + code]) *
+                 (fixed.litLengths[kLiterals + 1 + code] + kSymbols.lengthExtra[code]);
+  }
+  for (int code = 0; code < kDistCodes; ++code) {
+    fixedBits += static_cast<uint64_t>(distFreq[code]) * (fixed.distLengths[code] + kSymbols.distExtra[code]);
+  }
+  const uint64_t fixedBytes = (fixedBits + 3 + 7) >> 3;
+  uint64_t optimalBytes = (dynamicBits + 3 + 7) >> 3;
+  if (fixedBytes <= optimalBytes) optimalBytes = fixedBytes;
+  const unsigned lastBit = last ? 1 : 0;
+
+  if (storedLength <= optimalBytes && last && bits.empty() && blockBytes != nullptr) {
+    // The whole entry is this one block and deflating cannot shrink it: keep the bytes as they are
+    // and let the entry be stored.
+    bits.putBytes(blockBytes, storedLength);
+    storedWhole = true;
+  } else if (storedLength + 4 <= optimalBytes && blockBytes != nullptr && storedLength <= 0xFFFF) {
+    bits.putBits((kStoredBlock << 1) | lastBit, 3);
+    bits.alignToByte();
+    bits.putBits(storedLength, 16);
+    bits.putBits(~storedLength & 0xFFFF, 16);
+    bits.flushBits();
+    bits.putBytes(blockBytes, storedLength);
+  } else if (fixedBytes == optimalBytes) {
+    bits.putBits((kFixedBlock << 1) | lastBit, 3);
+    sendItems(fixed.lit.data(), fixed.dist.data());
+  } else {
+    bits.putBits((kDynamicBlock << 1) | lastBit, 3);
+    assignCodes(litLengths, kLitCodes, litCodes);
+    assignCodes(distLengths, kDistCodes, distCodes);
+    assignCodes(bitLengthLengths, kBitLengthCodes, bitLengthCodes);
+    sendDynamicHeader(litMax, distMax, bitLengthMax);
+    sendItems(litCodes, distCodes);
+  }
+  std::memset(litFreq, 0, sizeof litFreq);
+  std::memset(distFreq, 0, sizeof distFreq);
+  items = 0;
+  matches = 0;
+  if (last) {
+    bits.alignToByte();
+    bits.drain();
+  }
+}
+
+}  // namespace lmzip::engine

@@ -1,0 +1,178 @@
+// The deflate encoder (RFC 1951): a 64 KB sliding window over the source, hash chains of 3-byte
+// strings, a greedy parse for levels 1-3 and lazy evaluation for levels 4-9. Block output lives in
+// deflate_block_writer.cpp, the match search in deflate_match_finder.h.
+#include "lmzip/engine/codec/deflate_encoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lmzip/engine/codec/deflate_match_finder.h"
+#include "lmzip/engine/codec/deflate_state.h"
+
+namespace lmzip::engine {
+
+DeflateEncoder::DeflateEncoder() : state(std::make_unique<State>()) {}
+DeflateEncoder::~DeflateEncoder() = default;
+
+DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out) {
+  State& s = *state;
+  s.begin(level, in, out);
+  if (s.params.lazy) {
+    s.deflateLazy<true>();
+  } else {
+    s.deflateGreedy();
+  }
+  DeflateResult result;
+  result.compressedSize = s.bits.bytesWritten();
+  result.compressionMethod = s.storedWhole ? 0 : 8;
+  result.internalAttributes = s.internalAttributes;
+  result.flagBits = deflateFlagBits(s.level);
+  result.status = s.sourceFailed ? DecodeStatus::SourceFailed
+                  : s.bits.failed() ? DecodeStatus::SinkStopped
+                                    : DecodeStatus::Ok;
+  return result;
+}
+
+size_t DeflateEncoder::State::readInput(uint8_t* to, size_t size) {
+  const ptrdiff_t n = reader->read(to, size);
+  if (n > 0) return static_cast<size_t>(n);
+  if (n < 0) sourceFailed = true;
+  return 0;
+}
+
+void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out) {
+  level = std::clamp(packLevel, 1, kMaxPackLevel);
+  params = deflateLevelParams(level);
+  reader = &in;
+  bits.begin(out);
+  // A fresh window for every entry: bytes past the end of the input take part in match
+  // comparisons (the result is cut to the lookahead), so they must not depend on earlier entries.
+  std::memset(window, 0, sizeof window);
+  std::memset(head, 0, sizeof head);
+  std::memset(litFreq, 0, sizeof litFreq);
+  std::memset(distFreq, 0, sizeof distFreq);
+  strstart = 0;
+  matchStart = 0;
+  blockStart = 0;
+  items = 0;
+  matches = 0;
+  firstBlock = true;
+  storedWhole = false;
+  internalAttributes = 0;
+  endOfInput = false;
+  sourceFailed = false;
+  lookahead = readInput(window, kReadPiece);
+  if (lookahead == 0) {
+    endOfInput = true;
+  } else {
+    while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+  }
+}
+
+void DeflateEncoder::State::fillWindow() {
+  do {
+    unsigned more = kWindowSize - lookahead - strstart;
+    if (strstart >= kWSize + kMaxDist) {
+      // Slide the upper half down. Chain positions in the lower half fall out of reach; they
+      // become 0, the end of a chain.
+      std::memcpy(window, window + kWSize, kWSize);
+      matchStart -= kWSize;
+      strstart -= kWSize;
+      blockStart -= kWSize;
+      for (auto& h : head) h = static_cast<uint16_t>(h >= kWSize ? h - kWSize : 0);
+      for (auto& p : prev) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
+      for (auto& p : prev2) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
+      more += kWSize;
+    }
+    size_t n = readInput(window + strstart + lookahead, std::min(more, kReadPiece));
+    if (n == 0) {
+      endOfInput = true;
+    } else {
+      lookahead += static_cast<unsigned>(n);
+    }
+  } while (lookahead < kMinLookahead && !endOfInput);
+}
+
+// Searches the hash chain from `candidate` for a match longer than `bestLen`. The match is written
+// to matchStart; the result is its length (bestLen when none is longer), cut to the lookahead.
+void DeflateEncoder::State::deflateGreedy() {
+  const unsigned maxInsert = params.maxLazy;
+  while (lookahead != 0) {
+    unsigned chainHead = lookahead >= kMinMatch ? insert<false>(strstart) : 0;
+    unsigned matchLength = 0;
+    if (chainHead != 0 && strstart - chainHead <= kMaxDist) {
+      matchLength = longestMatch<false>(chainHead, kMinMatch - 1);
+    }
+    bool flush;
+    if (matchLength >= kMinMatch) {
+      flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
+      lookahead -= matchLength;
+      if (matchLength <= maxInsert) {
+        // Short match: index every position it covers (the first one already is).
+        for (unsigned n = matchLength - 1; n != 0; --n) insert<false>(++strstart);
+        ++strstart;
+      } else {
+        // Long match: skip its positions; the hash restarts from the bytes behind it.
+        strstart += matchLength;
+      }
+    } else {
+      flush = tallyLiteral(window[strstart]);
+      --lookahead;
+      ++strstart;
+    }
+    if (flush) {
+      flushBlock(false);
+      blockStart = strstart;
+    }
+    while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+  }
+  flushBlock(true);
+}
+
+template <bool TwoStep>
+void DeflateEncoder::State::deflateLazy() {
+  // The match found at the previous position is held back until the search at this position has
+  // shown that it is not beaten by a longer one starting one byte later.
+  const unsigned maxLazy = params.maxLazy;
+  bool matchAvailable = false;
+  unsigned matchLength = kMinMatch - 1;
+  while (lookahead != 0) {
+    unsigned chainHead = lookahead >= kMinMatch ? insert<TwoStep>(strstart) : 0;
+    const unsigned prevLength = matchLength;
+    const unsigned prevMatch = matchStart;
+    matchLength = kMinMatch - 1;
+    if (chainHead != 0 && prevLength < maxLazy && strstart - chainHead <= kMaxDist) {
+      matchLength = longestMatch<TwoStep>(chainHead, prevLength);
+      if (matchLength == kMinMatch && strstart - matchStart > kTooFar) matchLength = kMinMatch - 1;
+    }
+    if (prevLength >= kMinMatch && matchLength <= prevLength) {
+      bool flush = tallyMatch(strstart - 1 - prevMatch, prevLength - kMinMatch);
+      // The match began at strstart - 1; strstart and strstart - 1 are indexed already.
+      lookahead -= prevLength - 1;
+      for (unsigned n = prevLength - 2; n != 0; --n) insert<TwoStep>(++strstart);
+      matchAvailable = false;
+      matchLength = kMinMatch - 1;
+      ++strstart;
+      if (flush) {
+        flushBlock(false);
+        blockStart = strstart;
+      }
+    } else if (matchAvailable) {
+      if (tallyLiteral(window[strstart - 1])) {
+        flushBlock(false);
+        blockStart = strstart;
+      }
+      ++strstart;
+      --lookahead;
+    } else {
+      matchAvailable = true;
+      ++strstart;
+      --lookahead;
+    }
+    while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+  }
+  if (matchAvailable) tallyLiteral(window[strstart - 1]);
+  flushBlock(true);
+}
+
+}  // namespace lmzip::engine

@@ -1,0 +1,50 @@
+// The deflate encoder of the zip writer: turns one ByteSource into an RFC 1951 stream handed to a
+// ByteSink, or into the source bytes unchanged when deflating would not make the entry smaller.
+//
+// One DeflateEncoder holds every buffer (about 450 KB) and is meant to live for a whole write run,
+// compressing its entries one after another. Not thread-safe; use one per thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "lmzip/engine/codec/decode_status.h"
+#include "lmzip/engine/codec/deflate_levels.h"
+#include "lmzip/engine/io/byte_io.h"
+
+namespace lmzip::engine {
+
+struct DeflateResult {
+  // Bytes handed to the writer.
+  uint64_t compressedSize = 0;
+  // 8 (deflated), or 0 when the whole source fitted one block that would not shrink and was
+  // written unchanged.
+  uint16_t compressionMethod = 8;
+  // 1 when the start of the source looks like text, else 0.
+  uint16_t internalAttributes = 0;
+  // General purpose flag bits of the level (see deflateFlagBits), whichever the method.
+  uint16_t flagBits = 0;
+  // Ok; SourceFailed when the source reported a failure (the stream then ends where the input
+  // ended); SinkStopped when the sink refused output (the stream is incomplete). Either way the
+  // owner of the failing stage knows why.
+  DecodeStatus status = DecodeStatus::Ok;
+};
+
+class DeflateEncoder {
+ public:
+  DeflateEncoder();
+  ~DeflateEncoder();
+  DeflateEncoder(const DeflateEncoder&) = delete;
+  DeflateEncoder& operator=(const DeflateEncoder&) = delete;
+
+  // Compresses everything `in` delivers at `level` (1..9; out-of-range values are clamped) into
+  // `out`, in pieces of at most 1024 bytes. A failing source or sink ends the run early (see
+  // DeflateResult::status); the encoder stays usable for the next entry.
+  DeflateResult deflate(int level, ByteSource& in, ByteSink& out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state;
+};
+
+}  // namespace lmzip::engine

@@ -1,0 +1,58 @@
+// Level table and compression-choice mapping of the deflate encoder.
+#include "lmzip/engine/codec/deflate_levels.h"
+
+#include <array>
+
+namespace lmzip::engine {
+namespace {
+
+// good, lazy-or-insert, nice, chain, lazy. Index 0 is never used (level 0 stores).
+constexpr std::array<DeflateLevelParams, 10> kLevels = {{
+    {0, 0, 0, 0, false},
+    {4, 4, 8, 4, false},
+    {4, 5, 16, 8, false},
+    {4, 6, 32, 32, false},
+    {4, 4, 16, 16, true},
+    {8, 16, 32, 32, true},
+    {8, 16, 128, 128, true},
+    {8, 32, 128, 256, true},
+    {32, 128, 258, 1024, true},
+    {32, 258, 258, 4096, true},
+}};
+
+constexpr std::array<std::string_view, kPackChoiceCount> kChoiceTexts = {
+    "Maximum (slow)", "Normal", "Minimum", "No compression (fast)"};
+constexpr std::array<int, kPackChoiceCount> kChoiceLevels = {9, 4, 2, 0};
+
+}  // namespace
+
+const DeflateLevelParams& deflateLevelParams(int level) {
+  if (level < 1) level = 1;
+  if (level > kMaxPackLevel) level = kMaxPackLevel;
+  return kLevels[static_cast<size_t>(level)];
+}
+
+uint16_t deflateFlagBits(int level) {
+  if (level == 1 || level == 2) return 4;
+  if (level == 8 || level == 9) return 2;
+  return 0;
+}
+
+int packLevelForChoice(int choice) {
+  if (choice < 0 || choice >= kPackChoiceCount) return 9;
+  return kChoiceLevels[static_cast<size_t>(choice)];
+}
+
+int packChoiceForLevel(int level) {
+  if (level <= 0) return kPackChoiceStore;
+  if (level <= 2) return kPackChoiceMinimum;
+  if (level <= 5) return kPackChoiceNormal;
+  return kPackChoiceMaximum;
+}
+
+std::string_view packChoiceText(int choice) {
+  if (choice < 0 || choice >= kPackChoiceCount) return {};
+  return kChoiceTexts[static_cast<size_t>(choice)];
+}
+
+}  // namespace lmzip::engine

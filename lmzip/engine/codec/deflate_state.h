@@ -1,0 +1,132 @@
+// Internal to the deflate encoder: the encoder state shared by its parts (window and hash chains,
+// parse, block output), the window constants and small load helpers. Not for other engine code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "lmzip/engine/codec/deflate_bit_writer.h"
+#include "lmzip/engine/codec/deflate_encoder.h"
+#include "lmzip/engine/codec/deflate_trees.h"
+
+namespace lmzip::engine {
+namespace deflate {
+
+constexpr unsigned kWSize = 32768;  // half of the window; also the largest distance representable
+constexpr unsigned kWMask = kWSize - 1;
+constexpr unsigned kWindowSize = 2 * kWSize;
+constexpr unsigned kHashSize = 1u << 15;
+constexpr unsigned kHashMask = kHashSize - 1;
+constexpr unsigned kMinLookahead = kMaxMatch + kMinMatch + 1;  // 262
+constexpr unsigned kMaxDist = kWSize - kMinLookahead;            // 32506
+constexpr unsigned kTooFar = 4096;  // a 3-byte match further back than this rarely pays
+constexpr unsigned kLitBufSize = 32768;
+constexpr unsigned kDistBufSize = 32768;
+constexpr unsigned kReadPiece = 32768;
+// Matches are measured eight bytes at a time up to 258 bytes past a position that can reach the
+// window's last byte; the zero padding behind the window keeps those reads inside the buffer.
+constexpr unsigned kWindowPad = kMaxMatch + 2 * 8;
+
+constexpr int kStoredBlock = 0;
+constexpr int kFixedBlock = 1;
+constexpr int kDynamicBlock = 2;
+
+inline uint32_t load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline uint64_t load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace deflate
+
+using namespace deflate;
+
+struct DeflateEncoder::State {
+  // --- per write run: buffers -------------------------------------------------------------------
+  uint8_t window[kWindowSize + kWindowPad];
+  uint16_t prev[kWSize];    // chain link of each position, by position & kWMask; 0 ends a chain
+  // Chain heads: the latest position of each hash (0 = none, so position 0 never matches). The
+  // lazy levels keep pairs, head[2h] the latest and head[2h + 1] the one before it, which gives
+  // prev2 below without a dependent memory access; the greedy levels use head[h] alone.
+  uint16_t head[2 * kHashSize];
+  // prev2[p] = prev[prev[p]], recorded when p is inserted (that link never changes while p is
+  // within reach). The lazy levels walk their long chains two links per memory round trip.
+  uint16_t prev2[kWSize];
+  // The items of the current block: bits 0-7 the literal byte or the match length - 3, bits 8-23
+  // the match distance (0 for a literal). One 32-bit word rather than byte and distance arrays:
+  // byte stores may alias anything, which would keep the hot state out of registers.
+  uint32_t itemBuf[kLitBufSize];
+  uint32_t litFreq[kLitCodes];
+  uint32_t distFreq[kDistCodes];
+  uint32_t bitLengthFreq[kBitLengthCodes];
+  uint8_t litLengths[kLitCodes];
+  uint8_t distLengths[kDistCodes];
+  uint8_t bitLengthLengths[kBitLengthCodes];
+  HuffCode litCodes[kLitCodes];
+  HuffCode distCodes[kDistCodes];
+  HuffCode bitLengthCodes[kBitLengthCodes];
+  TreeBuilder treeBuilder;
+  BitWriter bits;
+
+  // --- per entry ------------------------------------------------------------------------------------
+  DeflateLevelParams params{};
+  int level = 6;
+  ByteSource* reader = nullptr;
+  // The scalars the parse loops touch are size_t, a type that the 32-bit stores into the item and
+  // frequency buffers cannot alias, so that they can stay in registers.
+  size_t strstart = 0;    // current position in the window
+  size_t lookahead = 0;   // bytes from strstart on that are valid
+  size_t matchStart = 0;  // position of the match found by the last search
+  long blockStart = 0;    // window position where the current block began; negative once slid out
+  bool endOfInput = false;
+  bool sourceFailed = false;  // the source reported a failure; the input ended there
+  size_t items = 0;       // literals and matches of the current block
+  size_t matches = 0;
+  bool firstBlock = true;
+  bool storedWhole = false;
+  uint16_t internalAttributes = 0;
+
+  void begin(int packLevel, ByteSource& in, ByteSink& out);
+  // Reads up to `size` bytes at `to`; a failure of the source counts as the end of the input.
+  size_t readInput(uint8_t* to, size_t size);
+  void fillWindow();
+  template <bool TwoStep>
+  unsigned insert(size_t pos);
+  template <bool TwoStep>
+  unsigned longestMatch(unsigned candidate, unsigned bestLen);
+  bool blockFull() {
+    if ((items & 0xFFF) != 0) return items == kLitBufSize - 1 || matches == kDistBufSize;
+    return blockFullCheck();
+  }
+  bool blockFullCheck();
+  bool tallyLiteral(unsigned c) {
+    itemBuf[items] = c;
+    ++items;
+    ++litFreq[c];
+    return blockFull();
+  }
+  bool tallyMatch(unsigned dist, unsigned lengthMinus3) {
+    itemBuf[items] = lengthMinus3 | dist << 8;
+    ++items;
+    ++matches;
+    ++litFreq[kLiterals + 1 + kSymbols.lengthCode[lengthMinus3]];
+    ++distFreq[distanceCode(dist)];
+    return blockFull();
+  }
+  void deflateGreedy();
+  template <bool TwoStep>
+  void deflateLazy();
+  void flushBlock(bool last);
+  void classify();
+  uint64_t buildDynamicTrees(int& litMax, int& distMax, int& bitLengthMax);
+  void sendDynamicHeader(int litMax, int distMax, int bitLengthMax);
+  void sendItems(const HuffCode* lit, const HuffCode* dist);
+};
+
+}  // namespace lmzip::engine

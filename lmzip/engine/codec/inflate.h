@@ -1,0 +1,45 @@
+// Raw deflate decoder (RFC 1951): stored, fixed-Huffman and dynamic-Huffman blocks, 32 KB window.
+//
+// Streaming: input is pulled from a ByteSource, output is pushed to a ByteSink in pieces of at most
+// kInflateChunk bytes, so memory stays bounded whatever the input. Table-driven: a 10-bit first
+// level for literals/lengths, 8 bits for distances, a 64-bit bit buffer, matches copied a word at a
+// time. Hostile input can make decoding fail but never read or write out of bounds.
+// Thread-safety: one Inflater per thread; the functions are reentrant.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "lmzip/engine/codec/decode_status.h"
+#include "lmzip/engine/io/byte_io.h"
+
+namespace lmzip::engine {
+
+constexpr size_t kInflateChunk = 32768;
+
+// Decodes one raw deflate stream from `in` into `out`. Stops after the final block; input beyond
+// it is left unread in the source's last piece. Returns Ok, BadData, Truncated, SourceFailed or
+// SinkStopped. The decoder state (about 100 KB) is allocated per call; reuse an Inflater to keep it.
+DecodeStatus inflateStream(ByteSource& in, ByteSink& out);
+
+// Convenience for whole buffers: decodes `size` bytes of raw deflate data into `out` (cleared
+// first), refusing to produce more than `maxOut` bytes.
+DecodeStatus inflateBuffer(const void* data, size_t size, std::vector<uint8_t>& out,
+                           size_t maxOut = SIZE_MAX);
+
+class Inflater {
+ public:
+  Inflater();
+  ~Inflater();
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  DecodeStatus run(ByteSource& in, ByteSink& out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state;
+};
+
+}  // namespace lmzip::engine

@@ -1,0 +1,53 @@
+// Shared fixture of the writer tests: a private folder with source files, a TLMZip aimed at
+// "a.zip" in it, and ways to look at what was written (entries as read back by the engine's own
+// reader, extracted contents, raw bytes).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lmzip/engine/archive/lmzip.h"
+#include "support/test_data.h"
+
+namespace lmzip::testing {
+
+class WriterTest : public ::testing::Test {
+ protected:
+  WriterTest();
+
+  // Writes a source file below the folder (parents made); with `mtime` its modification time.
+  std::string file(const std::string& rel, const std::string& text, std::time_t mtime = 0);
+  std::string file(const std::string& rel, const Bytes& data, std::time_t mtime = 0);
+  std::string path(const std::string& rel) const { return (tmp / rel).string(); }
+  static void setTime(const std::string& path, std::time_t mtime);
+
+  // The archive's bytes.
+  Bytes archive() const { return readFileBytes(archivePath); }
+  // Stored names of the archive as a fresh reader sees them, in physical order.
+  std::vector<std::string> names() const;
+  // Every entry extracted by a fresh reader (with `password`): stored name -> contents; directory
+  // entries appear with a trailing "/" and no contents. Fails the test when an entry is not
+  // extracted or does not test clean.
+  std::map<std::string, std::string> contents(const std::string& password = "");
+  // Adds `items` with the fixture's component and returns Zip()'s result.
+  int add(const std::vector<std::string>& items);
+
+  TempDir tmp;
+  std::filesystem::path archivePath;
+  engine::TLMZip zip;
+  std::vector<std::pair<engine::TSkipReason, std::string>> skips;  // OnSkippingFile, in order
+  int extractions = 0;
+};
+
+// Files named "LMZ..." (temporary files of a write run) in `dir`.
+std::vector<std::string> tempFiles(const std::filesystem::path& dir);
+
+// A fixed "random" source for the encryption header: 1, 2, 3, ...
+void countingRandom(uint8_t* buffer, size_t size);
+
+}  // namespace lmzip::testing
