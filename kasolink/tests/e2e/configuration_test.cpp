@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include "e2e/sim_link.h"
-#include "sim/wire_util.h"
 
 namespace kasolink::e2e {
 namespace {
@@ -14,13 +13,6 @@ const char* const kPassword = "tajne-heslo";
 
 class ConfigurationTest : public SimLinkTest {
  protected:
-  // Asks for a printed report (0x50) on a connection of its own: the report exports are not
-  // part of this family.
-  void printReport(const std::string& type) {
-    simtest::WireClient c(simtest::WireClient::connectTcp(sim->tcp));
-    ASSERT_TRUE(c.ok());
-    EXPECT_EQ(c.command(0x50, {type, "0"}).kind, simtest::Answer::Ack);
-  }
   // The paper from the last line that contains `title` to the end.
   std::string lastDocumentFrom(const std::string& title) {
     const std::string all = paper();
@@ -64,7 +56,7 @@ TEST_F(ConfigurationTest, SettingsShowOnTheReceiptAndTheDailyClosure) {
     EXPECT_NE(receipt.find(text), std::string::npos) << text << " missing in\n" << receipt;
   }
 
-  printReport("Z");
+  ASSERT_EQ(printReport_str(1, "Z", 0), 0);
   ASSERT_TRUE(paperShows("DAILY CLOSURE (Z)"));
   ASSERT_TRUE(paperShows("SETTINGS"));
   const std::string closure = lastDocumentFrom("Obchod U Lipy");
@@ -90,7 +82,7 @@ TEST_F(ConfigurationTest, SettingsShowOnTheReceiptAndTheDailyClosure) {
   ASSERT_TRUE(sim->started());
   ASSERT_EQ(openFM(sim->tcp.c_str()), 0);
   EXPECT_EQ(sellingDayBegin(1, 0), 0);
-  printReport("X");
+  ASSERT_EQ(printReport_str(1, "X", 0), 0);
   ASSERT_TRUE(paperShows("DAY REPORT (X)"));
   ASSERT_TRUE(paperShows("SETTINGS"));
   const std::string report = lastDocumentFrom("Obchod U Lipy");
