@@ -13,6 +13,7 @@
 
 #include "kasolink.h"
 #include "testkit/link_fixture.h"
+#include "testkit/result_object.h"
 
 namespace kasolink::commands {
 
@@ -30,16 +31,7 @@ enum class Form {
 bool isBufferForm(Form form);
 bool isFileForm(Form form);
 
-// A result object for one test, destroyed with it.
-class Result {
- public:
-  Result() : object(createResultObject()) {}
-  ~Result() { destroyResultObject(object); }
-  Result(const Result&) = delete;
-  Result& operator=(const Result&) = delete;
-  std::string bytes() const;
-  ResultObject* object;
-};
+using testkit::Result;
 
 // Where a call writes: the buffer (pre-filled with kUntouched bytes), the count, the result
 // object and the file.

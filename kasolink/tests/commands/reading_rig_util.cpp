@@ -17,10 +17,6 @@ bool isBufferForm(Form form) {
 
 bool isFileForm(Form form) { return form == Form::FileAfter || form == Form::FileBefore; }
 
-std::string Result::bytes() const {
-  return std::string(getResultObjectString(object), static_cast<size_t>(getResultObjectLength(object)));
-}
-
 std::string Output::delivered(Form form) const {
   if (isBufferForm(form)) return buffer;
   if (isFileForm(form)) return readFile(path);

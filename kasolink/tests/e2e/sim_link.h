@@ -12,6 +12,7 @@
 #include "kasolink.h"
 #include "sim/sim_process.h"
 #include "testkit/link_fixture.h"
+#include "testkit/result_object.h"
 
 namespace kasolink::e2e {
 
@@ -42,16 +43,7 @@ class SimLinkTest : public ::testing::Test {
   std::unique_ptr<simtest::SimProcess> sim;
 };
 
-// A result object for one test, destroyed with it.
-class Result {
- public:
-  Result() : object(createResultObject()) {}
-  ~Result() { destroyResultObject(object); }
-  Result(const Result&) = delete;
-  Result& operator=(const Result&) = delete;
-  std::string bytes() const;
-  ResultObject* object;
-};
+using testkit::Result;
 
 // The amount at the end of the first paper line that begins with `label` ("" when none does).
 std::string amountAfter(const std::string& paper, const std::string& label);

@@ -39,10 +39,6 @@ void SimLinkTest::TearDown() {
   }
 }
 
-std::string Result::bytes() const {
-  return std::string(getResultObjectString(object), static_cast<size_t>(getResultObjectLength(object)));
-}
-
 std::string amountAfter(const std::string& paper, const std::string& label) {
   std::istringstream in(paper);
   for (std::string line; std::getline(in, line);) {
