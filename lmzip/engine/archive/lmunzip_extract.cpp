@@ -327,13 +327,14 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
   }
   const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, cipher.get(), out.get());
   if (r.writeFailed) throw ECantWriteUCF("Cant write uncompressed file");
-  if (r.oversize) {
-    ReportEntryError(index, fullName, "File is larger than uncompressed size!");
-    return 0;
-  }
   if (!r.authentic) {
+    // Altered data explains whatever else went wrong with it: reported first.
     out->discard();
     ReportEntryError(index, fullName, kAuthenticationFailed);
+    return 0;
+  }
+  if (r.oversize) {
+    ReportEntryError(index, fullName, "File is larger than uncompressed size!");
     return 0;
   }
   if (!out->finish(FlushFilesOnClose)) throw ECantWriteUCF("Cant write uncompressed file");
