@@ -327,5 +327,25 @@ TEST_F(AesTest, UpdatingCarriesAesEntriesByteForByte) {
   EXPECT_TRUE(r.TestEntry(1, problem)) << problem;
 }
 
+TEST_F(AesTest, EntriesRebuiltFromLocalHeadersKeepTheirFieldWhenCarried) {
+  // Without its central directory the archive is read from its local headers; the carried AES
+  // entries then get central records written from their values, which must hold the 0x9901 field.
+  add({file("a.txt", sampleData("text", 3000)), file("b.txt", "short")});
+  Bytes cut = archive();
+  cut.resize(zip.Entry(0).CentralRecordOffset);
+  writeFileBytes(archivePath, cut);
+  zip.ClearZip();
+  zip.OnInCompleteZip = [](engine::TIncompleteZipMode& m) { m = engine::TIncompleteZipMode::izAssumeBad; };
+  zip.Password.clear();
+  ASSERT_EQ(add({file("c.txt", "plain")}), 1);
+  engine::TLMUnZip& r = reader("password");
+  ASSERT_EQ(r.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    std::string problem;
+    EXPECT_TRUE(r.TestEntry(i, problem)) << r.Entry(i).FullName() << ": " << problem;
+  }
+  EXPECT_EQ(aesFields(archive()).size(), 4u);
+}
+
 }  // namespace
 }  // namespace lmzip::testing
