@@ -36,7 +36,7 @@ const char* const kUsage =
     "  -y           store symbolic links as links (default: store what they point to)\n"
     "  -e           encrypt, asking for the password on the terminal\n"
     "  -P PASSWORD  encrypt with PASSWORD (traditional zip encryption unless --aes)\n"
-    "  --aes        encrypt with AES-256 (WinZip format; read by 7-Zip, WinZip, unzip 6.1); the\n"
+    "  --aes        encrypt with AES-256 (WinZip format, read by 7-Zip and WinZip); the\n"
     "               password comes from -P, else it is asked for on the terminal\n"
     "  -x PATTERN   leave out matching files (a pattern with \"/\" is matched against the path,\n"
     "               one without against the file name)\n"

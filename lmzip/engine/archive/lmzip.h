@@ -40,7 +40,7 @@ enum class TUpdateAction { Replace = 0, Keep = 1 };
 // How new entries are encrypted while a Password is set. Traditional is the default: the zip
 // format's own encryption, which every unzip reads but a known-plaintext attack breaks. The AES
 // values write WinZip AES entries (method 99 with the 0x9901 extra field, AE-1, or AE-2 for entries
-// under 20 bytes), which 7-Zip, WinZip and Info-ZIP unzip 6.1 read; Aes256 is the one to offer.
+// under 20 bytes), which 7-Zip and WinZip read; Aes256 is the one to offer.
 enum class TEncryptionMethod { Traditional, Aes128, Aes192, Aes256 };
 
 // Multi-volume writing. Accepted for the component's interface; only MultiMode mmNone is written
