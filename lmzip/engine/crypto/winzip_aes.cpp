@@ -1,10 +1,15 @@
-// WinZip AES (AE-1/AE-2) key derivation, counter-mode encryption and authentication code, on
-// libcrypto's PBKDF2, AES and HMAC (see winzip_aes.h for the layout).
+// WinZip AES (AE-1/AE-2) key derivation, counter-mode encryption and authentication code (see
+// winzip_aes.h for the layout): AES and HMAC-SHA1 from OpenSSL's libcrypto, PBKDF2-HMAC-SHA1 from
+// Nettle. Every entry derives its own keys, so that derivation is what an archive of many small
+// files costs: libcrypto 3.0's PBKDF2 copies its HMAC contexts through the provider layer at each
+// of the 4000 HMAC rounds (2 ms per entry here), Nettle's runs the same rounds on plain structs in
+// half the time.
 #include "lmzip/engine/crypto/winzip_aes.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/params.h>
+#include <nettle/pbkdf2.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -33,11 +38,8 @@ EVP_MAC* hmacAlgorithm() {
 WinZipAes::WinZipAes(const std::string& password, AesStrength strength, const uint8_t* salt)
     : keySize(aesKeySize(strength)) {
   const size_t material = 2 * keySize + kAesVerifierSize;
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, static_cast<int>(aesSaltSize(strength)),
-                        kAesKeyIterations, EVP_sha1(), static_cast<int>(material), keys) != 1) {
-    OPENSSL_cleanse(keys, sizeof keys);
-    throw std::runtime_error("libcrypto: PBKDF2 key derivation failed");
-  }
+  nettle_pbkdf2_hmac_sha1(password.size(), reinterpret_cast<const uint8_t*>(password.data()), kAesKeyIterations,
+                          aesSaltSize(strength), salt, material, keys);
   cipher = EVP_CIPHER_CTX_new();
   mac = hmacAlgorithm() ? EVP_MAC_CTX_new(hmacAlgorithm()) : nullptr;
   char digest[] = "SHA1";
