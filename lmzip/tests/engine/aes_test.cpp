@@ -65,6 +65,20 @@ class AesTest : public WriterTest {
     EXPECT_FALSE(reader(password).TestEntry(index, problem));
     return problem;
   }
+  // Extracts everything into a fresh folder `name`: true when no entry was extracted and the
+  // folder holds nothing (no file, no temporary file). `reported` gets the last entry error.
+  bool extractsNothing(const std::string& name, std::string* reported = nullptr) {
+    engine::TLMUnZip& r = reader("password");
+    const fs::path out = tmp / name;
+    fs::remove_all(out);
+    r.SetDestDir(out.string());
+    r.DoAll = true;
+    r.OnBadCRC = [](uint32_t, uint32_t, int) {};
+    r.OnEntryError = [reported](int, const std::string&, const std::string& message) {
+      if (reported) *reported = message;
+    };
+    return r.UnZip() == 0 && fs::is_empty(out);
+  }
   std::unique_ptr<engine::TLMUnZip> read;
 };
 
@@ -224,15 +238,8 @@ TEST_F(AesTest, TamperedBytesFailAndLeaveNoFile) {
       bad[c.offset] ^= 0x20;
       writeFileBytes(archivePath, bad);
       EXPECT_NE(testProblem("password").find(c.problem), std::string::npos) << testProblem("password");
-      engine::TLMUnZip& r = reader("password");
-      const fs::path out = tmp / "tampered";
-      fs::remove_all(out);
-      r.SetDestDir(out.string());
-      r.DoAll = true;
       std::string reported;
-      r.OnEntryError = [&](int, const std::string&, const std::string& message) { reported = message; };
-      EXPECT_EQ(r.UnZip(), 0);
-      EXPECT_TRUE(fs::is_empty(out));
+      EXPECT_TRUE(extractsNothing("tampered", &reported));
       if (std::string(c.problem) != "wrong password") {
         EXPECT_NE(reported.find(c.problem), std::string::npos) << reported;
       }
@@ -274,19 +281,13 @@ TEST_F(AesTest, FaultyOrLyingFieldsAreClearErrors) {
     writeFileBytes(archivePath, bad);
     const std::string problem = testProblem("password");
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-    engine::TLMUnZip& r = reader("password");
-    const fs::path out = tmp / "faulty";
-    fs::remove_all(out);
-    r.SetDestDir(out.string());
-    r.DoAll = true;
-    r.OnBadCRC = [](uint32_t, uint32_t, int) {};
-    EXPECT_EQ(r.UnZip(), 0);
-    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_TRUE(extractsNothing("faulty"));
   }
 }
 
-TEST_F(AesTest, EmptyDataAfterTheHeaderIsCaught) {
-  // A deflated entry whose data is cut to nothing still has to match its code (HMAC of nothing).
+TEST_F(AesTest, DecoderStoppingEarlyStillChecksTheCode) {
+  // Data overwritten with zeros: the inflater stops on the first bytes, and the code must still
+  // be computed over all of the data (and fail), not over what the decoder happened to read.
   add({file("data.txt", sampleData("text", 2000))});
   Bytes bad = archive();
   const TZipHeaderInfo e = zip.Entry(0);
