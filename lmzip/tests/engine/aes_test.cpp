@@ -272,6 +272,9 @@ TEST_F(AesTest, FaultyOrLyingFieldsAreClearErrors) {
       {"lying strength: 128 for 256", 8, {1}, "wrong password"},
       {"lying method: stored for deflated", 9, {0}, "(should be 20000)"},
       {"compressed size too short for salt, verifier and code", 20, {27, 0, 0, 0}, "too short", true},
+      // The decoder stops at the stated size with data left: the code still covers all of it, so
+      // the entry authenticates and the size fault is what is reported.
+      {"lying uncompressed size", 24, {100, 0, 0, 0}, "larger than uncompressed size", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
