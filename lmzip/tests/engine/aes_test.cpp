@@ -272,9 +272,6 @@ TEST_F(AesTest, FaultyOrLyingFieldsAreClearErrors) {
       {"lying strength: 128 for 256", 8, {1}, "wrong password"},
       {"lying method: stored for deflated", 9, {0}, "(should be 20000)"},
       {"compressed size too short for salt, verifier and code", 20, {27, 0, 0, 0}, "too short", true},
-      // The decoder stops at the stated size with data left: the code still covers all of it, so
-      // the entry authenticates and the size fault is what is reported.
-      {"lying uncompressed size", 24, {100, 0, 0, 0}, "larger than uncompressed size", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -298,6 +295,19 @@ TEST_F(AesTest, DecoderStoppingEarlyStillChecksTheCode) {
   std::fill(bad.begin() + static_cast<ptrdiff_t>(at + 18), bad.begin() + static_cast<ptrdiff_t>(at + e.CompressedSize - 10), 0);
   writeFileBytes(archivePath, bad);
   EXPECT_NE(testProblem("password").find("authentication code mismatch"), std::string::npos);
+}
+
+TEST_F(AesTest, DecoderStoppedAtTheStatedSizeStillAuthenticatesAllTheData) {
+  // A central record that states 100 bytes for 200000: the decoder stops after its first piece
+  // with most of the data unread. The code must still be computed over all of it, so the entry
+  // authenticates and the size fault is what is reported.
+  zip.PackLevel = 0;
+  add({file("big.bin", sampleData("random", 200000))});
+  Bytes bad = archive();
+  const size_t record = zip.Entry(0).CentralRecordOffset;
+  std::copy_n(Bytes{100, 0, 0, 0}.begin(), 4, bad.begin() + static_cast<ptrdiff_t>(record + 24));
+  writeFileBytes(archivePath, bad);
+  EXPECT_EQ(testProblem("password"), "File is larger than uncompressed size!");
 }
 
 TEST_F(AesTest, UpdatingCarriesAesEntriesByteForByte) {
