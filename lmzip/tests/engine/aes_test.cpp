@@ -82,6 +82,45 @@ class AesTest : public WriterTest {
   std::unique_ptr<engine::TLMUnZip> read;
 };
 
+TEST(AesFieldTest, ParsesAndNamesEachFault) {
+  using engine::AesFieldStatus;
+  const std::string ok = engine::aesExtraBlock(2, engine::AesStrength::Aes192, 8);
+  const std::string timestamp("\x55\x54\x05\x00\x01\x00\x00\x00\x00", 9);
+  auto with = [&ok](size_t at, char value) {
+    std::string field = ok;
+    field[at] = value;
+    return field;
+  };
+  struct Case {
+    const char* what;
+    std::string extra;
+    AesFieldStatus status;
+  };
+  const Case cases[] = {
+      {"alone", ok, AesFieldStatus::Ok},
+      {"behind a timestamp", timestamp + ok, AesFieldStatus::Ok},
+      {"no extra field", "", AesFieldStatus::Missing},
+      {"only a timestamp", timestamp, AesFieldStatus::Missing},
+      {"length 6", with(2, 6), AesFieldStatus::Truncated},
+      {"the field ends inside the block", ok.substr(0, 9), AesFieldStatus::Truncated},
+      {"vendor \"BE\"", with(6, 'B'), AesFieldStatus::BadVendor},
+      {"version 0", with(4, 0), AesFieldStatus::BadVersion},
+      {"strength 9", with(8, 9), AesFieldStatus::BadStrength},
+      {"behind a block running past the end", std::string("\x55\x54\x40\x00", 4) + ok, AesFieldStatus::Missing},
+  };
+  for (const auto& c : cases) {
+    const engine::AesField field = engine::parseAesField(c.extra);
+    EXPECT_EQ(field.status, c.status) << c.what;
+    EXPECT_EQ(engine::aesFieldProblem(field).empty(), c.status == AesFieldStatus::Ok) << c.what;
+  }
+  const engine::AesField field = engine::parseAesField(ok);
+  EXPECT_EQ(field.version, 2);
+  EXPECT_EQ(field.strength, 2);
+  EXPECT_EQ(field.method, 8);
+  EXPECT_FALSE(field.checksCrc());
+  EXPECT_EQ(engine::aesMethodName(field), "AES-192/Deflated");
+}
+
 // Expected values computed independently with Python: hashlib.pbkdf2_hmac("sha1", b"password",
 // salt, 1000, 2 * key + 2) for the keys, the `cryptography` package's AES-ECB over the 16-byte
 // little-endian counters 1, 2, ... for the key stream, hmac (SHA-1) over the encrypted bytes for

@@ -1,8 +1,8 @@
 // WinZip AES with 7-Zip as the peer, both ways: 7zz's AES-128/192/256 archives are listed, tested
 // and extracted by lmzip-cli; archives made by `lmzip-cli add --aes` pass `7zz t` and extract
 // identically with 7zz; a wrong password and a tampered byte leave nothing behind; adding to a
-// 7zz AES archive carries its entries over byte for byte; --aes asks for the password on a
-// terminal.
+// 7zz AES archive carries its entries over byte for byte; --aes, extract and test ask for the
+// password on a terminal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,6 +135,11 @@ TEST_F(AesPeersTest, AesAsksForThePasswordOnTheTerminal) {
   EXPECT_EQ(add.transcript.find("typed pw"), std::string::npos) << add.transcript;
   std::string output;
   EXPECT_EQ(runProgram({"7zz", "t", "-ptyped pw", archive.string()}, {}, &output), 0) << output;
+  // extract without -P asks; a wrong answer is asked again.
+  TerminalRun extract = runOnTerminal({cliPath(), "extract", archive.string(), "-d", "out"}, tmp.path(),
+                                      {{"text.txt password: ", "wrong"}, {"text.txt password: ", "typed pw"}});
+  EXPECT_EQ(extract.status, 0) << extract.transcript;
+  EXPECT_EQ(readFileBytes(tmp / "out/text.txt"), readFileBytes(src / "text.txt"));
   // Without a terminal and without -P: refused before anything is written.
   EXPECT_EQ(cli({"add", (tmp / "none.zip").string(), "--aes", (src / "text.txt").string()}, &output), 2);
   EXPECT_NE(output.find("--aes needs a terminal"), std::string::npos) << output;
