@@ -10,14 +10,8 @@
 # lmzip-cli is faster), and the medians of the rounds are printed with the median times.
 # Usage: bench/run-aes.sh [ROUNDS] (default 5). Needs a build (make build).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-cli="$PWD/build/bin/lmzip-cli"
-[ -x "$cli" ] || { echo "build first (make build)" >&2; exit 1; }
-rounds=${1:-5}
-data=build/sample-data
-scripts/make-sample-data.sh "$data" >/dev/null
-work=$(mktemp -d "${TMPDIR:-/tmp}/lmzip-bench-aes.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_name=aes
+source "$(dirname "$0")/common.sh"
 tree="$PWD/$data/tree"
 pw="bench AES password"
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -31,7 +25,6 @@ timed() {
   (cd "$dir" && /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>&1)
   awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time"
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratios() { paste "$work/$1" "$work/$2" | awk '{ printf "%f %f\n", $3 / $1, $4 / $2 }'; }
 row() {  # label file speed-text
   printf "%-40s %8.2f %8.2f   %s\n" "$1" "$(cut -d' ' -f1 "$work/$2" | median)" "$(cut -d' ' -f2 "$work/$2" | median)" "$3"
