@@ -10,14 +10,8 @@
 # with the median times and the archive sizes as ratios lmzip / rival (below 1: smaller).
 # Usage: bench/run-writer.sh [ROUNDS] (default 5). Needs a build (make build).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-cli="$PWD/build/bin/lmzip-cli"
-[ -x "$cli" ] || { echo "build first (make build)" >&2; exit 1; }
-rounds=${1:-5}
-data=build/sample-data
-scripts/make-sample-data.sh "$data" >/dev/null
-work=$(mktemp -d "${TMPDIR:-/tmp}/lmzip-bench-writer.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_name=writer
+source "$(dirname "$0")/common.sh"
 tree="$data/tree"
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "input: $(find "$tree/include" -type f | wc -l) files, $(du -sb "$tree/include" | cut -f1) bytes; $rounds rounds"
@@ -30,7 +24,6 @@ timed() {
   awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 printf "\n%-5s %-22s %8s %8s %11s   %-28s %s\n" level contender "wall s" "cpu s" bytes \
        "speed vs lmzip (wall, cpu)" "size lmzip/it"

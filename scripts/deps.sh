@@ -21,6 +21,8 @@ packages=(
   # docs/sample-data.md)
   manpages manpages-dev libstdc++-12-dev clang-tidy-14 llvm-14-dev
   shared-mime-info iso-codes xkb-data adwaita-icon-theme openssl
+  # WinZip AES entries: AES and HMAC-SHA1 from OpenSSL's libcrypto, PBKDF2 from Nettle
+  libssl-dev nettle-dev
 )
 
 missing=()

@@ -2,8 +2,9 @@
 // and one new file is added to it. The run must either fail cleanly (an engine exception, the
 // archive byte for byte as it was, no temporary file left) or give an archive that the engine's
 // own reader reads, in which the new entry tests clean with its contents and every carried entry
-// tests as it did before. The first byte chooses a password for the new entry and whether a
-// damaged directory may be rebuilt from the local headers.
+// tests as it did before. The first byte chooses a password for the new entry, AES-256 or
+// traditional encryption for it, and whether a damaged directory may be rebuilt from the local
+// headers.
 //
 // With LMZIP_FUZZ_OUTPUT_DIR set, each successful result is kept there (update-<n>.zip), so that
 // the test run can have Info-ZIP check the results of the seeds.
@@ -123,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zip.TempPath = ws.temp;
   zip.IncompleteZipMode = mode;
   if (choice & 1) zip.Password = kPassword;
+  if (choice & 4) zip.EncryptionMethod = TEncryptionMethod::Aes256;
   zip.RandomBytes = [](uint8_t* b, size_t n) { std::memset(b, 0x5A, n); };
   zip.FilesList = {ws.newFile};
   zip.ZipAction = TZipAction::zaReplace;

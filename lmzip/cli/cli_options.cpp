@@ -13,7 +13,7 @@ const char* const kUsage =
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [PATTERN...]\n"
     "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
-    "                    [-x PATTERN]... [-n SUFFIXES] PATH...\n"
+    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
     "\n"
     "extract and test:\n"
@@ -35,7 +35,9 @@ const char* const kUsage =
     "  -D           no entries for directories\n"
     "  -y           store symbolic links as links (default: store what they point to)\n"
     "  -e           encrypt, asking for the password on the terminal\n"
-    "  -P PASSWORD  encrypt with PASSWORD (traditional zip encryption)\n"
+    "  -P PASSWORD  encrypt with PASSWORD (traditional zip encryption unless --aes)\n"
+    "  --aes        encrypt with AES-256 (WinZip format, read by 7-Zip and WinZip); the\n"
+    "               password comes from -P, else it is asked for on the terminal\n"
     "  -x PATTERN   leave out matching files (a pattern with \"/\" is matched against the path,\n"
     "               one without against the file name)\n"
     "  -n SUFFIXES  store files with these suffixes uncompressed (\".png:.gz:.zip\")\n"
@@ -53,7 +55,7 @@ const std::set<std::string> kCommands = {"list", "test", "extract", "add", "dele
 // Options each command takes (besides --help).
 bool allowed(const std::string& command, const std::string& option) {
   static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O"};
-  static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y", "-e", "-P", "-x", "-n"};
+  static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y", "-e", "-P", "-x", "-n", "--aes"};
   if (command == "list") return option == "-O";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
@@ -145,7 +147,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
         const char* option;
         bool* into;
       } flags[] = {{"-j", &o.junkPaths}, {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
-                   {"-e", &o.askPassword}};
+                   {"-e", &o.askPassword}, {"--aes", &o.aes}};
       for (const auto& f : flags) {
         if (a == f.option) *f.into = true;
       }

@@ -27,6 +27,7 @@ struct Options {
   bool noDirEntries = false;        // -D
   bool storeLinks = false;          // -y
   bool askPassword = false;         // -e
+  bool aes = false;                 // --aes: WinZip AES-256 instead of traditional encryption
   std::vector<std::string> exclude;     // -x
   std::vector<std::string> noCompress;  // -n SUFFIX[:SUFFIX...], as patterns "*SUFFIX"
 };

@@ -49,10 +49,11 @@ int Cli::list() {
     char date[16], time[8];
     std::strftime(date, sizeof date, "%m/%d/%Y", &tm);
     std::strftime(time, sizeof time, "%H:%M", &tm);
+    const std::string method = e.IsAes() ? aesMethodName(e.Aes) : compressionMethodName(e.CompressionMethod);
     std::printf("%s %-10s %-5s %10llu %5s %10llu %-10s %-9s %s\n", padded(e.Filename(), 32).c_str(), date, time,
                 static_cast<unsigned long long>(e.UncompressedSize), ratio(e).c_str(),
-                static_cast<unsigned long long>(e.CompressedSize), attributes(e).c_str(),
-                compressionMethodName(e.CompressionMethod), e.Directory().c_str());
+                static_cast<unsigned long long>(e.CompressedSize), attributes(e).c_str(), method.c_str(),
+                e.Directory().c_str());
   }
   const std::string comment = zip.ZipComment();
   std::printf("%d entries, %llu bytes%s%s\n", zip.Count(), static_cast<unsigned long long>(zip.ArchiveSize()),

@@ -66,9 +66,13 @@ int Cli::add() {
                                                                                        : TZipAction::zaReplace;
   zip.ExcludeList = o.exclude;
   zip.NoCompressList = o.noCompress;
-  if (o.askPassword) {
+  if (o.aes) zip.EncryptionMethod = TEncryptionMethod::Aes256;
+  if (o.askPassword || (o.aes && !o.password)) {
     const auto first = askHidden("Enter password: ");
-    if (!first) throw EZipError("-e needs a terminal to ask for the password (or give it with -P)");
+    if (!first) {
+      throw EZipError(std::string(o.askPassword ? "-e" : "--aes") +
+                      " needs a terminal to ask for the password (or give it with -P)");
+    }
     const auto second = askHidden("Verify password: ");
     if (!second || *first != *second) throw EZipError("the two passwords differ");
     if (first->empty()) throw EZipError("an empty password encrypts nothing");

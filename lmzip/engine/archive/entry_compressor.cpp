@@ -1,6 +1,7 @@
-// One new entry's data: CRC pre-pass and encryption header, stored copy or deflate, encryption of
-// every byte that leaves the compressor (see entry_compressor.h; PKWARE APPNOTE 6.1 for the
-// encryption).
+// One new entry's data: CRC pre-pass and encryption header (traditional) or salt and verifier
+// (AES), stored copy or deflate, encryption of every byte that leaves the compressor, the AES
+// authentication code behind the data (see entry_compressor.h; PKWARE APPNOTE 6.1 for the
+// traditional encryption, crypto/winzip_aes.h for AES).
 #include "lmzip/engine/archive/entry_compressor.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "lmzip/engine/codec/crc32.h"
 #include "lmzip/engine/codec/deflate_encoder.h"
+#include "lmzip/engine/crypto/winzip_aes.h"
 #include "lmzip/engine/crypto/zip_crypto.h"
 
 namespace lmzip::engine {
@@ -51,7 +53,7 @@ class CountingSource : public ByteSource {
 // on, counting.
 class EncryptingSink : public ByteSink {
  public:
-  EncryptingSink(ByteSink& inner, ZipCrypto* crypto) : inner(inner), crypto(crypto) {}
+  EncryptingSink(ByteSink& inner, DataCipher* crypto) : inner(inner), crypto(crypto) {}
   bool write(const uint8_t* data, size_t size) override {
     count += size;
     if (!crypto) return inner.write(data, size);
@@ -69,7 +71,7 @@ class EncryptingSink : public ByteSink {
 
  private:
   ByteSink& inner;
-  ZipCrypto* crypto;
+  DataCipher* crypto;
   uint8_t scratch[16384];
 };
 
@@ -91,10 +93,31 @@ EntryCompressor::~EntryCompressor() = default;
 CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& sink, const EntryCompression& settings,
                                           const std::function<void(uint64_t)>& progress) {
   CompressedEntry result;
-  std::unique_ptr<ZipCrypto> crypto;
+  std::unique_ptr<DataCipher> crypto;
+  WinZipAes* aes = nullptr;
   uint32_t firstCrc = 0;
   uint64_t firstSize = 0;
-  if (!settings.password.empty()) {
+  if (!settings.password.empty() && settings.aes) {
+    // Salt and verifier in front; nothing depends on the data, so no pre-pass.
+    const size_t saltSize = aesSaltSize(*settings.aes);
+    uint8_t header[kAesMaxSaltSize + kAesVerifierSize];
+    try {
+      settings.randomBytes(header, saltSize);
+      auto cipher = std::make_unique<WinZipAes>(settings.password, *settings.aes, header);
+      std::memcpy(header + saltSize, cipher->verifier(), kAesVerifierSize);
+      aes = cipher.get();
+      crypto = std::move(cipher);
+    } catch (...) {
+      result.status = DecodeStatus::SourceFailed;
+      result.error = std::current_exception();
+      return result;
+    }
+    if (!sink.write(header, saltSize + kAesVerifierSize)) {
+      result.status = DecodeStatus::SinkStopped;
+      return result;
+    }
+    result.compressedSize = saltSize + kAesVerifierSize;
+  } else if (!settings.password.empty()) {
     // The header's check byte is the CRC's high byte, so the CRC must be known before the data.
     std::vector<uint8_t> buf(kCrcPassPiece);
     for (;;) {
@@ -116,11 +139,12 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
       firstCrc = crc32(firstCrc, buf.data(), static_cast<size_t>(n));
       firstSize += static_cast<uint64_t>(n);
     }
-    crypto = std::make_unique<ZipCrypto>(settings.password);
+    auto traditional = std::make_unique<ZipCrypto>(settings.password);
     uint8_t random[kCryptRandomSize];
     settings.randomBytes(random, sizeof random);
     uint8_t header[kCryptHeaderSize];
-    makeEncryptionHeader(*crypto, random, firstCrc, header);
+    makeEncryptionHeader(*traditional, random, firstCrc, header);
+    crypto = std::move(traditional);
     if (!sink.write(header, sizeof header)) {
       result.status = DecodeStatus::SinkStopped;
       return result;
@@ -143,8 +167,26 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
   result.error = counting.error;
   result.crc32 = counting.crc;
   result.uncompressedSize = counting.count;
-  result.compressedSize = encrypting.count;
-  if (crypto) {
+  result.compressedSize += encrypting.count;
+  if (aes) {
+    result.flags |= 1;  // encrypted
+    result.aes = true;
+    if (result.status == DecodeStatus::Ok) {
+      uint8_t code[kAesCodeSize];
+      try {
+        aes->authenticationCode(code);
+      } catch (...) {
+        result.status = DecodeStatus::SourceFailed;
+        result.error = std::current_exception();
+        return result;
+      }
+      if (!sink.write(code, sizeof code)) {
+        result.status = DecodeStatus::SinkStopped;
+        return result;
+      }
+      result.compressedSize += sizeof code;
+    }
+  } else if (crypto) {
     result.flags |= 1;  // encrypted
     result.compressedSize += kCryptHeaderSize;
     result.changedWhileRead = result.status == DecodeStatus::Ok && (firstCrc != counting.crc || firstSize != counting.count);

@@ -1,6 +1,6 @@
-// Compression of one new entry's data: the stored copy or the deflate encoder, through traditional
-// encryption with its 12-byte header when a password is set, with the CRC-32 and size of what was
-// read and progress per piece. Where the bytes go is the sink's business: the archive being
+// Compression of one new entry's data: the stored copy or the deflate encoder, through encryption
+// when a password is set (traditional with its 12-byte header, or WinZip AES with salt, verifier
+// and authentication code), with the CRC-32 and size of what was read and progress per piece. Where the bytes go is the sink's business: the archive being
 // written, or a buffer or spill file of a worker thread that the writer appends later, so that
 // several entries can be compressed at once without changing this stage.
 #pragma once
@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lmzip/engine/codec/decode_status.h"
+#include "lmzip/engine/crypto/aes_strength.h"
 #include "lmzip/engine/io/byte_io.h"
 
 namespace lmzip::engine {
@@ -20,7 +22,10 @@ class DeflateEncoder;
 struct EntryCompression {
   int level = 6;         // 0 stores, 1..9 deflate
   std::string password;  // empty: no encryption
-  // Ten random bytes for the encryption header (only called with a password).
+  // With a password: WinZip AES of this strength; none: traditional encryption.
+  std::optional<AesStrength> aes;
+  // Random bytes: the ten of the traditional encryption header, or the AES salt (only called with
+  // a password).
   std::function<void(uint8_t* buffer, size_t size)> randomBytes;
   // Called before each piece of the CRC pass of an encrypted entry (the message pump and cancel
   // check, which may throw: the run then stops with that exception in `error`).
@@ -35,8 +40,9 @@ struct CompressedEntry {
   bool changedWhileRead = false;  // the second pass of an encrypted entry read other bytes
   uint32_t crc32 = 0;
   uint64_t uncompressedSize = 0;
-  uint64_t compressedSize = 0;   // bytes handed to the sink, encryption header included
-  uint16_t method = 0;           // 0 stored, 8 deflated
+  uint64_t compressedSize = 0;   // bytes handed to the sink, encryption header (and AES code) included
+  uint16_t method = 0;           // 0 stored, 8 deflated (for AES: the method inside)
+  bool aes = false;              // encrypted with WinZip AES
   uint16_t flags = 0;            // level bits 1-2 of deflate, bit 0 when encrypted
   uint16_t internalAttributes = 0;  // 1 text, 0 binary (deflate's look at the data; 0 stored)
 };
@@ -50,8 +56,8 @@ class EntryCompressor {
 
   // Reads `source` to its end and hands the entry's data to `sink`. `progress` gets the bytes read
   // of this entry so far after every piece (it may throw: the run stops with that exception in
-  // `error`). With a password the source is read twice, first for the CRC-32 that the header
-  // needs, then rewound.
+  // `error`). With a password and traditional encryption the source is read twice, first for the
+  // CRC-32 that the header needs, then rewound; AES needs no CRC in front and reads it once.
   CompressedEntry compress(RewindableSource& source, ByteSink& sink, const EntryCompression& settings,
                            const std::function<void(uint64_t bytesRead)>& progress);
 

@@ -31,6 +31,34 @@ ptrdiff_t ArchiveWindow::read(uint8_t* buf, size_t max) {
   }
 }
 
+ptrdiff_t DecryptingSource::read(uint8_t* buf, size_t max) {
+  if (remaining == 0) return 0;
+  if (max > remaining) max = static_cast<size_t>(remaining);
+  const ptrdiff_t n = inner.read(buf, max);
+  if (n > 0) {
+    remaining -= static_cast<uint64_t>(n);
+    if (cipher) cipher->decrypt(buf, static_cast<size_t>(n));
+  }
+  return n;
+}
+
+bool DecryptingSource::finish(uint8_t* trailer, size_t size) {
+  uint8_t rest[4096];
+  for (;;) {
+    const ptrdiff_t n = read(rest, sizeof rest);
+    if (n < 0) return false;
+    if (n == 0) break;
+  }
+  if (remaining > 0) return false;
+  while (size > 0) {
+    const ptrdiff_t n = inner.read(trailer, size);
+    if (n <= 0) return false;
+    trailer += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool CheckingSink::write(const uint8_t* data, size_t size) {
   if (size > limit - count) {
     // Data beyond the stated size: keep what fits and stop the decoder.

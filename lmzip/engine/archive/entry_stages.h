@@ -9,7 +9,7 @@
 #include <exception>
 #include <functional>
 
-#include "lmzip/engine/crypto/zip_crypto.h"
+#include "lmzip/engine/crypto/data_cipher.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "lmzip/engine/platform/stream.h"
 
@@ -36,19 +36,23 @@ class ArchiveWindow : public ByteSource {
   std::function<platform::TStream*()> nextVolume;
 };
 
+// Decrypts the entry's data, which ends `dataSize` bytes into `inner` (an AES entry's
+// authentication code follows it there). With no cipher (an unencrypted entry) the bytes pass
+// unchanged.
 class DecryptingSource : public ByteSource {
  public:
-  // With no crypto (an unencrypted entry) the bytes pass unchanged.
-  DecryptingSource(ByteSource& inner, ZipCrypto* crypto) : inner(inner), crypto(crypto) {}
-  ptrdiff_t read(uint8_t* buf, size_t max) override {
-    const ptrdiff_t n = inner.read(buf, max);
-    if (n > 0 && crypto) crypto->decrypt(buf, static_cast<size_t>(n));
-    return n;
-  }
+  DecryptingSource(ByteSource& inner, DataCipher* cipher, uint64_t dataSize)
+      : inner(inner), cipher(cipher), remaining(dataSize) {}
+  ptrdiff_t read(uint8_t* buf, size_t max) override;
+  // After the decoder: passes what it left of the data through the cipher (so that an
+  // authentication code covers every byte), then reads `size` bytes that follow the data into
+  // `trailer`. False when the source failed or ended early.
+  bool finish(uint8_t* trailer, size_t size);
 
  private:
   ByteSource& inner;
-  ZipCrypto* crypto;
+  DataCipher* cipher;
+  uint64_t remaining;
 };
 
 // Counts, checks and forwards the decoded bytes. Output beyond `limit` is refused: the bytes up to

@@ -177,22 +177,25 @@ class TLMUnZip {
   // The entry's target path; `relDir` receives its directory below DestDir ("" or ending in "/").
   // `safe` is false for names that must be refused.
   std::string TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe);
-  // Password check of an encrypted entry positioned at its data: true when the header fits.
+  // Password check of an encrypted entry (traditional or AES) positioned at its data: true when
+  // the header fits; `cipher` is then ready for the data.
   bool CheckPassword(int index, const TZipHeaderInfo& e, platform::TStream& stream, uint64_t dataStart,
-                     std::unique_ptr<ZipCrypto>& crypto);
+                     std::unique_ptr<DataCipher>& cipher);
   struct DecodeOutcome {
     DecodeStatus status;
     uint32_t crc;
     uint64_t written;
     bool oversize;
     bool writeFailed;
+    bool authentic;  // an AES entry's authentication code matched (always true for others)
   };
   // Finds the entry's data behind its local header; false when the header is not there.
   bool LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, uint64_t& dataStart);
-  // Runs window -> decryption -> decompressor -> check sink for one entry. Rethrows the failures
-  // of the stages (cancel, premature end of file).
+  // Runs window -> decryption -> decompressor -> check sink for one entry, and for an AES entry
+  // checks the authentication code over all its data. Rethrows the failures of the stages
+  // (cancel, premature end of file).
   DecodeOutcome DecodeData(const TZipHeaderInfo& e, const CompressionMethodInfo& method, platform::TStream& stream,
-                           uint64_t dataStart, ZipCrypto* crypto, ByteSink* output);
+                           uint64_t dataStart, DataCipher* cipher, ByteSink* output);
   void ReportEntryError(int index, const std::string& name, const std::string& message);
   void Skip(TSkipReason reason, const std::string& name, int index);
 

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <system_error>
 
+#include "lmzip/engine/archive/entry_decryption.h"
 #include "lmzip/engine/archive/entry_stages.h"
 #include "lmzip/engine/archive/lmunzip.h"
 #include "lmzip/engine/archive/wildcard.h"
 #include "lmzip/engine/archive/zip_format.h"
+#include "lmzip/engine/crypto/winzip_aes.h"
 #include "lmzip/engine/platform/files.h"
 #include "lmzip/engine/platform/target_tree.h"
 
@@ -119,6 +121,22 @@ std::string sizeMismatch(uint64_t written, uint64_t expected) {
   return "size " + std::to_string(written) + " (should be " + std::to_string(expected) + ")";
 }
 
+// An AES entry is encrypted by its method, whatever its flags say.
+bool needsPassword(const TZipHeaderInfo& e) { return e.Encrypted() || e.IsAes(); }
+
+// A traditionally encrypted entry that fails its CRC may have passed the one-byte password check
+// with a wrong password. An AES entry whose authentication code matched had the right password
+// (the code's key comes from it), so its CRC or size fault is the data's.
+bool passwordInDoubt(const TZipHeaderInfo& e) { return e.Encrypted() && !e.IsAes(); }
+
+// AE-2 entries hold no CRC (their field is 0): the authentication code checks them instead.
+bool crcMatches(const TZipHeaderInfo& e, uint32_t crc) {
+  return (e.IsAes() && !e.Aes.checksCrc()) || crc == e.Crc32;
+}
+
+constexpr const char* kAuthenticationFailed =
+    "AES authentication code mismatch: the data is damaged or was altered (nothing kept)";
+
 std::string linkRefusal(const std::string& where) {
   return "refused: the path goes through the symbolic link " + where +
          " (links below the target are never followed, so nothing lands outside it)";
@@ -145,19 +163,10 @@ bool TLMUnZip::LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, u
 }
 
 bool TLMUnZip::CheckPassword(int index, const TZipHeaderInfo& e, platform::TStream& stream, uint64_t dataStart,
-                             std::unique_ptr<ZipCrypto>& crypto) {
+                             std::unique_ptr<DataCipher>& cipher) {
   for (;;) {
-    uint8_t header[kCryptHeaderSize];
-    stream.Seek(dataStart);
-    if (e.CompressedSize < kCryptHeaderSize || !stream.ReadExact(header, sizeof header)) {
-      throw EFatalUnzipError("Premature end of file reached");
-    }
-    auto candidate = std::make_unique<ZipCrypto>(Password);
-    candidate->decrypt(header, sizeof header);
-    if (header[kCryptHeaderSize - 1] == cryptCheckByte(e.Flags, e.Crc32, e.DosDateTime)) {
-      crypto = std::move(candidate);
-      return true;
-    }
+    cipher = openEntryCipher(e, stream, dataStart, Password);
+    if (cipher) return true;
     if (!OnBadPassword) return false;
     std::string newPassword = Password;
     OnBadPassword(index, newPassword);
@@ -167,12 +176,14 @@ bool TLMUnZip::CheckPassword(int index, const TZipHeaderInfo& e, platform::TStre
 }
 
 TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const CompressionMethodInfo& method,
-                                             platform::TStream& stream, uint64_t dataStart, ZipCrypto* crypto,
+                                             platform::TStream& stream, uint64_t dataStart, DataCipher* cipher,
                                              ByteSink* output) {
   uint64_t compressed = e.CompressedSize;
-  if (crypto) {
-    dataStart += kCryptHeaderSize;
-    compressed -= kCryptHeaderSize;
+  EncryptionFrame frame;
+  if (cipher) {
+    frame = encryptionFrame(e);
+    dataStart += frame.header;
+    compressed -= frame.header;  // the window keeps the trailer: it may lie on the next volume
   }
   stream.Seek(dataStart);
   ArchiveWindow window(
@@ -183,16 +194,24 @@ TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const Comp
         next.Seek(0);
         return &next;
       });
-  DecryptingSource source(window, crypto);
+  DecryptingSource source(window, cipher, compressed - frame.trailer);
   const uint64_t size = e.UncompressedSize;
   CheckingSink sink(output, size, [this, size](uint64_t written) {
     if (OnFilePercentDone) OnFilePercentDone(size ? static_cast<int>(written * 100 / size) : 100);
     if (OnTotalPercentDone && totalBytes) OnTotalPercentDone(static_cast<int>((totalDone + written) * 100 / totalBytes));
   });
   DecodeOutcome outcome;
-  outcome.status = method.decode(source, sink, {e.CompressionMethod, e.Flags, e.CompressedSize, e.UncompressedSize});
+  outcome.status = method.decode(source, sink, {e.DataMethod(), e.Flags, e.CompressedSize, e.UncompressedSize});
   if (window.error) std::rethrow_exception(window.error);
   if (sink.error) std::rethrow_exception(sink.error);
+  outcome.authentic = true;
+  if (cipher && e.IsAes()) {
+    // The code covers all the data, also what a decoder that stopped early left unread.
+    uint8_t code[kAesCodeSize];
+    const bool complete = source.finish(code, sizeof code);
+    if (window.error) std::rethrow_exception(window.error);
+    outcome.authentic = complete && static_cast<WinZipAes*>(cipher)->authenticate(code);
+  }
   outcome.crc = sink.crc();
   outcome.written = sink.written();
   outcome.oversize = sink.oversize;
@@ -237,6 +256,10 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
     ReportEntryError(index, fullName, "local header not found");
     return 0;
   }
+  if (const std::string problem = aesEntryProblem(e); !problem.empty()) {
+    ReportEntryError(index, fullName, problem);
+    return 0;
+  }
   std::string fname = target;
   bool skip = false;
   if (OnStartUnZip) OnStartUnZip(index, fname, skip);
@@ -261,8 +284,8 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
     dir = &chosen;
     leaf = fname.substr(fname.find_last_of('/') + 1);
   }
-  std::unique_ptr<ZipCrypto> crypto;
-  if (e.Encrypted() && !CheckPassword(index, e, *stream, dataStart, crypto)) {
+  std::unique_ptr<DataCipher> cipher;
+  if (needsPassword(e) && !CheckPassword(index, e, *stream, dataStart, cipher)) {
     Skip(TSkipReason::BadPassword, fname, index);
     return 0;
   }
@@ -289,7 +312,7 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
       return 0;
     }
   }
-  const CompressionMethodInfo* method = findCompressionMethod(e.CompressionMethod);
+  const CompressionMethodInfo* method = findCompressionMethod(e.DataMethod());
   if (!method) {
     if (OnMessage) OnMessage("Unknown Compression Method", "Zip Error");
     ReportEntryError(index, fullName, "Unknown Compression Method");
@@ -302,14 +325,20 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
     Skip(TSkipReason::CantCreate, fname, index);
     return 0;
   }
-  const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, crypto.get(), out.get());
+  const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, cipher.get(), out.get());
   if (r.writeFailed) throw ECantWriteUCF("Cant write uncompressed file");
+  if (!r.authentic) {
+    // Altered data explains whatever else went wrong with it: reported first.
+    out->discard();
+    ReportEntryError(index, fullName, kAuthenticationFailed);
+    return 0;
+  }
   if (r.oversize) {
     ReportEntryError(index, fullName, "File is larger than uncompressed size!");
     return 0;
   }
   if (!out->finish(FlushFilesOnClose)) throw ECantWriteUCF("Cant write uncompressed file");
-  if (r.crc == e.Crc32 && r.written == e.UncompressedSize) {
+  if (crcMatches(e, r.crc) && r.written == e.UncompressedSize) {
     out->setDosTime(e.DosDateTime);
     if (RetainAttributes) out->applyAttributes(e.ExternalAttributes, e.Host() == kHostUnix);
     if (!out->commit()) {
@@ -320,7 +349,7 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
     return 1;
   }
   out->discard();
-  if (e.Encrypted()) {
+  if (passwordInDoubt(e)) {
     // The header check passes one wrong password in 256: ask again.
     if (OnBadPassword) {
       std::string newPassword = Password;
@@ -336,7 +365,7 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
   }
   // Say what differs: a wrong size with a matching CRC is no CRC error.
   if (r.written != e.UncompressedSize) ReportEntryError(index, fullName, sizeMismatch(r.written, e.UncompressedSize));
-  if (r.crc != e.Crc32 && OnBadCRC) OnBadCRC(r.crc, e.Crc32, index);
+  if (!crcMatches(e, r.crc) && OnBadCRC) OnBadCRC(r.crc, e.Crc32, index);
   return 0;
 }
 
@@ -345,7 +374,9 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
   const TZipHeaderInfo e = *Visible(index);
   problem.clear();
   if (e.Filename().empty()) return true;
-  const CompressionMethodInfo* method = findCompressionMethod(e.CompressionMethod);
+  problem = aesEntryProblem(e);
+  if (!problem.empty()) return false;
+  const CompressionMethodInfo* method = findCompressionMethod(e.DataMethod());
   if (!method) {
     problem = "Unknown Compression Method";
     return false;
@@ -357,18 +388,22 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
       problem = "local header not found";
       return false;
     }
-    std::unique_ptr<ZipCrypto> crypto;
-    if (e.Encrypted() && !CheckPassword(index, e, *stream, dataStart, crypto)) {
+    std::unique_ptr<DataCipher> cipher;
+    if (needsPassword(e) && !CheckPassword(index, e, *stream, dataStart, cipher)) {
       problem = "wrong password";
       return false;
     }
-    const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, crypto.get(), nullptr);
+    const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, cipher.get(), nullptr);
+    if (!r.authentic) {
+      problem = kAuthenticationFailed;
+      return false;
+    }
     if (r.oversize) {
       problem = "File is larger than uncompressed size!";
       return false;
     }
-    if (r.crc == e.Crc32 && r.written == e.UncompressedSize) return true;
-    if (e.Encrypted() && OnBadPassword) {
+    if (crcMatches(e, r.crc) && r.written == e.UncompressedSize) return true;
+    if (passwordInDoubt(e) && OnBadPassword) {
       std::string newPassword = Password;
       OnBadPassword(index, newPassword);
       if (newPassword != Password) {
@@ -386,7 +421,7 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
       std::snprintf(crc, sizeof crc, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
       text = crc;
     }
-    problem = e.Encrypted() ? "wrong password or " + text : text;
+    problem = passwordInDoubt(e) ? "wrong password or " + text : text;
     return false;
   }
 }

@@ -215,8 +215,16 @@ TEndCentral TLMZip::Run::writeCentralDirectory() {
     if (const TZipHeaderInfo* from = carriedFrom[static_cast<size_t>(i)]) {
       raw = carriedCentralRecord(z.ArchiveStream(), *from, e.LocalHeaderOffset, e.FileComment());
     }
-    if (!raw.empty()) out->Write(raw.data(), raw.size());
-    else e.WriteCentralRecord(*out);
+    if (!raw.empty()) {
+      out->Write(raw.data(), raw.size());
+    } else {
+      // An entry rebuilt from its local header alone: its record is written from its values. An
+      // AES entry needs its 0x9901 field there too, or no reader could decrypt it any more.
+      if (carriedFrom[static_cast<size_t>(i)] && e.IsAes() && e.Aes.status == AesFieldStatus::Ok) {
+        e.SetCentralExtra(aesExtraBlock(e.Aes.version, e.Aes.keyStrength(), e.Aes.method));
+      }
+      e.WriteCentralRecord(*out);
+    }
     e.CentralRecordOffset = at;
   }
   end.CentralDirSize = out->Position() - end.CentralDirOffset;

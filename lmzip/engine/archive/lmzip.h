@@ -37,6 +37,12 @@ enum class TZipAction {
 // file and stays unchanged (1).
 enum class TUpdateAction { Replace = 0, Keep = 1 };
 
+// How new entries are encrypted while a Password is set. Traditional is the default: the zip
+// format's own encryption, which every unzip reads but a known-plaintext attack breaks. The AES
+// values write WinZip AES entries (method 99 with the 0x9901 extra field, AE-1, or AE-2 for entries
+// under 20 bytes), which 7-Zip and WinZip read; Aes256 is the one to offer.
+enum class TEncryptionMethod { Traditional, Aes128, Aes192, Aes256 };
+
 // Multi-volume writing. Accepted for the component's interface; only MultiMode mmNone is written
 // now (a run with another mode raises EZipError).
 struct TMultiZipInfo {
@@ -73,8 +79,11 @@ class TLMZip : public TLMUnZip {
   // points to, as Info-ZIP does) instead of following it to what it points to (the default).
   // Following never loops: a directory met again below itself is skipped (LinkLoop).
   bool StoreSymlinks = false;
-  // The source of the ten random bytes of each encryption header; by default the system's
-  // cryptographic generator (getrandom). Tests install a fixed one to get identical archives.
+  // Encryption of the entries added while Password is set (existing entries keep theirs).
+  TEncryptionMethod EncryptionMethod = TEncryptionMethod::Traditional;
+  // The source of the ten random bytes of each encryption header and of each AES salt; by default
+  // the system's cryptographic generator (getrandom). Tests install a fixed one to get identical
+  // archives.
   std::function<void(uint8_t* buffer, size_t size)> RandomBytes;
 
   // Coupled settings: StorePaths false also clears StoreVolumes and RelativePaths; RelativePaths

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
+#include "lmzip/engine/archive/aes_field.h"
 #include "lmzip/engine/archive/entry_carry.h"
 #include "lmzip/engine/archive/lmzip_run.h"
 #include "lmzip/engine/archive/zip_format.h"
@@ -19,6 +21,16 @@
 namespace lmzip::engine {
 
 namespace {
+
+std::optional<AesStrength> aesStrengthOf(TEncryptionMethod method) {
+  switch (method) {
+    case TEncryptionMethod::Traditional: break;
+    case TEncryptionMethod::Aes128: return AesStrength::Aes128;
+    case TEncryptionMethod::Aes192: return AesStrength::Aes192;
+    case TEncryptionMethod::Aes256: return AesStrength::Aes256;
+  }
+  return std::nullopt;
+}
 
 std::string fileNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -36,6 +48,10 @@ class OutputSink : public ByteSink {
 };
 
 }  // namespace
+
+std::optional<AesStrength> TLMZip::Run::aesStrength() const {
+  return z.Password.empty() ? std::nullopt : aesStrengthOf(z.EncryptionMethod);
+}
 
 void TLMZip::Run::record(const TZipHeaderInfo& e, const TZipHeaderInfo* from) {
   auto copy = std::make_unique<TZipHeaderInfo>(e);
@@ -119,10 +135,11 @@ TZipHeaderInfo TLMZip::Run::newRecord(const SourceFile& src, const platform::Fil
   return e;
 }
 
-void TLMZip::Run::writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input) {
+void TLMZip::Run::writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input, const std::string& extra) {
   EntryCompression settings;
   settings.level = matchesFileList(z.NoCompressList, src.path) ? 0 : z.PackLevel;
   settings.password = z.Password;
+  settings.aes = aesStrength();
   settings.randomBytes = z.RandomBytes;
   settings.beforePiece = [this] { z.CheckCancel(); };
   const uint64_t size = e.UncompressedSize;
@@ -148,6 +165,17 @@ void TLMZip::Run::writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput
   e.CompressionMethod = r.method;
   e.Flags = static_cast<uint16_t>((e.Flags & ~7u) | r.flags);
   e.InternalAttributes = r.internalAttributes;
+  if (r.aes) {
+    // The 0x9901 field, of the same length as in the provisional header, now with the method
+    // inside; AE-2 (no CRC) for the short entries whose CRC would nearly give their text away.
+    const bool ae2 = r.uncompressedSize < kAe2BelowSize;
+    const std::string withAes = extra + aesExtraBlock(ae2 ? kAesVersionAe2 : kAesVersionAe1, *settings.aes, r.method);
+    e.SetLocalExtra(withAes);
+    e.SetCentralExtra(withAes);
+    e.CompressionMethod = kMethodAes;
+    e.VersionNeeded = kVersionNeededAes;
+    if (ae2) e.Crc32 = 0;
+  }
   // The local header again, now with the final values.
   const uint64_t end = out->Position();
   out->Seek(e.LocalHeaderOffset);
@@ -173,11 +201,15 @@ bool TLMZip::Run::add(int index) {
     return false;
   }
   const std::string timestamp = extendedTimestampExtra(mtime);
-  e.SetLocalExtra(timestamp);
-  e.SetCentralExtra(timestamp);
+  // The provisional header of an AES entry already holds a 0x9901 field, so that the final one
+  // takes the same room.
+  const bool aes = aesStrength() && src.kind != SourceKind::Directory;
+  const std::string provisional = aes ? timestamp + aesExtraBlock(kAesVersionAe1, *aesStrength(), 0) : timestamp;
+  e.SetLocalExtra(provisional);
+  e.SetCentralExtra(provisional);
   e.WriteLocalHeader(*out);  // provisional: sizes and CRC follow the data
   checkOutput();
-  if (src.kind != SourceKind::Directory) writeData(e, src, input);
+  if (src.kind != SourceKind::Directory) writeData(e, src, input, timestamp);
   if (z.OnEndZip) z.OnEndZip(src.path, e.UncompressedSize, e.CompressedSize, out->Position());
   record(e, nullptr);
   if (z.Dispose && src.kind != SourceKind::Directory) disposals.push_back(src.path);

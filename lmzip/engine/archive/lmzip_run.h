@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,7 +68,10 @@ struct TLMZip::Run {
   // The parts of add: the file opened (false: skipped), its record, its data and final header.
   bool openInput(const SourceFile& src, EntryInput& input);
   TZipHeaderInfo newRecord(const SourceFile& src, const platform::FileInfo& info, std::time_t& mtime);
-  void writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input);
+  // `extra`: the entry's extra fields other than the AES one, which is added when AES is on.
+  void writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input, const std::string& extra);
+  // The AES strength of new entries; none without a password or with traditional encryption.
+  std::optional<AesStrength> aesStrength() const;
   void record(const TZipHeaderInfo& e, const TZipHeaderInfo* from);
   void checkOutput();
   void skipFile(TSkipReason reason, const std::string& path, uint64_t size);

@@ -137,6 +137,7 @@ void TZipHeaderInfo::Clear() {
   localExtra.clear();
   centralExtra.clear();
   ToProcess = Selected = false;
+  Aes = AesField();
 }
 
 void TZipHeaderInfo::SetFilename(const std::string& name) {
@@ -202,6 +203,7 @@ bool TZipHeaderInfo::ReadCentralRecord(TStream& stream, int oemCodePage, bool lo
   ExternalAttributes = loadLe32(h + 38);
   LocalHeaderOffset = loadLe32(h + 42);
   if (!applyZip64Extra(extra, &UncompressedSize, &CompressedSize, &LocalHeaderOffset, &DiskNumberStart)) return fail();
+  Aes = IsAes() ? parseAesField(extra) : AesField();
   CentralRecordOffset = start;
   CentralExtraLength = 0;  // central extra fields are not kept (a carried entry is copied as stored)
   LocalExtraLength = 0;
@@ -241,6 +243,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream, int oemCodePage) {
       return false;
     }
   }
+  if (IsAes()) Aes = parseAesField(extra);
   LocalExtraLength = extraLen;  // the bytes stay on disk
   InternalAttributes = 0;
   ExternalAttributes = 0;

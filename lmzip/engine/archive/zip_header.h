@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "lmzip/engine/archive/aes_field.h"
 #include "lmzip/engine/platform/dos_time.h"
 #include "lmzip/engine/platform/stream.h"
 
@@ -72,6 +73,9 @@ class TZipHeaderInfo {
   uint64_t CentralRecordOffset;
   bool ToProcess;
   bool Selected;
+  // WinZip AES entries (method 99): the 0x9901 extra field as read from the record (status None
+  // for every other method). The data's own compression method is in there.
+  AesField Aes;
 
   const std::string& Filename() const { return filename; }
   const std::string& Directory() const { return directory; }
@@ -97,6 +101,10 @@ class TZipHeaderInfo {
   uint32_t LocalHeaderSize() const { return 30u + FilenameLength + LocalExtraLength; }
   uint32_t CentralRecordSize() const { return 46u + FilenameLength + CentralExtraLength + FileCommentLength; }
   bool Encrypted() const { return Flags & 1; }
+  bool IsAes() const { return CompressionMethod == kMethodAes; }
+  // The compression method of the data once decrypted: the one named in the AES field of an AES
+  // entry, else the record's own.
+  uint16_t DataMethod() const { return IsAes() ? Aes.method : CompressionMethod; }
   bool HasDataDescriptor() const { return Flags & 8; }
   bool HasComment() const { return FileCommentLength > 0; }
   uint8_t Host() const { return static_cast<uint8_t>(VersionMadeBy >> 8); }

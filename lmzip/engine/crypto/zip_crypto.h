@@ -6,16 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "lmzip/engine/crypto/data_cipher.h"
+
 namespace lmzip::engine {
 
 constexpr size_t kCryptHeaderSize = 12;
 constexpr size_t kCryptRandomSize = 10;  // the header's unpredictable part
 
-class ZipCrypto {
+class ZipCrypto final : public DataCipher {
  public:
   explicit ZipCrypto(const std::string& password);
-  void decrypt(uint8_t* data, size_t size);
-  void encrypt(uint8_t* data, size_t size);
+  void decrypt(uint8_t* data, size_t size) override;
+  void encrypt(uint8_t* data, size_t size) override;
 
  private:
   uint8_t keyByte() const {

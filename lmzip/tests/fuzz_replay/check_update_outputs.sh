@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the update fuzz target on its seeds only, keeps each archive it wrote, and has Info-ZIP
-# unzip test every one of them (the encrypted seeds and the new entries use the password "test").
+# unzip test every one of them (the encrypted seeds and the new entries use the password "test");
+# archives holding WinZip AES entries, which unzip 6.0 does not read, are tested by 7zz.
 # Every seed must give an archive.
 # Usage: check_update_outputs.sh REPLAY_BINARY SEED_DIR
 set -euo pipefail
@@ -16,6 +17,10 @@ if [ "$got" -ne "$want" ]; then
   exit 1
 fi
 for zip in "$out"/*.zip; do
-  unzip -tq -P test "$zip" || { echo "unzip -t failed on $zip (from the seeds, in order)" >&2; exit 1; }
+  if 7zz l -slt "$zip" | grep -q '^Method = AES'; then
+    7zz t -ptest "$zip" >/dev/null || { echo "7zz t failed on $zip (from the seeds, in order)" >&2; exit 1; }
+  else
+    unzip -tq -P test "$zip" || { echo "unzip -t failed on $zip (from the seeds, in order)" >&2; exit 1; }
+  fi
 done
 echo "$got archives written from the seeds, unzip -t found every one clean"
