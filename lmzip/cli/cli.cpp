@@ -33,6 +33,7 @@ Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
 int Cli::run() {
   zip.SetZipName(o.archive);
   if (o.command == "add") return add();
+  if (o.command == "sfx") return sfx();
   zip.ReadZip();
   if (o.command == "list") return list();
   if (o.command == "test") return test();
