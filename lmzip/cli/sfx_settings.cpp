@@ -90,14 +90,14 @@ bool applySfxSetting(TSFXConfig& c, const std::string& name, const std::string& 
                {"UserCanDisableCmdLine", &TSFXConfig::UserCanDisableCmdLine}};
   for (const auto& f : flags) {
     if (!equalNoCase(name, f.name)) continue;
-    for (const char* yes : {"1", "true", "yes"}) {
-      if (equalNoCase(value, yes)) return c.*f.flag = true;
+    const bool yes = equalNoCase(value, "1") || equalNoCase(value, "true") || equalNoCase(value, "yes");
+    const bool no = equalNoCase(value, "0") || equalNoCase(value, "false") || equalNoCase(value, "no");
+    if (!yes && !no) {
+      error = std::string(f.name) + " takes 1 or 0, not '" + value + "'";
+      return false;
     }
-    for (const char* no : {"0", "false", "no"}) {
-      if (equalNoCase(value, no)) return !(c.*f.flag = false);
-    }
-    error = std::string(f.name) + " takes 1 or 0, not '" + value + "'";
-    return false;
+    c.*f.flag = yes;
+    return true;
   }
   if (equalNoCase(name, "OverwriteMode")) {
     const struct {

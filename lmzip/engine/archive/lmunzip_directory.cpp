@@ -261,7 +261,8 @@ void TLMUnZip::ReadZip() {
   platform::TStream* stream = &ArchiveStream();
   std::unique_ptr<platform::TStream> zfc;
   bool rebuilt = false;
-  if (!endCentral.FindEndRecord(*stream)) {
+  // The end record of an archive behind a self-extractor's stub lies behind the stub's program.
+  if (!endCentral.FindEndRecord(*stream, executableImageEnd(*stream))) {
     // A saved copy of the directory beside a multi-volume set.
     const std::string zfcName = platform::changeExtension(zipName, ".zfc");
     try {

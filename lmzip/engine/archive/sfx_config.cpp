@@ -64,7 +64,7 @@ std::vector<uint8_t> EncodeSFXConfig(const TSFXConfig& c) {
   }
   const size_t total = block.size() + 2;
   block.resize(total);
-  storeLe16(block.data() + total - 2, static_cast<uint16_t>(total));
+  storeLe16(block.data() + total - 2, static_cast<uint16_t>(total & 0xFFFF));
   return block;
 }
 
@@ -89,7 +89,7 @@ bool DecodeSFXConfig(const uint8_t* data, size_t size, TSFXConfig& config, std::
     return false;
   }
   const size_t total = loadLe16(data + needed - 2);
-  if (total != needed) {
+  if (total != (needed & 0xFFFF)) {
     problem = "its total length field says " + std::to_string(total) + " bytes, its fields add up to " +
               std::to_string(needed);
     return false;

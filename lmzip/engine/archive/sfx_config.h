@@ -14,6 +14,10 @@
 //   10      n      the five texts back to back, in that order, without terminators
 //   10+n    2      total length of the block, these two bytes included
 //
+// The total length field holds the low 16 bits of the length: with the longest texts (four of 255
+// bytes and an InfoText of 65535) a block is 66567 bytes long, more than 16 bits hold. Nothing is
+// lost, as the lengths of the texts give the full length; a reader checks the field against them.
+//
 // Decoding trusts no length: every field is checked against the bytes actually there, and a block
 // that does not add up is refused with the reason.
 #pragma once

@@ -182,8 +182,12 @@ TEST(SFXConfigTest, BlockBetweenStubAndArchiveIsFoundOrReportedDamaged) {
     TSFXConfig out;
     std::string problem;
     EXPECT_EQ(ReadSFXConfig(f, stub.size(), stub.size() + c.middle.size(), out, problem), c.expected) << c.what;
-    if (c.expected == SFXConfigPresence::Present) EXPECT_EQ(out.Caption, "between");
-    if (c.expected == SFXConfigPresence::Damaged) EXPECT_FALSE(problem.empty());
+    if (c.expected == SFXConfigPresence::Present) {
+      EXPECT_EQ(out.Caption, "between");
+    }
+    if (c.expected == SFXConfigPresence::Damaged) {
+      EXPECT_FALSE(problem.empty());
+    }
   }
   // An archive start beyond the file, or before the stub's end, is taken as it can be.
   platform::TMemoryStream f(file(block));

@@ -29,6 +29,21 @@ Bytes fakeStub(size_t size, uint32_t seed = 7) {
   return b;
 }
 
+// A stand-in stub that is an ELF file: a 64-byte ELF header whose section header table (one
+// empty entry) fills the last 64 bytes, so that its image is the whole stub.
+Bytes elfStub(size_t size) {
+  Bytes b = fakeStub(size);
+  std::fill(b.begin(), b.begin() + 64, 0);
+  std::fill(b.end() - 64, b.end(), 0);
+  std::memcpy(b.data(), "\x7f" "ELF\x02\x01\x01", 7);
+  const uint64_t shoff = size - 64;
+  for (int i = 0; i < 8; ++i) b[0x28 + i] = static_cast<uint8_t>(shoff >> (8 * i));
+  b[0x34] = 64;  // e_ehsize
+  b[0x3A] = 64;  // e_shentsize
+  b[0x3C] = 1;   // e_shnum
+  return b;
+}
+
 class SFXTest : public WriterTest {
  protected:
   void SetUp() override {
@@ -83,7 +98,7 @@ TEST_F(SFXTest, StubThenEntriesAtAbsoluteOffsetsAndTheArchiveUntouched) {
   }
   EXPECT_EQ(reader.Entry(0).LocalHeaderOffset, stub.size());
   EXPECT_EQ(contentsOf(exe), before);
-  EXPECT_TRUE(tempFiles(tmp).empty());
+  EXPECT_TRUE(tempFiles(tmp.path()).empty());
   EXPECT_TRUE(tempFiles(tmp / "temp").empty());
   struct stat st;
   ASSERT_EQ(stat(exe.c_str(), &st), 0);
@@ -162,7 +177,7 @@ TEST_F(SFXTest, MakingTwiceReplacesTheFirstExecutable) {
   EXPECT_EQ(second.size(), first.size() + 17000);
   EXPECT_EQ(namesOf(tmp / "a.EXE"), names());
   EXPECT_EQ(archive(), original);
-  EXPECT_TRUE(tempFiles(tmp).empty());
+  EXPECT_TRUE(tempFiles(tmp.path()).empty());
 }
 
 TEST_F(SFXTest, EmptyArchiveMakesAnExecutableWithoutEntries) {
@@ -200,14 +215,17 @@ TEST_F(SFXTest, FailuresNameTheFileAndWriteNothing) {
       {"archive is the target", [&] { zip.MakeSFXWithConfig(stubPath, path("b.EXE"), 0, nullptr); }, "b.EXE", {}},
   };
   for (const Case& c : cases) {
+    zip.SetZipName(archivePath.string());
     try {
       c.make();
       ADD_FAILURE() << c.what << ": no error";
     } catch (const EZipError& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
     }
-    if (!c.mustNotExist.empty()) EXPECT_FALSE(fs::exists(c.mustNotExist)) << c.what;
-    EXPECT_TRUE(tempFiles(tmp).empty()) << c.what;
+    if (!c.mustNotExist.empty()) {
+      EXPECT_FALSE(fs::exists(c.mustNotExist)) << c.what;
+    }
+    EXPECT_TRUE(tempFiles(tmp.path()).empty()) << c.what;
   }
   EXPECT_EQ(readFileBytes(tmp / "b.EXE"), original);
   EXPECT_EQ(archive(), original);
@@ -229,9 +247,10 @@ TEST_F(SFXTest, RebuildFindsTheArchiveBehindAStubOfAnySize) {
 }
 
 // A self-extractor whose central directory is damaged, and one whose end record is gone: the
-// entries are found again behind the stub.
+// entries are found again behind the stub, and signatures inside the stub's program image are not
+// taken for the archive's end record.
 TEST_F(SFXTest, RebuildFindsTheEntriesOfADamagedExecutable) {
-  ASSERT_EQ(zip.MakeSFX(stubPath), 3);
+  ASSERT_EQ(zip.MakeSFX(file("elf.bin", elfStub(3000))), 3);
   const fs::path exe = tmp / "a.EXE";
   const Bytes made = readFileBytes(exe);
   TLMUnZip reader;

@@ -3,6 +3,7 @@
 // AutoExtract on a terminal, the target folder, information texts, list and test), and the peer
 // tools read them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -150,7 +151,9 @@ TEST_F(SfxStubTest, OverwriteModes) {
     EXPECT_EQ(status, c.status) << out;
     const Bytes text = readFileBytes(dir / "text.txt");
     EXPECT_EQ(text == readFileBytes(tmp / "src/text.txt"), c.replaced) << out;
-    if (c.status != 2) EXPECT_EQ(readFileBytes(dir / "random.bin"), readFileBytes(tmp / "src/random.bin")) << out;
+    if (c.status != 2) {
+      EXPECT_EQ(readFileBytes(dir / "random.bin"), readFileBytes(tmp / "src/random.bin")) << out;
+    }
   }
 }
 
