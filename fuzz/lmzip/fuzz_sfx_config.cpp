@@ -17,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TSFXConfig config;
   std::string problem;
   if (DecodeSFXConfig(data, size, config, problem)) {
-    if (EncodeSFXConfig(config) != bytes) std::abort();
+    // Flag bits 5 and 7 have no meaning and are not kept.
+    std::vector<uint8_t> expected = bytes;
+    expected[3] &= 0x5F;
+    if (EncodeSFXConfig(config) != expected) std::abort();
   } else if (problem.empty()) {
     std::abort();
   }

@@ -5,7 +5,7 @@
 //   0       3      signature "MPU"
 //   3       1      flags: bit 0 UserCanDisableCmdLine, bit 1 UserCanChooseFiles, bit 2 set when
 //                  UserCanChangeOverwrite is false, bits 3-4 OverwriteMode (0 prompt, 8 always,
-//                  16 never), bit 6 AutoExtract
+//                  16 never; 24 is refused), bit 6 AutoExtract; bits 5 and 7 are ignored
 //   4       1      length of Caption
 //   5       1      length of DefaultPath
 //   6       1      length of CmdLine
