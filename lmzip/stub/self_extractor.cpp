@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "lmzip/cli/entry_report.h"
 #include "lmzip/cli/interrupt.h"
 #include "lmzip/cli/terminal.h"
 #include "lmzip/engine/archive/executable_image.h"
@@ -36,9 +37,7 @@ SelfExtractor::SelfExtractor(const std::string& selfPath, const StubOptions& opt
   zip.OnInCompleteZip = [](TIncompleteZipMode& mode) { mode = TIncompleteZipMode::izAssumeNotAZip; };
   zip.OnEntryError = [this](int, const std::string& name, const std::string& message) { fail(name, message); };
   zip.OnBadCRC = [this](uint32_t calc, uint32_t stored, int index) {
-    char text[64];
-    std::snprintf(text, sizeof text, "bad CRC %08x (should be %08x)", calc, stored);
-    fail(zip.Entry(index).FullName(), text);
+    fail(zip.Entry(index).FullName(), cli::badCrcText(calc, stored));
   };
   zip.OnBadPassword = [this](int index, std::string& password) {
     const auto answer = cli::askHidden(self + " " + zip.Entry(index).FullName() + " password: ");
@@ -147,18 +146,8 @@ int SelfExtractor::list() {
 }
 
 int SelfExtractor::test() {
-  int failed = 0;
-  for (int i = 0; i < zip.Count(); ++i) {
-    std::string problem;
-    const std::string name = zip.Entry(i).FullName();
-    if (zip.TestEntry(i, problem)) {
-      std::printf("OK      %s\n", name.c_str());
-    } else {
-      ++failed;
-      std::printf("FAILED  %s: %s\n", name.c_str(), problem.c_str());
-      fail(name, problem);
-    }
-  }
+  const int failed =
+      cli::testEntries(zip, [this](const std::string& name, const std::string& problem) { fail(name, problem); });
   if (failed == 0) std::printf("No errors detected (%d entries)\n", zip.Count());
   else std::printf("%d of %d entries failed\n", failed, zip.Count());
   return failed ? 1 : 0;
@@ -183,9 +172,7 @@ int SelfExtractor::extract() {
   if (o.patterns.empty()) zip.DoAll = true;
   else zip.FilesList = o.patterns;
   zip.OnSkippingFile = [this](TSkipReason reason, const std::string& name, int, bool&) {
-    fail(name, reason == TSkipReason::BadPassword   ? "skipped: wrong or missing password"
-               : reason == TSkipReason::NoOverwrite ? "skipped: target exists and is not overwritten"
-                                                    : "skipped: cannot create the target file");
+    fail(name, cli::extractSkipText(reason));
   };
   bool refused = false;
   int chosen = 0;
