@@ -54,6 +54,8 @@ const char* const kUsage =
     "               UserCanChooseFiles, UserCanChangeOverwrite, UserCanDisableCmdLine), or a\n"
     "               configuration block as written by this command; the options below override it\n"
     "  --stub FILE  the extractor program to put in front (default: lmzip.bin beside lmzip-cli)\n"
+    "  --caption ... --user-can-disable-cmdline  one setting each (--info-file reads InfoText from\n"
+    "               a file; the flags set theirs to 1); see lmzip-sfx.md in the documentation\n"
     "\n"
     "Exit status: 0 all done, 1 some entries or files skipped or failed, 2 usage error, unusable\n"
     "archive or failed write.\n";
