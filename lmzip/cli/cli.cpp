@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "lmzip/cli/entry_report.h"
 #include "lmzip/cli/terminal.h"
 #include "lmzip/engine/platform/source_files.h"
 
@@ -23,9 +24,7 @@ Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
   zip.OnInCompleteZip = [](TIncompleteZipMode& mode) { mode = TIncompleteZipMode::izAssumeNotAZip; };
   zip.OnEntryError = [this](int, const std::string& name, const std::string& message) { fail(name, message); };
   zip.OnBadCRC = [this](uint32_t calc, uint32_t stored, int index) {
-    char text[64];
-    std::snprintf(text, sizeof text, "bad CRC %08x (should be %08x)", calc, stored);
-    fail(zip.Entry(index).FullName(), text);
+    fail(zip.Entry(index).FullName(), badCrcText(calc, stored));
   };
   zip.OnTotalPercentDone = [this](int percent) { showProgress(percent); };
 }
@@ -33,6 +32,7 @@ Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
 int Cli::run() {
   zip.SetZipName(o.archive);
   if (o.command == "add") return add();
+  if (o.command == "sfx") return sfx();
   zip.ReadZip();
   if (o.command == "list") return list();
   if (o.command == "test") return test();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lmzip/cli/cli_options.h"
+#include "lmzip/cli/interrupt.h"
 #include "lmzip/engine/archive/lmzip.h"
 
 namespace lmzip::cli {
@@ -23,6 +24,7 @@ class Cli {
   int extract();
   int add();
   int remove();
+  int sfx();
 
   // Reports a problem with one entry or file.
   void fail(const std::string& name, const std::string& message);
@@ -41,10 +43,5 @@ class Cli {
   int lastPercent = -1;
   int problems = 0;
 };
-
-// Set from a signal handler (SIGINT, SIGTERM, SIGHUP): the running operation is cancelled at its
-// next check, so that nothing half-written stays behind.
-void installInterruptHandler();
-bool interrupted();
 
 }  // namespace lmzip::cli

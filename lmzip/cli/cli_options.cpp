@@ -15,6 +15,10 @@ const char* const kUsage =
     "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
     "                    [--aes] [-x PATTERN]... [-n SUFFIXES] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
+    "  lmzip-cli sfx     ARCHIVE [--config FILE] [--stub FILE] [--caption TEXT] [--default-path DIR]\n"
+    "                    [--info-title TEXT] [--info-text TEXT | --info-file FILE] [--cmdline TEXT]\n"
+    "                    [--overwrite prompt|always|never] [--auto-extract] [--user-can-choose-files]\n"
+    "                    [--user-can-change-overwrite] [--user-can-disable-cmdline]\n"
     "\n"
     "extract and test:\n"
     "  -d DESTDIR   extract into DESTDIR (default: the current directory)\n"
@@ -44,13 +48,50 @@ const char* const kUsage =
     "delete:\n"
     "  PATTERN      entries to delete: a stored path, or a pattern (against the stored path when\n"
     "               it has a \"/\", else against the name)\n"
+    "sfx (a self-extracting executable beside ARCHIVE, which stays as it is):\n"
+    "  without settings: ARCHIVE with the extension .EXE, no configuration block; with any: the\n"
+    "  extension .exe for a .zip archive, and a configuration block the extractor follows\n"
+    "  --config FILE  settings from FILE: Name=Value lines (Caption, DefaultPath, CmdLine,\n"
+    "               InfoTitle, InfoText with \\n for line breaks, OverwriteMode, AutoExtract,\n"
+    "               UserCanChooseFiles, UserCanChangeOverwrite, UserCanDisableCmdLine), or a\n"
+    "               configuration block as written by this command; the options below override it\n"
+    "  --stub FILE  the extractor program to put in front (default: lmzip.bin beside lmzip-cli)\n"
+    "  --caption ... --user-can-disable-cmdline  one setting each (--info-file reads InfoText from\n"
+    "               a file; the flags set theirs to 1); see lmzip-sfx.md in the documentation\n"
     "\n"
     "Exit status: 0 all done, 1 some entries or files skipped or failed, 2 usage error, unusable\n"
     "archive or failed write.\n";
 
 namespace {
 
-const std::set<std::string> kCommands = {"list", "test", "extract", "add", "delete"};
+const std::set<std::string> kCommands = {"list", "test", "extract", "add", "delete", "sfx"};
+
+// sfx options: each sets one property of the configuration block (flags set it to 1).
+struct SfxOption {
+  const char* option;
+  const char* property;
+  const char* what;  // the value it needs, or nullptr for a flag
+};
+constexpr SfxOption kSfxOptions[] = {
+    {"--caption", "Caption", "a text"},
+    {"--default-path", "DefaultPath", "a directory"},
+    {"--cmdline", "CmdLine", "a command"},
+    {"--info-title", "InfoTitle", "a text"},
+    {"--info-text", "InfoText", "a text"},
+    {"--info-file", "InfoText@", "a file"},  // @: the value is read from the file
+    {"--overwrite", "OverwriteMode", "prompt, always or never"},
+    {"--auto-extract", "AutoExtract", nullptr},
+    {"--user-can-choose-files", "UserCanChooseFiles", nullptr},
+    {"--user-can-change-overwrite", "UserCanChangeOverwrite", nullptr},
+    {"--user-can-disable-cmdline", "UserCanDisableCmdLine", nullptr},
+};
+
+const SfxOption* sfxOption(const std::string& option) {
+  for (const auto& s : kSfxOptions) {
+    if (option == s.option) return &s;
+  }
+  return nullptr;
+}
 
 // Options each command takes (besides --help).
 bool allowed(const std::string& command, const std::string& option) {
@@ -60,6 +101,7 @@ bool allowed(const std::string& command, const std::string& option) {
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
   if (command == "add") return add.count(option) > 0 || (option.size() == 2 && option[1] >= '0' && option[1] <= '9');
+  if (command == "sfx") return option == "--config" || option == "--stub" || sfxOption(option) != nullptr;
   return false;
 }
 
@@ -78,7 +120,8 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
       help = true;
       return true;
     }
-    if (withValue.count(a)) ++i;
+    const SfxOption* sfx = sfxOption(a);
+    if (withValue.count(a) || a == "--config" || a == "--stub" || (sfx && sfx->what)) ++i;
     else if (a[0] != '-') command = a;
   }
   for (int i = 1; i < argc; ++i) {
@@ -98,6 +141,17 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     if (!allowed(command, a)) {
       error = kCommands.count(command) ? "unknown option " + a + " for " + command : "unknown option " + a;
       return false;
+    }
+    if (command == "sfx") {
+      const SfxOption* sfx = sfxOption(a);
+      const char* what = sfx ? sfx->what : a == "--config" ? "a file" : "the stub program";
+      if (what && i + 1 >= argc) {
+        error = "option " + a + " needs " + what;
+        return false;
+      }
+      if (!sfx) (a == "--config" ? o.sfxConfig : o.stub) = argv[++i];
+      else o.sfxSettings.emplace_back(sfx->property, sfx->what ? argv[++i] : "1");
+      continue;
     }
     // Options with a value: where it goes and what the message calls it.
     struct Valued {
@@ -171,7 +225,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   o.archive = positional[1];
   o.patterns.assign(positional.begin() + 2, positional.end());
-  if ((o.command == "list" || o.command == "test") && !o.patterns.empty()) {
+  if ((o.command == "list" || o.command == "test" || o.command == "sfx") && !o.patterns.empty()) {
     error = o.command + " takes no patterns";
     return false;
   }

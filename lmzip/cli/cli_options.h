@@ -8,7 +8,7 @@
 namespace lmzip::cli {
 
 struct Options {
-  std::string command;                  // list, test, extract, add, delete
+  std::string command;                  // list, test, extract, add, delete, sfx
   std::string archive;
   std::optional<std::string> password;  // -P
   int codePage = 0;                     // -O, 0 = from the locale
@@ -30,6 +30,12 @@ struct Options {
   bool aes = false;                 // --aes: WinZip AES-256 instead of traditional encryption
   std::vector<std::string> exclude;     // -x
   std::vector<std::string> noCompress;  // -n SUFFIX[:SUFFIX...], as patterns "*SUFFIX"
+
+  // sfx
+  std::string stub;        // --stub, default: lmzip.bin beside lmzip-cli
+  std::string sfxConfig;   // --config FILE
+  // The settings given as options, as (property, value) pairs in their order (sfx_settings.h).
+  std::vector<std::pair<std::string, std::string>> sfxSettings;
 };
 
 // Parses argv; on a usage error returns false with `error` set. `--help` sets `help`.

@@ -1,29 +1,11 @@
 // lmzip-cli: lists, tests, extracts, adds and deletes zip entries with the lmzip engine. Exit
 // status 0 / 1 / 2 as the usage text says.
-#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "lmzip/cli/cli.h"
 #include "lmzip/cli/cli_options.h"
-
-namespace lmzip::cli {
-
-namespace {
-volatile std::sig_atomic_t interruptFlag = 0;
-void onSignal(int) { interruptFlag = 1; }
-}  // namespace
-
-void installInterruptHandler() {
-  struct sigaction action {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-}
-
-bool interrupted() { return interruptFlag != 0; }
-
-}  // namespace lmzip::cli
+#include "lmzip/cli/interrupt.h"
 
 int main(int argc, char** argv) {
   using namespace lmzip;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "lmzip/cli/cli.h"
+#include "lmzip/cli/entry_report.h"
 #include "lmzip/engine/codec/methods.h"
 
 namespace lmzip::cli {
@@ -64,18 +65,7 @@ int Cli::list() {
 int Cli::test() {
   askPasswordsOnTerminal();
   zip.KeepZipOpen = true;
-  int failed = 0;
-  for (int i = 0; i < zip.Count(); ++i) {
-    std::string problem;
-    const std::string name = zip.Entry(i).FullName();
-    if (zip.TestEntry(i, problem)) {
-      std::printf("OK      %s\n", name.c_str());
-    } else {
-      ++failed;
-      std::printf("FAILED  %s: %s\n", name.c_str(), problem.c_str());
-      fail(name, problem);
-    }
-  }
+  const int failed = testEntries(zip, [this](const std::string& name, const std::string& problem) { fail(name, problem); });
   if (failed == 0) std::printf("No errors detected in %s (%d entries)\n", o.archive.c_str(), zip.Count());
   else std::printf("%d of %d entries failed in %s\n", failed, zip.Count(), o.archive.c_str());
   return failed ? 1 : 0;
@@ -92,9 +82,7 @@ int Cli::extract() {
   if (o.patterns.empty()) zip.DoAll = true;
   else zip.FilesList = o.patterns;
   zip.OnSkippingFile = [this](TSkipReason reason, const std::string& name, int, bool&) {
-    fail(name, reason == TSkipReason::BadPassword   ? "skipped: wrong or missing password"
-               : reason == TSkipReason::NoOverwrite ? "skipped: target exists and is not overwritten"
-                                                    : "skipped: cannot create the target file");
+    fail(name, extractSkipText(reason));
   };
   int chosen = 0;
   zip.OnStartUnZipInfo = [&](int numFiles, uint64_t, bool&) { chosen = numFiles; };

@@ -1,4 +1,4 @@
-// Hidden input from the controlling terminal (termios: ECHO off while reading, restored after).
+// Questions on the controlling terminal; hidden input turns ECHO off while reading (restored after).
 #include "lmzip/cli/terminal.h"
 
 #include <fcntl.h>
@@ -21,14 +21,12 @@ void writeAll(int fd, const std::string& text) {
   }
 }
 
-}  // namespace
-
-std::optional<std::string> askHidden(const std::string& prompt) {
+std::optional<std::string> ask(const std::string& prompt, bool hidden) {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   termios saved{};
-  const bool isTerminal = tcgetattr(fd, &saved) == 0;
-  if (isTerminal) {
+  const bool echoOff = hidden && tcgetattr(fd, &saved) == 0;
+  if (echoOff) {
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ECHONL;
@@ -48,10 +46,16 @@ std::optional<std::string> askHidden(const std::string& prompt) {
     }
     if (c != '\r') line += c;
   }
-  if (isTerminal) tcsetattr(fd, TCSAFLUSH, &saved);
+  if (echoOff) tcsetattr(fd, TCSAFLUSH, &saved);
   ::close(fd);
   if (!ended && line.empty()) return std::nullopt;
   return line;
 }
+
+}  // namespace
+
+std::optional<std::string> askHidden(const std::string& prompt) { return ask(prompt, true); }
+
+std::optional<std::string> askLine(const std::string& prompt) { return ask(prompt, false); }
 
 }  // namespace lmzip::cli

@@ -1,13 +1,12 @@
 // TLMUnZip, directory side: opening the archive, finding and reading the central directory, the
 // ".zfc" copy, the rebuild from local headers, multi-volume naming, and the per-entry accessors.
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <system_error>
+#include <vector>
 
+#include "lmzip/engine/archive/executable_image.h"
 #include "lmzip/engine/archive/lmunzip.h"
 #include "lmzip/engine/archive/zip_format.h"
 #include "lmzip/engine/io/byte_io.h"
@@ -17,15 +16,7 @@
 namespace lmzip::engine {
 
 namespace {
-constexpr uint64_t kExeScanStart = 14000;    // where the stub of a self-extracting ".EXE" ends
 constexpr uint64_t kScanPumpInterval = 10240;
-
-std::string replaceExtension(const std::string& path, const std::string& ext) {
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
-  return path.substr(0, dot) + ext;
-}
 
 // Reads on across volume boundaries: when the current volume ends, the next one is opened and the
 // read continues at its start. Positions and seeks refer to the current volume.
@@ -56,9 +47,39 @@ class VolumeChain : public platform::TStream {
   std::function<platform::TStream*()> next;
 };
 
-bool hasExtension(const std::string& path, const char* ext) {
-  const size_t n = std::strlen(ext);
-  return path.size() >= n && strcasecmp(path.c_str() + path.size() - n, ext) == 0;
+bool isRecordSignature(uint32_t signature) {
+  return signature == kLocalHeaderSignature || signature == kCentralRecordSignature ||
+         signature == kEndRecordSignature || signature == kZip64EndRecordSignature ||
+         signature == kDataDescriptorSignature;
+}
+
+// A local header signature met by the scan starts the rebuild only when it leads on: behind the
+// entry's data lies the next record's signature or the end of the file. A program in front of the
+// archive (the stub of a self-extractor, of any size) holds the signature's four bytes among its
+// code and data, but not followed like that. An entry with a data descriptor may give no sizes in
+// its local header; it is taken when its name is plain text.
+bool leadsOn(platform::TStream& stream, uint64_t pos, uint64_t size, int oemCodePage) {
+  stream.Seek(pos);
+  TZipHeaderInfo e;
+  if (!e.ReadLocalHeader(stream, oemCodePage) || e.FilenameLength == 0) return false;
+  const uint64_t dataStart = stream.Position();
+  if (e.CompressedSize > size - dataStart) return false;
+  if (e.HasDataDescriptor() && e.CompressedSize == 0) {
+    const std::string name = e.FullName();
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  }
+  const uint64_t dataEnd = dataStart + e.CompressedSize;
+  // Behind the data: the next record, or a descriptor (with signature; or 12, 16 or 24 bytes).
+  std::vector<uint64_t> candidates = {dataEnd};
+  if (e.HasDataDescriptor()) candidates.insert(candidates.end(), {dataEnd + 12, dataEnd + 16, dataEnd + 24});
+  for (uint64_t next : candidates) {
+    if (next == size) return true;
+    uint8_t sig[4];
+    if (next > size || size - next < sizeof sig) continue;
+    stream.Seek(next);
+    if (stream.ReadExact(sig, sizeof sig) && isRecordSignature(loadLe32(sig))) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -111,7 +132,7 @@ std::string TLMUnZip::VolumeName(int disk) {
   if (multiMode == TMultiMode::mmNone || disk == static_cast<int>(endCentral.ThisDisk)) return zipName;
   char ext[16];
   std::snprintf(ext, sizeof ext, ".%3.3d", disk + 1);
-  return replaceExtension(zipName, ext);
+  return platform::changeExtension(zipName, ext);
 }
 
 platform::TStream& TLMUnZip::VolumeStream(int disk) {
@@ -169,18 +190,20 @@ bool TLMUnZip::ReadCentralDirectory(platform::TStream& stream, uint64_t offset, 
 bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream) {
   entries = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
   const uint64_t size = stream.Size();
-  uint64_t pos = hasExtension(zipName, ".exe") ? kExeScanStart : 0;
+  // An executable in front of the archive (a self-extractor's stub) is skipped as a whole when its
+  // headers tell where it ends; the scan's check of each candidate covers the rest.
+  uint64_t pos = std::min(executableImageEnd(stream), size);
   // Find the first local header: the signature followed by a plausible version-needed field.
-  uint8_t buf[65536];
+  std::vector<uint8_t> buf(65536);
   bool found = false;
   uint64_t sincePump = 0;
   while (!found && pos + 6 <= size) {
     stream.Seek(pos);
-    const size_t n = stream.Read(buf, sizeof buf);
+    const size_t n = stream.Read(buf.data(), buf.size());
     if (n < 6) break;
     size_t i = 0;
     for (; i + 6 <= n; ++i) {
-      if (loadLe32(buf + i) == kLocalHeaderSignature && buf[i + 5] < 10) {
+      if (loadLe32(&buf[i]) == kLocalHeaderSignature && buf[i + 5] < 10 && leadsOn(stream, pos + i, size, OemCodePage)) {
         found = true;
         break;
       }
@@ -238,9 +261,10 @@ void TLMUnZip::ReadZip() {
   platform::TStream* stream = &ArchiveStream();
   std::unique_ptr<platform::TStream> zfc;
   bool rebuilt = false;
-  if (!endCentral.FindEndRecord(*stream)) {
+  // The end record of an archive behind a self-extractor's stub lies behind the stub's program.
+  if (!endCentral.FindEndRecord(*stream, executableImageEnd(*stream))) {
     // A saved copy of the directory beside a multi-volume set.
-    const std::string zfcName = replaceExtension(zipName, ".zfc");
+    const std::string zfcName = platform::changeExtension(zipName, ".zfc");
     try {
       zfc = std::make_unique<platform::TFileStream>(zfcName, platform::TFileStream::ReadOnly);
     } catch (const std::system_error&) {

@@ -45,7 +45,7 @@ int TLMZip::DeleteEntries() {
   return RunWrite(true);
 }
 
-int TLMZip::RunWrite(bool deleting) {
+int TLMZip::RunWrite(bool deleting, const SFXRequest* sfx) {
   if (MultiZipInfo.MultiMode != TMultiMode::mmNone) {
     throw EZipError("Writing multi-volume archives is not supported yet: " + ZipName());
   }
@@ -63,11 +63,17 @@ int TLMZip::RunWrite(bool deleting) {
   };
   Run run(*this);
   run.deleting = deleting;
+  run.sfx = sfx;
   try {
     run.readExistingArchive();
     if (!deleting) run.expand();
     run.makePlan();
-    if (run.plan.changes()) {
+    if (sfx) {
+      // Every entry is carried into the executable; the archive itself is not touched.
+      run.writeEntries();
+      run.writeCentralDirectory();
+      run.commitSFX();
+    } else if (run.plan.changes()) {
       if (!deleting && run.plan.filesToWrite > 0 && OnStartZipInfo) {
         bool stop = false;
         OnStartZipInfo(run.plan.filesToWrite, run.totalBytes, EndCentral(), stop);
@@ -174,14 +180,17 @@ void TLMZip::Run::makePlan() {
 void TLMZip::Run::writeEntries() {
   // A new archive is written beside its final name (same file system: the commit is a rename);
   // a changed one in the temporary folder, as the archive's own folder may be another one.
-  const std::string folder =
-      archiveExists ? platform::temporaryDirectory(z.TempPath) : platform::parentPath(z.ZipName());
+  // A self-extractor is written beside the executable it becomes.
+  const std::string folder = sfx              ? platform::parentPath(sfx->target)
+                             : archiveExists ? platform::temporaryDirectory(z.TempPath)
+                                             : platform::parentPath(z.ZipName());
   try {
     out = std::make_unique<platform::TTempFile>(folder);
   } catch (const std::system_error& e) {
     throw EZipError(std::string(e.what()));
   }
   written = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
+  if (sfx) writeSFXPrefix();
   for (const PlanStep& step : plan.steps) {
     switch (step.kind) {
       case PlanStep::Kind::Carry:

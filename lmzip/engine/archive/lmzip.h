@@ -120,9 +120,32 @@ class TLMZip : public TLMUnZip {
   // Returns the number deleted.
   int DeleteEntries();
 
+  // ---- Self-extractors (lmzip_sfx.cpp) ------------------------------------------------------
+  // Writes a self-extracting executable: the stub program `stubFile`, copied unchanged, then the
+  // entries of ZipName, each with a new local header, then the central directory and end record,
+  // so that every offset counts from the start of the executable. The archive stays byte for byte
+  // as it was and remains the component's ZipName and directory. The target (SFXTargetName) is
+  // written through a temporary file beside it and replaces an existing file of that name; it
+  // gets the archive's permission bits plus execute wherever read is allowed. Returns the number
+  // of entries in the executable. Raises EZipError when the archive or the stub is missing, when
+  // the archive is itself the target, and the write run's errors; a failure leaves no target and
+  // no temporary file.
+  int MakeSFX(const std::string& stubFile);
+  // As MakeSFX for the archive `archiveName` (which becomes ZipName), with the configuration
+  // block `block` of `blockLength` bytes (sfx_config.h) between stub and archive when blockLength
+  // is not 0. The block is checked first: a damaged one raises EZipError and nothing is written.
+  // Calls OnZipComplete with the count.
+  int MakeSFXWithConfig(const std::string& stubFile, const std::string& archiveName, size_t blockLength,
+                        const void* block);
+  // The executable's name for `archive`: its extension replaced by ".exe" when the archive exists
+  // and ends in ".zip" (any case) and `withConfig` (MakeSFXWithConfig), otherwise by ".EXE".
+  static std::string SFXTargetName(const std::string& archive, bool withConfig);
+
  private:
   struct Run;
-  int RunWrite(bool deleting);
+  struct SFXRequest;
+  int RunWrite(bool deleting, const SFXRequest* sfx = nullptr);
+  int MakeSFXFile(const std::string& stubFile, const std::string& target, const void* block, size_t blockLength);
 
   bool storePaths = false;
   bool relativePaths = false;

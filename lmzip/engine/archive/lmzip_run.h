@@ -27,11 +27,19 @@ struct EntryInput {
   RewindableSource* source() { return file ? static_cast<RewindableSource*>(file.get()) : text.get(); }
 };
 
+// A self-extractor to write instead of changing the archive (lmzip_sfx.cpp).
+struct TLMZip::SFXRequest {
+  std::string stubFile;
+  std::vector<uint8_t> block;  // the configuration block, or empty
+  std::string target;
+};
+
 struct TLMZip::Run {
   explicit Run(TLMZip& zip) : z(zip) {}
 
   TLMZip& z;
   bool deleting = false;
+  const SFXRequest* sfx = nullptr;
   bool archiveExists = false;
   platform::FileInfo archiveInfo;
   const TSortedZip* old = nullptr;  // the existing archive's directory, physical order
@@ -57,6 +65,10 @@ struct TLMZip::Run {
   void writeEntries();
   TEndCentral writeCentralDirectory();
   void commit(const TEndCentral& end);
+  // Self-extractor mode: the stub and block in front of the entries, and the commit onto the
+  // executable instead of the archive (lmzip_sfx.cpp).
+  void writeSFXPrefix();
+  void commitSFX();
   // Deletes the files collected for Dispose (after success only).
   void dispose();
 

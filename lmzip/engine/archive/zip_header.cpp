@@ -343,7 +343,7 @@ void TEndCentral::Clear() {
   comment.reset();
 }
 
-bool TEndCentral::FindEndRecord(TStream& stream) {
+bool TEndCentral::FindEndRecord(TStream& stream, uint64_t from) {
   Clear();
   const uint64_t size = stream.Size();
   if (size < kEndRecordSize) return size == 0;
@@ -352,7 +352,7 @@ bool TEndCentral::FindEndRecord(TStream& stream) {
   const uint64_t base = size - window;
   stream.Seek(base);
   if (!stream.ReadExact(buf.data(), window)) return false;
-  for (size_t i = window - kEndRecordSize + 1; i-- > 0;) {
+  for (size_t i = window - kEndRecordSize + 1; i-- > 0 && base + i >= from;) {
     if (loadLe32(buf.data() + i) != kEndRecordSignature) continue;
     const uint8_t* r = buf.data() + i;
     ThisDisk = loadLe16(r + 4);

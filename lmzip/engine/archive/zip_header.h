@@ -153,8 +153,9 @@ class TEndCentral {
   void Assign(const TEndCentral& other) { *this = other; }
   uint32_t RecordSize() const { return 22u + ZipCommentLength; }
   // Looks for the record in the last 65557 bytes; the match nearest the end wins. An empty stream
-  // gives an all-zero record; a stream of 1 to 21 bytes has none.
-  bool FindEndRecord(TStream& stream);
+  // gives an all-zero record; a stream of 1 to 21 bytes has none. Matches before `from` (the
+  // program image of a self-extractor, whose code holds the signature's bytes) do not count.
+  bool FindEndRecord(TStream& stream, uint64_t from = 0);
   // After FindEndRecord: when a Zip64 locator lies right in front of the record, takes the fields
   // that hold their all-ones marker from the Zip64 end record it points to. Without a locator the
   // fields stay as read (an archive of exactly 65535 entries needs none). False with `problem` set

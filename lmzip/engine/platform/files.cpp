@@ -1,6 +1,7 @@
 // POSIX implementation of the engine's path-based file-system layer.
 #include "lmzip/engine/platform/files.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -19,6 +20,17 @@ std::string parentPath(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+std::string changeExtension(const std::string& path, const std::string& ext) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
+  return path.substr(0, dot) + ext;
+}
+
+bool hasExtension(const std::string& path, const std::string& ext) {
+  return path.size() >= ext.size() && strcasecmp(path.c_str() + path.size() - ext.size(), ext.c_str()) == 0;
 }
 
 bool isDirectory(const std::string& path) {

@@ -11,6 +11,11 @@ namespace lmzip::engine::platform {
 
 std::string joinPath(const std::string& dir, const std::string& name);
 std::string parentPath(const std::string& path);
+// `path` with the extension of its last component replaced by `ext` (".exe"), or `ext` appended
+// when it has none.
+std::string changeExtension(const std::string& path, const std::string& ext);
+// True when `path` ends in `ext`, compared case-insensitively (".zip" matches "A.ZIP").
+bool hasExtension(const std::string& path, const std::string& ext);
 
 bool isDirectory(const std::string& path);
 // Modification time and size of a file; false when it cannot be read.
