@@ -21,6 +21,9 @@ packages=(
   # docs/sample-data.md)
   manpages manpages-dev libstdc++-12-dev clang-tidy-14 llvm-14-dev
   shared-mime-info iso-codes xkb-data adwaita-icon-theme openssl
+  # lmzip (the desktop application): screenshots on a real X server (xvfb-run, xauth), the icon
+  # themes of its toolbar, xdg-open/xdg-mime for viewing entries
+  xvfb xauth hicolor-icon-theme xdg-utils
 )
 
 missing=()

@@ -172,8 +172,16 @@ void TFormMainZip::CreateList() {
   QStringList captions;
   for (const ColumnSpec& c : kColumns) captions << c.caption;
   list->setHeaderLabels(captions);
-  for (int c = 0; c < ColumnCount; ++c)
-    if (kColumns[c].width > 0) list->setColumnWidth(c, kColumns[c].width);
+  // The widths are those of the original layout, widened where this platform's font needs more
+  // room for a column's caption or its widest usual text.
+  const char* const widest[ColumnCount] = {"", "00/00/0000", "00:00", "00000000", "100%", "00000000", "ERHAS", ""};
+  const QFontMetrics metrics(list->font());
+  for (int c = 0; c < ColumnCount; ++c) {
+    // Ratio has no width of its own: it gets what its texts need.
+    const int needed = std::max(metrics.horizontalAdvance(kColumns[c].caption), metrics.horizontalAdvance(widest[c])) + 16;
+    list->setColumnWidth(c, std::max(kColumns[c].width, needed));
+    if (c == ColPath) list->setColumnWidth(c, kColumns[c].width);
+  }
   for (int c : {ColSize, ColRatio, ColPacked}) list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   list->header()->setSectionsClickable(true);
   list->header()->setStretchLastSection(false);

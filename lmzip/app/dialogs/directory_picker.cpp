@@ -23,12 +23,23 @@ DirectoryPicker::DirectoryPicker(const QString& listCaption, const QString& driv
   tree->setObjectName("DirectoryList");
   tree->setModel(model);
   for (int c = 1; c < model->columnCount(); ++c) tree->hideColumn(c);
+  // The folders load in the background: show the chosen one once its parent has been read.
+  connect(model, &QFileSystemModel::directoryLoaded, this, [this] {
+    if (tree->currentIndex().isValid()) tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+  });
+  current = new QLabel(this);
+  current->setObjectName("CurrentFolder");
+  current->setTextInteractionFlags(Qt::TextSelectableByMouse);
   tree->header()->hide();
   tree->setMinimumSize(260, 200);
   drives = new QComboBox(this);
   drives->setObjectName("DriveList");
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
     if (volume.isValid() && volume.isReady()) drives->addItem(volume.rootPath());
+  connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    current->setText(QFontMetrics(current->font()).elidedText(Directory(), Qt::ElideMiddle, tree->width()));
+    current->setToolTip(Directory());
+  });
   connect(drives, &QComboBox::activated, this, [this](int index) { SetDirectory(drives->itemText(index)); });
 
   auto* listLabel = new QLabel(listCaption, this);
@@ -38,6 +49,7 @@ DirectoryPicker::DirectoryPicker(const QString& listCaption, const QString& driv
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(listLabel);
+  layout->addWidget(current);
   layout->addWidget(tree, 1);
   layout->addWidget(driveLabel);
   layout->addWidget(drives);
@@ -48,7 +60,7 @@ void DirectoryPicker::SetDirectory(const QString& path) {
   if (!index.isValid()) return;
   tree->setCurrentIndex(index);
   tree->expand(index);
-  tree->scrollTo(index);
+  tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
   const QString root = QStorageInfo(path).rootPath();
   const int drive = drives->findText(root);
   if (drive >= 0) drives->setCurrentIndex(drive);

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QFileSystemModel;
+class QLabel;
 class QTreeView;
 
 namespace lmzip::app {
@@ -26,6 +27,7 @@ class DirectoryPicker : public QWidget {
   QTreeView* tree;
   QFileSystemModel* model;
   QComboBox* drives;
+  QLabel* current;  // the chosen folder's full path
 };
 
 }  // namespace lmzip::app
