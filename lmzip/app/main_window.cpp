@@ -272,6 +272,10 @@ void TFormMainZip::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) paths << url.toLocalFile();
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
+  DropPaths(paths);
+}
+
+void TFormMainZip::DropPaths(const QStringList& paths) {
   Guarded([&] {
     // One archive dropped alone opens it; anything else is added to the open archive.
     if (paths.size() == 1 && paths.front().endsWith(".zip", Qt::CaseInsensitive)) {

@@ -81,6 +81,8 @@ class TFormMainZip : public QMainWindow {
   // Reads names of legacy archives in `codePage` (0: from the language setting) from now on.
   void SetCodePage(int codePage);
   void About();
+  // Files dropped on the window: one archive alone is opened, anything else added.
+  void DropPaths(const QStringList& paths);
   // The start-up step: a command-line job or the start-up dialog.
   void RunStartup();
 
