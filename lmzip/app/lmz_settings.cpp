@@ -5,9 +5,35 @@ namespace lmzip::app {
 
 namespace {
 
-const QString kRoot = "\\software\\lumora\\lmzip\\";
-const QString kExtract = "\\software\\lumora\\lmzip\\extractoptions\\";
-const QString kAdd = "\\software\\lumora\\lmzip\\addoptions\\";
+const char* const kRoot = "\\software\\lumora\\lmzip\\";
+const char* const kExtract = "\\software\\lumora\\lmzip\\extractoptions\\";
+const char* const kAdd = "\\software\\lumora\\lmzip\\addoptions\\";
+
+// Where each field lives.
+struct BoolKey {
+  const char* keyPath;
+  const char* name;
+  bool TLMZSettings::*field;
+  bool defaultValue;
+};
+const BoolKey kBools[] = {
+    {kExtract, "extractallfiles", &TLMZSettings::ExtractAllFiles, true},
+    {kExtract, "overwriteexistingfiles", &TLMZSettings::OverwriteExistingFiles, false},
+    {kExtract, "usefullpathoffiles", &TLMZSettings::UseFullPathOfFiles, true},
+    {kAdd, "storefullpath", &TLMZSettings::StoreFullPath, false},
+    {kAdd, "storerelativepath", &TLMZSettings::StoreRelativePath, true},
+    {kAdd, "storesubfolders", &TLMZSettings::StoreSubfolders, true},
+};
+struct StringKey {
+  const char* keyPath;
+  const char* name;
+  QString TLMZSettings::*field;
+};
+const StringKey kStrings[] = {
+    {kRoot, "lastaddfolder", &TLMZSettings::LastAddFolder},
+    {kRoot, "lastextractfolder", &TLMZSettings::LastExtractFolder},
+    {kRoot, "lastarchivefolder", &TLMZSettings::LastArchiveFolder},
+};
 
 }  // namespace
 
@@ -16,48 +42,27 @@ bool TLMZSettings::IsKnownCodePage(int codePage) {
 }
 
 void TLMZSettings::Reset() {
-  ExtractAllFiles = true;
-  OverwriteExistingFiles = false;
-  UseFullPathOfFiles = true;
-  StoreFullPath = false;
-  StoreRelativePath = true;
-  StoreSubfolders = true;
+  for (const BoolKey& k : kBools) this->*k.field = k.defaultValue;
+  for (const StringKey& k : kStrings) (this->*k.field).clear();
   CompressionLevel = kDefaultCompressionLevel;
-  LastAddFolder.clear();
-  LastExtractFolder.clear();
-  LastArchiveFolder.clear();
   CodePage = 0;
   Password.clear();
 }
 
 void TLMZSettings::Load() {
   Reset();
-  ReadBool(kExtract, "extractallfiles", ExtractAllFiles);
-  ReadBool(kExtract, "overwriteexistingfiles", OverwriteExistingFiles);
-  ReadBool(kExtract, "usefullpathoffiles", UseFullPathOfFiles);
-  ReadBool(kAdd, "storefullpath", StoreFullPath);
-  ReadBool(kAdd, "storerelativepath", StoreRelativePath);
-  ReadBool(kAdd, "storesubfolders", StoreSubfolders);
+  for (const BoolKey& k : kBools) ReadBool(k.keyPath, k.name, this->*k.field);
+  for (const StringKey& k : kStrings) ReadString(k.keyPath, k.name, this->*k.field);
   int level = 0;
   if (ReadInteger(kAdd, "compressionlevel", level) && level >= 0 && level <= 10) CompressionLevel = level;
-  ReadString(kRoot, "lastaddfolder", LastAddFolder);
-  ReadString(kRoot, "lastextractfolder", LastExtractFolder);
-  ReadString(kRoot, "lastarchivefolder", LastArchiveFolder);
   int codePage = 0;
   if (ReadInteger(kRoot, "codepage", codePage) && IsKnownCodePage(codePage)) CodePage = codePage;
 }
 
 void TLMZSettings::Save() {
-  WriteBool(kExtract, "extractallfiles", ExtractAllFiles);
-  WriteBool(kExtract, "overwriteexistingfiles", OverwriteExistingFiles);
-  WriteBool(kExtract, "usefullpathoffiles", UseFullPathOfFiles);
-  WriteBool(kAdd, "storefullpath", StoreFullPath);
-  WriteBool(kAdd, "storerelativepath", StoreRelativePath);
-  WriteBool(kAdd, "storesubfolders", StoreSubfolders);
+  for (const BoolKey& k : kBools) WriteBool(k.keyPath, k.name, this->*k.field);
+  for (const StringKey& k : kStrings) WriteString(k.keyPath, k.name, this->*k.field);
   WriteInteger(kAdd, "compressionlevel", CompressionLevel);
-  WriteString(kRoot, "lastaddfolder", LastAddFolder);
-  WriteString(kRoot, "lastextractfolder", LastExtractFolder);
-  WriteString(kRoot, "lastarchivefolder", LastArchiveFolder);
   WriteInteger(kRoot, "codepage", CodePage);
   Flush();
 }

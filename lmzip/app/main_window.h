@@ -122,6 +122,11 @@ class TFormMainZip : public QMainWindow {
   QStringList ChooseFiles(const FileRequest& request);
   QString StubPath() const;
   void AddPaths(const QStringList& paths, bool recurse);
+  // Refills the list when the scope ends, also after a failure.
+  struct ListRefill {
+    TFormMainZip* window;
+    ~ListRefill() { window->FillList(); }
+  };
   // Command-line jobs.
   void RunExtractJob();
   void RunAddJob();

@@ -144,10 +144,7 @@ void TFormMainZip::AddFiles() {
   ApplyAddOptions();
   for (const QString& file : files) zip->FilesList.push_back(QFileInfo(file).absoluteFilePath().toStdString());
   settings.LastAddFolder = QFileInfo(files.front()).absolutePath();
-  struct Refill {
-    TFormMainZip* window;
-    ~Refill() { window->FillList(); }
-  } refill{this};
+  ListRefill refill{this};
   RunWithProgress("Adding files", [this] { return zip->Zip(); });
 }
 
@@ -168,10 +165,7 @@ void TFormMainZip::AddFolder() {
   zip->SetRootDir(folder.toStdString());
   settings.LastAddFolder = folder;
   ApplyAddOptions();
-  struct Refill {
-    TFormMainZip* window;
-    ~Refill() { window->FillList(); }
-  } refill{this};
+  ListRefill refill{this};
   RunWithProgress("Adding directory", [this] { return zip->Zip(); });
 }
 
@@ -186,10 +180,7 @@ void TFormMainZip::AddPaths(const QStringList& paths, bool recurse) {
     zip->FilesList.push_back(info.isDir() ? (info.absoluteFilePath() + "/*.*").toStdString()
                                           : info.absoluteFilePath().toStdString());
   }
-  struct Refill {
-    TFormMainZip* window;
-    ~Refill() { window->FillList(); }
-  } refill{this};
+  ListRefill refill{this};
   RunWithProgress("Adding files", [this] { return zip->Zip(); });
 }
 
@@ -237,10 +228,7 @@ void TFormMainZip::DeleteSelected() {
   zip->FilesList.clear();
   zip->ClearSelected();
   for (int index : entries) zip->SetSelected(index, true);
-  struct Refill {
-    TFormMainZip* window;
-    ~Refill() { window->FillList(); }
-  } refill{this};
+  ListRefill refill{this};
   RunQuietly([this] { return zip->DeleteEntries(); });
 }
 

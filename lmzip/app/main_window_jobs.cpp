@@ -79,10 +79,7 @@ void TFormMainZip::RunAddJob() {
     if (info.isDir()) folders.push_back((info.absoluteFilePath() + (path == "/" ? "" : "/") + "*.*").toStdString());
     else zip->FilesList.push_back(info.absoluteFilePath().toStdString());
   }
-  struct Refill {
-    TFormMainZip* window;
-    ~Refill() { window->FillList(); }
-  } refill{this};
+  ListRefill refill{this};
   RunWithProgress("Adding files", [this, &folders] {
     int added = zip->Zip();
     if (!folders.empty()) {

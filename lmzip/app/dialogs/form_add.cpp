@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "lmzip/app/dialogs/dialog_buttons.h"
 #include "lmzip/app/dialogs/form_lmzip_password.h"
 #include "lmzip/app/lmz_settings.h"
 
@@ -61,12 +62,7 @@ TFormAdd::TFormAdd(TLMZSettings& s, QWidget* parent) : QDialog(parent), settings
   levelRow->addWidget(level, 1);
   optionsLayout->addLayout(levelRow);
 
-  auto button = [this](const char* text, const char* name) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-  };
+  auto button = [this](const char* text, const char* name) { return NewButton(this, text, name); };
   QPushButton* addFiles = button("&Add file(s)", "ButtonAddFiles");
   QPushButton* addFolder = button("Add fo&lder", "ButtonAddFolder");
   QPushButton* setPassword = button("&Password...", "ButtonPassword");

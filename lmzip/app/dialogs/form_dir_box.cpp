@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "lmzip/app/dialogs/dialog_buttons.h"
 #include "lmzip/app/dialogs/directory_picker.h"
 
 namespace lmzip::app {
@@ -22,20 +23,12 @@ QString WithTrailingSlash(const QString& folder) { return folder.endsWith('/') ?
 TFormDirBox::TFormDirBox(QWidget* parent) : QDialog(parent) {
   setObjectName("FormDirBox");
   picker = new DirectoryPicker("Double-click a directory to expand it", "Drive:", this);
-  auto* create = new QPushButton("Create &Dir", this);
-  create->setObjectName("ButtonCreateDir");
-  create->setAutoDefault(false);
-  auto* ok = new QPushButton("&OK", this);
-  ok->setObjectName("ButtonOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("&Cancel", this);
-  cancel->setObjectName("ButtonCancel");
+  QPushButton* create = NewButton(this, "Create &Dir", "ButtonCreateDir");
   connect(create, &QPushButton::clicked, picker, &DirectoryPicker::CreateFolder);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  const OkCancelButtons okCancel = NewOkCancel(this);
   auto* buttons = new QVBoxLayout;
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  buttons->addWidget(okCancel.ok);
+  buttons->addWidget(okCancel.cancel);
   buttons->addStretch();
   buttons->addWidget(create);
   auto* layout = new QHBoxLayout(this);

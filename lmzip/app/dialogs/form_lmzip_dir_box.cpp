@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "lmzip/app/dialogs/dialog_buttons.h"
 #include "lmzip/app/dialogs/directory_picker.h"
 #include "lmzip/app/dialogs/form_dir_box.h"
 #include "lmzip/app/lmz_settings.h"
@@ -38,17 +39,9 @@ TFormLMZipDirBox::TFormLMZipDirBox(TLMZSettings& s, QWidget* parent) : QDialog(p
   optionsLayout->addWidget(overwrite);
   optionsLayout->addWidget(fullPath);
 
-  auto* create = new QPushButton("C&reate Folder..", this);
-  create->setObjectName("ButtonCreateFolder");
-  create->setAutoDefault(false);
-  auto* ok = new QPushButton("&OK", this);
-  ok->setObjectName("ButtonOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("&Cancel", this);
-  cancel->setObjectName("ButtonCancel");
+  QPushButton* create = NewButton(this, "C&reate Folder..", "ButtonCreateFolder");
   connect(create, &QPushButton::clicked, picker, &DirectoryPicker::CreateFolder);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  const OkCancelButtons okCancel = NewOkCancel(this);
 
   auto* right = new QVBoxLayout;
   right->addWidget(which);
@@ -57,8 +50,8 @@ TFormLMZipDirBox::TFormLMZipDirBox(TLMZSettings& s, QWidget* parent) : QDialog(p
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(create);
   buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  buttons->addWidget(okCancel.ok);
+  buttons->addWidget(okCancel.cancel);
   right->addLayout(buttons);
   auto* columns = new QHBoxLayout;
   columns->addWidget(picker, 1);

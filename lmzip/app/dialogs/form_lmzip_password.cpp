@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "lmzip/app/app_messages.h"
+#include "lmzip/app/dialogs/dialog_buttons.h"
 #include "lmzip/app/dialogs/password_edit.h"
 
 namespace lmzip::app {
@@ -27,17 +28,12 @@ TFormLMZipPassword::TFormLMZipPassword(QWidget* parent) : QDialog(parent) {
   form->addRow(label2, password2);
   auto* note = new QLabel("After setting the password, newly added files will be protected with the new password.", this);
   note->setWordWrap(true);
-  auto* ok = new QPushButton("&OK", this);
-  ok->setObjectName("ButtonOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("&Cancel", this);
-  cancel->setObjectName("ButtonCancel");
-  connect(ok, &QPushButton::clicked, this, &TFormLMZipPassword::TryAccept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  const OkCancelButtons okCancel = NewOkCancel(this, "&OK", "&Cancel", false);
+  connect(okCancel.ok, &QPushButton::clicked, this, &TFormLMZipPassword::TryAccept);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  buttons->addWidget(okCancel.ok);
+  buttons->addWidget(okCancel.cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("Please enter your password twice", this));
   layout->addLayout(form);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "lmzip/app/dialogs/dialog_buttons.h"
 #include "lmzip/app/dialogs/password_edit.h"
 
 namespace lmzip::app {
@@ -15,19 +16,13 @@ TFormPassword::TFormPassword(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Archive password");
   prompt = new QLabel(this);
   password = NewPasswordEdit(this, "EditPassword");
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("ButtonOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("ButtonCancel");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  const OkCancelButtons okCancel = NewOkCancel(this, "OK", "Cancel");
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(15, 15, 15, 20);
   grid->addWidget(prompt, 0, 0, 1, 3);
   grid->addWidget(password, 1, 0, 1, 3);
-  grid->addWidget(ok, 2, 1);
-  grid->addWidget(cancel, 2, 2);
+  grid->addWidget(okCancel.ok, 2, 1);
+  grid->addWidget(okCancel.cancel, 2, 2);
   grid->setColumnStretch(0, 1);
   grid->setSizeConstraint(QLayout::SetFixedSize);  // the dialog fits itself to its contents
 }

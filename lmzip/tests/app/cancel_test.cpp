@@ -33,12 +33,7 @@ class CancelTest : public GuiTest {
   void AddAndCancel() {
     Write("small.txt", "kept as it was");
     const QString archive = Path("kept.zip");
-    {
-      engine::TLMZip zip;
-      zip.SetZipName(archive.toStdString());
-      zip.FilesList = {Path("small.txt").toStdString()};
-      ASSERT_EQ(zip.Zip(), 1);
-    }
+    ASSERT_EQ(ZipWithEngine(archive, {Path("small.txt")}), 1);
     QFile before(archive);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray original = before.readAll();

@@ -71,12 +71,7 @@ class CommandLineJobTest : public GuiTest {
 
   QString MakeArchiveOfIn() {
     const QString archive = Path("in.zip");
-    engine::TLMZip zip;
-    zip.SetZipName(archive.toStdString());
-    zip.SetRootDir(Path("in").toStdString());
-    zip.SetRelativePaths(true);
-    zip.FilesList = {"*.*"};
-    EXPECT_EQ(zip.Zip(), 2);
+    EXPECT_EQ(ZipWithEngine(archive, {"*.*"}, Path("in")), 2);
     return archive;
   }
 };

@@ -46,13 +46,7 @@ class CommandsTest : public GuiTest {
   // Creates the archive `name` with the three tree files (paths relative to tree/).
   QString MakeTreeArchive(const QString& name, const QString& password = {}) {
     const QString archive = Path(name);
-    engine::TLMZip zip;
-    zip.SetZipName(archive.toStdString());
-    zip.SetRootDir(Path("tree").toStdString());
-    zip.SetRelativePaths(true);
-    zip.Password = password.toStdString();
-    zip.FilesList = {"*.*"};
-    EXPECT_EQ(zip.Zip(), 3);
+    EXPECT_EQ(ZipWithEngine(archive, {"*.*"}, Path("tree"), password), 3);
     return archive;
   }
 
@@ -269,10 +263,7 @@ TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntries) {
 TEST_F(CommandsTest, ViewAsksBeforeExecutablesAndRefusesSeveralRows) {
   Write("tree/setup.EXE", "MZ");
   const QString archive = Path("tools.zip");
-  engine::TLMZip zip;
-  zip.SetZipName(archive.toStdString());
-  zip.FilesList = {Path("tree/setup.EXE").toStdString(), Path("tree/a.txt").toStdString()};
-  ASSERT_EQ(zip.Zip(), 2);
+  ASSERT_EQ(ZipWithEngine(archive, {Path("tree/setup.EXE"), Path("tree/a.txt")}), 2);
   auto window = NewWindow();
   window->OpenArchiveFile(archive);
   window->ViewSelected();

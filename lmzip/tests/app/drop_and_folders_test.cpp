@@ -23,12 +23,7 @@ TEST_F(DropTest, DroppingAnArchiveOpensItAndFilesAreAdded) {
   Write("first.txt", "one");
   Write("second.txt", "two");
   const QString archive = Path("dropped.zip");
-  {
-    engine::TLMZip zip;
-    zip.SetZipName(archive.toStdString());
-    zip.FilesList = {Path("first.txt").toStdString()};
-    ASSERT_EQ(zip.Zip(), 1);
-  }
+  ASSERT_EQ(ZipWithEngine(archive, {Path("first.txt")}), 1);
   auto window = NewWindow();
   Drop(window.get(), {archive});
   EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 1);

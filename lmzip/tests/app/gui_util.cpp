@@ -79,6 +79,19 @@ std::unique_ptr<TFormMainZip> GuiTest::NewWindow(const QStringList& args) {
   return window;
 }
 
+int GuiTest::ZipWithEngine(const QString& archive, const QStringList& files, const QString& rootDir,
+                           const QString& password) {
+  engine::TLMZip zip;
+  zip.SetZipName(archive.toStdString());
+  if (!rootDir.isEmpty()) {
+    zip.SetRootDir(rootDir.toStdString());
+    zip.SetRelativePaths(true);
+  }
+  zip.Password = password.toStdString();
+  for (const QString& file : files) zip.FilesList.push_back(file.toStdString());
+  return zip.Zip();
+}
+
 QStringList GuiTest::EntryNames(const QString& archive) {
   engine::TLMUnZip zip;
   zip.SetZipName(archive.toStdString());

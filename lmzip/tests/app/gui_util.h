@@ -38,6 +38,10 @@ class GuiTest : public ::testing::Test {
   QString MakeZipWithPython(const QString& name, const QString& body) const;
   // A window on a fresh settings object (loaded from this test's store), not yet shown.
   std::unique_ptr<TFormMainZip> NewWindow(const QStringList& args = {});
+  // Adds `files` to `archive` with the engine: full paths, or with `rootDir` patterns below it
+  // stored relative to it. Returns the number added.
+  static int ZipWithEngine(const QString& archive, const QStringList& files, const QString& rootDir = {},
+                           const QString& password = {});
   // The names (full stored paths) of an archive's entries, read by the engine.
   static QStringList EntryNames(const QString& archive);
   // Row texts of the window's list, by row.

@@ -56,11 +56,7 @@ TEST_F(ListingTest, ShowsEveryColumnOfEachEntry) {
 TEST_F(ListingTest, MarksEncryptedEntries) {
   const QString archive = Path("secret.zip");
   Write("plain.txt", "hello hello hello hello");
-  engine::TLMZip zip;
-  zip.SetZipName(archive.toStdString());
-  zip.Password = "secret1";
-  zip.FilesList = {Path("plain.txt").toStdString()};
-  ASSERT_EQ(zip.Zip(), 1);
+  ASSERT_EQ(ZipWithEngine(archive, {Path("plain.txt")}, {}, "secret1"), 1);
   auto window = NewWindow();
   window->OpenArchiveFile(archive);
   ASSERT_EQ(window->ListViewFiles()->topLevelItemCount(), 1);

@@ -55,16 +55,9 @@ class Screenshots : public GuiTest {
     Write("project/images/photo.jpg", noise);
     Write("project/empty.log", "");
     const QString archive = Path("project.zip");
-    engine::TLMZip zip;
-    zip.SetZipName(archive.toStdString());
-    zip.SetRootDir(Path("project").toStdString());
-    zip.SetRelativePaths(true);
-    zip.FilesList = {"*.*"};
-    EXPECT_GT(zip.Zip(), 0);
-    zip.Password = "secret-1";
+    EXPECT_GT(ZipWithEngine(archive, {"*.*"}, Path("project")), 0);
     Write("project/secret/salaries.csv", text);
-    zip.FilesList = {Path("project/secret/salaries.csv").toStdString()};
-    EXPECT_EQ(zip.Zip(), 1);
+    EXPECT_EQ(ZipWithEngine(archive, {Path("project/secret/salaries.csv")}, {}, "secret-1"), 1);
     return archive;
   }
 
