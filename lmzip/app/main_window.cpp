@@ -85,7 +85,11 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   if (commandLine.ShowUsage) AppMessages::Information(this, kUsageText);
 }
 
-TFormMainZip::~TFormMainZip() = default;
+TFormMainZip::~TFormMainZip() {
+  // The job unhooks itself from the component: it must go before the component (a member, which
+  // dies before the QObject children).
+  delete job;
+}
 
 QWidget* TFormMainZip::ProgressPanel() const { return panelStatus; }
 bool TFormMainZip::Busy() const { return job->Running(); }
