@@ -1,6 +1,7 @@
 // The archive commands through the real dialogs: add files and folders in each path mode and
 // level, extract all and selected with and without overwrite, delete, the password dialogs.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -277,6 +278,19 @@ TEST_F(CommandsTest, ViewAsksBeforeExecutablesAndRefusesSeveralRows) {
   window->ViewSelected();
   EXPECT_TRUE(LastMessage().startsWith("Are you sure you want to execute \n"));
   EXPECT_TRUE(LastMessage().endsWith("setup.EXE ?"));
+}
+
+TEST_F(CommandsTest, SelfExtractorNeedsAZipAndTheStub) {
+  const QString archive = MakeTreeArchive("tree.zip");
+  auto window = NewWindow();
+  window->OpenArchiveFile(archive);
+  window->findChild<QAction*>("ActionSfx")->trigger();
+  EXPECT_EQ(LastMessage(), "Lumora zip component: \n" + QCoreApplication::applicationDirPath() + "/lmzip.bin not found.");
+  EXPECT_EQ(EntryNames(archive).size(), 3);
+  QFile::copy(archive, Path("tree.exe"));
+  window->OpenArchiveFile(Path("tree.exe"));
+  window->findChild<QAction*>("ActionSfx")->trigger();
+  EXPECT_EQ(LastMessage(), "File is already an executable");
 }
 
 TEST_F(CommandsTest, ActionsNeedAnOpenArchive) {
