@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM ?= offscreen
 # Every build folder shares one copy of the generated sample data (scripts/make-sample-data.sh).
 SAMPLE_DATA := -DSAMPLE_DATA_DIR=$(CURDIR)/build/sample-data
 
-.PHONY: all deps build build-asan build-tsan test test-plain test-asan test-tsan test-fuzz demo bench fuzz clean
+.PHONY: all deps build build-asan build-tsan test test-plain test-asan test-tsan test-fuzz demo bench fuzz clean screenshots
 
 all: build
 
@@ -50,6 +50,13 @@ test: test-plain test-asan test-tsan test-fuzz
 
 demo: build
 	@scripts/demo.sh
+
+# PNGs of the archiver's window and dialogs, drawn by a real X server (Xvfb), in build/screenshots/.
+screenshots: build
+	rm -rf build/screenshots
+	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
+	    build/bin/lmzip_gui_test --gtest_filter='Screenshots.*'
+	@ls build/screenshots/*.png
 
 bench: build
 	@scripts/bench.sh

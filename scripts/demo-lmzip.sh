@@ -38,4 +38,8 @@ echo "one more line" >> "$work/sample/docs/README.md"
 "$cli" delete "$work/sample.zip" 'data/random.bin'
 unzip -tq "$work/sample.zip"
 echo
-echo "The archiver's window: build/bin/lmzip (when the GUI is built)"
+echo "The archiver's window (Qt 6, needs a display):"
+echo "  build/bin/lmzip                      start with the start-up dialog"
+echo "  build/bin/lmzip ARCHIVE.zip          open an archive"
+echo "  build/bin/lmzip -e -p ARCHIVE.zip DIR extract into DIR and close; -a [-r] [-p] ARCHIVE.zip PATH... adds"
+echo "  make screenshots                     pictures of the window and its dialogs in build/screenshots/"

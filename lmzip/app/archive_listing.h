@@ -1,0 +1,46 @@
+// The texts of the listing's eight columns and the keys its column sort compares. Pure functions
+// over an entry's values, so that the formats can be checked without a window.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <ctime>
+
+namespace lmzip::engine {
+struct TZipHeaderInfo;
+}
+
+namespace lmzip::app {
+
+enum ListColumn { ColFilename, ColDate, ColTime, ColSize, ColRatio, ColPacked, ColAttributes, ColPath, ColumnCount };
+
+struct ColumnSpec {
+  const char* caption;
+  int width;  // -1: the view's default
+};
+extern const ColumnSpec kColumns[ColumnCount];
+
+// "12%" when compressing saved anything (rounded half to even), else a single space.
+QString RatioText(int64_t size, int64_t packed);
+// A size as a decimal integer; a single space when negative.
+QString SizeText(int64_t size);
+// "E" encrypted, then "R" (0x01), "H" (0x02), "A" (0x20), "S" (0x04).
+QString AttributeText(bool encrypted, uint32_t externalAttributes);
+// "mm/dd/yyyy" and "hh:mm" in local time.
+QString DateText(std::time_t time);
+QString TimeText(std::time_t time);
+// The eight texts of one entry's row.
+QStringList RowTexts(const engine::TZipHeaderInfo& entry, std::time_t time);
+
+// The "Size=" panel: bytes / 1000 with at most one decimal, then "K".
+QString ArchiveSizeText(uint64_t bytes);
+
+// The sort: whether a row with `a` sorts before or equal to one with `b` in `column` (columns are
+// the row's texts). The Path column has no key: never before or equal.
+bool SortsBeforeOrEqual(int column, const QStringList& a, const QStringList& b);
+// The key comparison as a strict order (for a stable sort): true when `a`'s key is below `b`'s.
+bool SortKeyLess(int column, const QStringList& a, const QStringList& b);
+
+}  // namespace lmzip::app

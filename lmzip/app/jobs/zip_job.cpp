@@ -1,0 +1,84 @@
+// The worker-thread runner of the archiver's engine work.
+#include "lmzip/app/jobs/zip_job.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <exception>
+
+namespace lmzip::app {
+
+ZipJob::ZipJob(engine::TLMZip& z, QObject* parent) : QObject(parent), zip(z) {
+  zip.DoProcessMessages = true;
+  zip.OnProcessMessages = [this] {
+    if (cancelRequested.exchange(false)) zip.CancelTheOperation();
+  };
+  zip.OnTotalPercentDone = [this](int percent) {
+    // Many calls per percent: only changes cross to the GUI thread.
+    if (percent == lastPercent) return;
+    lastPercent = percent;
+    emit totalPercent(percent);
+  };
+  zip.OnBadPassword = [this](int fileIndex, std::string& password) { password = AskPassword(fileIndex, password); };
+  zip.OnMessage = [this](const std::string& text, const std::string&) {
+    std::lock_guard lock(messagesLock);
+    messages << QString::fromStdString(text);
+  };
+  zip.OnEntryError = [this](int, const std::string& name, const std::string& message) {
+    std::lock_guard lock(messagesLock);
+    messages << QString::fromStdString(name + ": " + message);
+  };
+}
+
+ZipJob::~ZipJob() {
+  zip.OnProcessMessages = nullptr;
+  zip.OnTotalPercentDone = nullptr;
+  zip.OnBadPassword = nullptr;
+  zip.OnMessage = nullptr;
+  zip.OnEntryError = nullptr;
+}
+
+std::string ZipJob::AskPassword(int fileIndex, const std::string& current) {
+  if (!passwordPrompt) return current;
+  // The worker is the only user of the component until the run ends: read the name here.
+  QString name;
+  if (fileIndex >= 0 && fileIndex < zip.Count()) name = QString::fromStdString(zip.Entry(fileIndex).Filename());
+  std::string answer = current;
+  auto ask = [&] { answer = passwordPrompt(name, current); };
+  if (QThread::currentThread() == thread()) ask();
+  else QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
+  return answer;
+}
+
+int ZipJob::Run(const std::function<int()>& work) {
+  running = true;
+  cancelRequested = false;
+  TakeMessages();
+  lastPercent = -1;
+  int result = 0;
+  std::exception_ptr error;
+  QThread* worker = QThread::create([&] {
+    try {
+      result = work();
+    } catch (...) {
+      error = std::current_exception();
+    }
+  });
+  QEventLoop loop;
+  connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+  worker->start();
+  loop.exec();
+  worker->wait();
+  delete worker;
+  running = false;
+  if (error) std::rethrow_exception(error);
+  return result;
+}
+
+QStringList ZipJob::TakeMessages() {
+  std::lock_guard lock(messagesLock);
+  QStringList taken;
+  taken.swap(messages);
+  return taken;
+}
+
+}  // namespace lmzip::app

@@ -1,0 +1,70 @@
+// TLMZSettings: keys, value types and defaults of the archiver's settings.
+#include "lmzip/app/lmz_settings.h"
+
+namespace lmzip::app {
+
+namespace {
+
+const char* const kRoot = "\\software\\lumora\\lmzip\\";
+const char* const kExtract = "\\software\\lumora\\lmzip\\extractoptions\\";
+const char* const kAdd = "\\software\\lumora\\lmzip\\addoptions\\";
+
+// Where each field lives.
+struct BoolKey {
+  const char* keyPath;
+  const char* name;
+  bool TLMZSettings::*field;
+  bool defaultValue;
+};
+const BoolKey kBools[] = {
+    {kExtract, "extractallfiles", &TLMZSettings::ExtractAllFiles, true},
+    {kExtract, "overwriteexistingfiles", &TLMZSettings::OverwriteExistingFiles, false},
+    {kExtract, "usefullpathoffiles", &TLMZSettings::UseFullPathOfFiles, true},
+    {kAdd, "storefullpath", &TLMZSettings::StoreFullPath, false},
+    {kAdd, "storerelativepath", &TLMZSettings::StoreRelativePath, true},
+    {kAdd, "storesubfolders", &TLMZSettings::StoreSubfolders, true},
+};
+struct StringKey {
+  const char* keyPath;
+  const char* name;
+  QString TLMZSettings::*field;
+};
+const StringKey kStrings[] = {
+    {kRoot, "lastaddfolder", &TLMZSettings::LastAddFolder},
+    {kRoot, "lastextractfolder", &TLMZSettings::LastExtractFolder},
+    {kRoot, "lastarchivefolder", &TLMZSettings::LastArchiveFolder},
+};
+
+}  // namespace
+
+bool TLMZSettings::IsKnownCodePage(int codePage) {
+  return codePage == 0 || codePage == 437 || codePage == 850 || codePage == 852 || codePage == 866;
+}
+
+void TLMZSettings::Reset() {
+  for (const BoolKey& k : kBools) this->*k.field = k.defaultValue;
+  for (const StringKey& k : kStrings) (this->*k.field).clear();
+  CompressionLevel = kDefaultCompressionLevel;
+  CodePage = 0;
+  Password.clear();
+}
+
+void TLMZSettings::Load() {
+  Reset();
+  for (const BoolKey& k : kBools) ReadBool(k.keyPath, k.name, this->*k.field);
+  for (const StringKey& k : kStrings) ReadString(k.keyPath, k.name, this->*k.field);
+  int level = 0;
+  if (ReadInteger(kAdd, "compressionlevel", level) && level >= 0 && level <= 10) CompressionLevel = level;
+  int codePage = 0;
+  if (ReadInteger(kRoot, "codepage", codePage) && IsKnownCodePage(codePage)) CodePage = codePage;
+}
+
+void TLMZSettings::Save() {
+  for (const BoolKey& k : kBools) WriteBool(k.keyPath, k.name, this->*k.field);
+  for (const StringKey& k : kStrings) WriteString(k.keyPath, k.name, this->*k.field);
+  WriteInteger(kAdd, "compressionlevel", CompressionLevel);
+  WriteInteger(kRoot, "codepage", CodePage);
+  Flush();
+}
+
+}  // namespace lmzip::app

@@ -1,0 +1,43 @@
+// TLMZSettings: the options of the add and extract dialogs, the three remembered folders, the code
+// page of legacy names and the current password, one instance for the program's lifetime. Load
+// resets every field to its default and takes each stored value; Save writes every field except
+// the password, which lives only in memory. The dialogs and commands read and write the fields
+// directly. GUI thread only.
+#pragma once
+
+#include <QString>
+
+#include "lmzip/app/lmz_registry.h"
+
+namespace lmzip::app {
+
+class TLMZSettings : public TLMRegistry {
+ public:
+  static constexpr int kDefaultCompressionLevel = 10;
+
+  TLMZSettings() { Reset(); }
+
+  bool ExtractAllFiles;
+  bool OverwriteExistingFiles;
+  bool UseFullPathOfFiles;
+  bool StoreFullPath;
+  bool StoreRelativePath;
+  bool StoreSubfolders;
+  int CompressionLevel;  // 0..10; the add dialog maps it to its four choices
+  QString LastAddFolder;
+  QString LastExtractFolder;
+  QString LastArchiveFolder;
+  // OEM code page for names of legacy (non-UTF-8) archives: 0 = from the user's locale, else
+  // one of CodePages().
+  int CodePage;
+  QString Password;  // never stored
+
+  void Load();
+  void Save();
+  static bool IsKnownCodePage(int codePage);
+
+ private:
+  void Reset();
+};
+
+}  // namespace lmzip::app

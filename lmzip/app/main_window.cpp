@@ -1,0 +1,399 @@
+// TFormMainZip: layout, actions, the archive listing with its sorting, the status bar and the
+// progress panel.
+#include "lmzip/app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "lmzip/app/app_icons.h"
+#include "lmzip/app/app_messages.h"
+#include "lmzip/app/archive_listing.h"
+#include "lmzip/app/dialogs/form_about.h"
+#include "lmzip/app/dialogs/form_add.h"
+#include "lmzip/app/dialogs/form_dir_box.h"
+#include "lmzip/app/dialogs/form_lmzip_dir_box.h"
+#include "lmzip/app/dialogs/form_password.h"
+#include "lmzip/app/jobs/zip_job.h"
+#include "lmzip/app/lmz_settings.h"
+
+namespace lmzip::app {
+
+namespace {
+// The list row's entry index.
+constexpr int kEntryRole = Qt::UserRole;
+}  // namespace
+
+QString MainWindowCaption() { return QString("Lumora ZIP   -   ") + kMakerWebAddress; }
+
+TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* parent)
+    : QMainWindow(parent), settings(s), zip(std::make_unique<engine::TLMZip>()) {
+  setObjectName("FormMainZip");
+  setWindowTitle(MainWindowCaption());
+  setWindowIcon(ProgramIcon());
+  setAcceptDrops(true);
+  resize(628, 375);
+  if (QScreen* screen = QApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  zip->RecreateDirs = true;
+  zip->SetStorePaths(true);
+  if (settings.CodePage) zip->OemCodePage = settings.CodePage;
+  job = new ZipJob(*zip, this);
+  job->SetPasswordPrompt([this](const QString& name, const std::string& current) {
+    TFormPassword prompt(this);
+    return prompt.Ask(QFileInfo(name).fileName(), current);
+  });
+
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  CreateList();
+  CreateStatusBar();
+  CreateProgressPanel();
+  connect(job, &ZipJob::totalPercent, progressBar, &QProgressBar::setValue);
+
+  formAdd = new TFormAdd(settings, this);
+  formExtract = new TFormLMZipDirBox(settings, this);
+  formDirBox = new TFormDirBox(this);
+
+  timerStartup = new QTimer(this);
+  timerStartup->setInterval(100);
+  timerStartup->setSingleShot(true);
+  connect(timerStartup, &QTimer::timeout, this, [this] { Guarded([this] { RunStartup(); }); });
+  timerClose = new QTimer(this);
+  timerClose->setInterval(200);
+  timerClose->setSingleShot(true);
+  connect(timerClose, &QTimer::timeout, this, &QWidget::close);
+
+  commandLine = TCommandLine::Parse(args);
+  if (commandLine.ShowUsage) AppMessages::Information(this, kUsageText);
+}
+
+TFormMainZip::~TFormMainZip() {
+  // The job unhooks itself from the component: it must go before the component (a member, which
+  // dies before the QObject children).
+  delete job;
+}
+
+QWidget* TFormMainZip::ProgressPanel() const { return panelStatus; }
+bool TFormMainZip::Busy() const { return job->Running(); }
+
+void TFormMainZip::CreateActions() {
+  auto action = [this](const QString& text, const char* name, const QKeySequence& key, void (TFormMainZip::*command)()) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, [this, command] { Guarded([this, command] { (this->*command)(); }); });
+    return a;
+  };
+  actNew = action("&New ZIP archive", "ActionNew", QKeySequence(Qt::CTRL | Qt::Key_N), &TFormMainZip::NewArchive);
+  actNew->setIcon(AppIcon(AppIconId::New));
+  actNew->setToolTip("New archive");
+  actOpen = action("&Open archive", "ActionOpen", QKeySequence(Qt::CTRL | Qt::Key_O), &TFormMainZip::OpenArchive);
+  actOpen->setIcon(AppIcon(AppIconId::Open));
+  actOpen->setToolTip("Open Archive");
+  actClose = action("&Close archive", "ActionClose", {}, &TFormMainZip::CloseArchive);
+  actSfx = action("&Make self-extracting archive", "ActionSfx", {}, &TFormMainZip::MakeSelfExtracting);
+  actExit = new QAction("E&xit", this);
+  actExit->setObjectName("ActionExit");
+  connect(actExit, &QAction::triggered, this, &QWidget::close);
+  actAdd = action("&Add files or folders ...", "ActionAdd", QKeySequence(Qt::Key_Insert), &TFormMainZip::AddCommand);
+  actAdd->setIcon(AppIcon(AppIconId::Add));
+  actAdd->setToolTip("Add files or directories");
+  actDelete = action("&Delete selected file(s)", "ActionDelete", QKeySequence(Qt::Key_Delete), &TFormMainZip::DeleteSelected);
+  actDelete->setIcon(AppIcon(AppIconId::Delete));
+  actDelete->setToolTip("Delete selected items");
+  actExtract = action("&Extract file(s) ...", "ActionExtract", QKeySequence(Qt::Key_Return), &TFormMainZip::Extract);
+  actExtract->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  actExtract->setIcon(AppIcon(AppIconId::Extract));
+  actExtract->setToolTip("Extract selected items to files");
+  actView = action("&View selected file", "ActionView", QKeySequence(Qt::Key_F6), &TFormMainZip::ViewSelected);
+  actView->setIcon(AppIcon(AppIconId::View));
+  actView->setToolTip("View selected item");
+  actSelectAll = action("Se&lect all", "ActionSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A), &TFormMainZip::SelectAll);
+  actTest = action("&Test archive", "ActionTest", QKeySequence(Qt::CTRL | Qt::Key_T), &TFormMainZip::TestArchive);
+  actTest->setIcon(AppIcon(AppIconId::Test));
+  actAssociate = action("&Associate  .zip  files with  Lumora Zip", "ActionAssociate", {}, &TFormMainZip::Associate);
+  actCodePage = action("&Code page of legacy names...", "ActionCodePage", {}, &TFormMainZip::ChooseCodePage);
+  actAbout = action("&About", "ActionAbout", {}, &TFormMainZip::About);
+}
+
+void TFormMainZip::CreateMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->addActions({actNew, actOpen, actClose});
+  file->addSeparator();
+  file->addAction(actSfx);
+  file->addSeparator();
+  file->addAction(actExit);
+  QMenu* actions = menuBar()->addMenu("Actions");
+  actions->addActions({actAdd, actDelete, actExtract, actView, actSelectAll});
+  actions->addSeparator();
+  actions->addAction(actTest);
+  QMenu* options = menuBar()->addMenu("&Options");
+  options->addActions({actAssociate, actCodePage});
+  menuBar()->addMenu("&Help")->addAction(actAbout);
+}
+
+void TFormMainZip::CreateToolBar() {
+  QToolBar* bar = addToolBar("PanelTop");
+  bar->setObjectName("PanelTop");
+  bar->setMovable(false);
+  bar->setFixedHeight(34);
+  bar->setIconSize(QSize(24, 24));
+  // Only the glyphs show; the texts stay as tool tips.
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar->addActions({actNew, actOpen});
+  bar->addSeparator();
+  bar->addActions({actAdd, actExtract, actDelete, actView});
+}
+
+void TFormMainZip::CreateList() {
+  list = new QTreeWidget(this);
+  list->setObjectName("ListViewFiles");
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setAllColumnsShowFocus(true);
+  list->setColumnCount(ColumnCount);
+  QStringList captions;
+  for (const ColumnSpec& c : kColumns) captions << c.caption;
+  list->setHeaderLabels(captions);
+  // The widths are those of the original layout, widened where this platform's font needs more
+  // room for a column's caption or its widest usual text.
+  const char* const widest[ColumnCount] = {"", "00/00/0000", "00:00", "00000000", "100%", "00000000", "ERHAS", ""};
+  const QFontMetrics metrics(list->font());
+  for (int c = 0; c < ColumnCount; ++c) {
+    // Ratio has no width of its own: it gets what its texts need.
+    const int needed = std::max(metrics.horizontalAdvance(kColumns[c].caption), metrics.horizontalAdvance(widest[c])) + 16;
+    list->setColumnWidth(c, std::max(kColumns[c].width, needed));
+    if (c == ColPath) list->setColumnWidth(c, kColumns[c].width);
+  }
+  for (int c : {ColSize, ColRatio, ColPacked}) list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+  list->header()->setSectionsClickable(true);
+  list->header()->setStretchLastSection(false);
+  connect(list->header(), &QHeaderView::sectionClicked, this, &TFormMainZip::SortByColumn);
+  setCentralWidget(list);
+}
+
+void TFormMainZip::CreateStatusBar() {
+  auto panel = [this](const char* name, int width) {
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setMinimumWidth(width);
+    return label;
+  };
+  statusCount = panel("StatusCount", 100);
+  statusSize = panel("StatusSize", 100);
+  statusName = panel("StatusName", 50);
+  statusBar()->addWidget(statusCount);
+  statusBar()->addWidget(statusSize);
+  statusBar()->addWidget(statusName, 1);
+}
+
+void TFormMainZip::CreateProgressPanel() {
+  panelStatus = new QFrame(list->viewport()->parentWidget());
+  panelStatus->setParent(this);
+  panelStatus->setObjectName("PanelStatus");
+  panelStatus->setFrameShape(QFrame::Panel);
+  panelStatus->setFrameShadow(QFrame::Raised);
+  panelStatus->setLineWidth(2);
+  panelStatus->setAutoFillBackground(true);
+  panelStatus->setFixedSize(265, 105);
+  progressHeader = new QLabel("Progress", panelStatus);
+  progressHeader->setObjectName("ProgressHeader");
+  progressHeader->setAutoFillBackground(true);
+  progressHeader->setMargin(3);
+  QPalette caption = progressHeader->palette();
+  caption.setColor(QPalette::Window, caption.color(QPalette::Highlight));
+  caption.setColor(QPalette::WindowText, caption.color(QPalette::HighlightedText));
+  progressHeader->setPalette(caption);
+  progressBar = new QProgressBar(panelStatus);
+  progressBar->setObjectName("ProgressBar");
+  progressBar->setRange(0, 100);
+  cancelButton = new QPushButton("&Cancel", panelStatus);
+  cancelButton->setObjectName("ButtonCancel");
+  connect(cancelButton, &QPushButton::clicked, this, [this] {
+    if (job->Running() && AppMessages::Question(this, "Are you sure you want to abort?")) job->RequestCancel();
+  });
+  auto* layout = new QVBoxLayout(panelStatus);
+  layout->setContentsMargins(6, 6, 6, 8);
+  layout->addWidget(progressHeader);
+  layout->addWidget(progressBar);
+  layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
+  panelStatus->hide();
+}
+
+void TFormMainZip::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce) return;
+  shownOnce = true;
+  SetArchiveActions(!zip->ZipName().empty());
+  UpdateStatusBar();
+  CentreProgressPanel();
+  timerStartup->start();
+}
+
+void TFormMainZip::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  CentreProgressPanel();
+}
+
+void TFormMainZip::closeEvent(QCloseEvent* event) {
+  // The worker uses the component until it stops: ask it to stop and close afterwards.
+  if (job->Running()) {
+    job->RequestCancel();
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void TFormMainZip::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() && !job->Running()) event->acceptProposedAction();
+}
+
+void TFormMainZip::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  DropPaths(paths);
+}
+
+void TFormMainZip::DropPaths(const QStringList& paths) {
+  Guarded([&] {
+    // One archive dropped alone opens it; anything else is added to the open archive.
+    if (paths.size() == 1 && paths.front().endsWith(".zip", Qt::CaseInsensitive)) {
+      OpenArchiveFile(paths.front());
+      return;
+    }
+    if (zip->ZipName().empty()) {
+      AppMessages::Information(this, "No zip file is opened currently. \nFirst open a zip archive with menu/file/open\n"
+                                     "or create a new zip archive with menu/file/new");
+      return;
+    }
+    AddPaths(paths, settings.StoreSubfolders);
+  });
+}
+
+void TFormMainZip::Guarded(const std::function<void()>& command) {
+  if (job->Running()) return;
+  try {
+    command();
+  } catch (const std::exception& e) {
+    AppMessages::Error(this, QString::fromStdString(e.what()));
+  }
+  emit commandFinished();
+}
+
+void TFormMainZip::SetArchiveActions(bool enabled) {
+  for (QAction* a : {actClose, actSfx, actAdd, actDelete, actView, actExtract, actTest}) a->setEnabled(enabled);
+}
+
+void TFormMainZip::CentreProgressPanel() {
+  const QRect area = centralWidget()->geometry();
+  panelStatus->move(area.center() - QPoint(panelStatus->width() / 2, panelStatus->height() / 2));
+}
+
+void TFormMainZip::UpdateStatusBar() {
+  const bool open = !zip->ZipName().empty();
+  const int count = open ? zip->Count() : 0;
+  statusCount->setText("Count=" + QString::number(count));
+  statusSize->setText("Size=" + (count > 0 ? ArchiveSizeText(QFileInfo(QString::fromStdString(zip->ZipName())).size())
+                                           : QString("0")));
+  statusName->setText(QString::fromStdString(zip->ZipName()));
+}
+
+void TFormMainZip::FillList() {
+  list->setUpdatesEnabled(false);
+  list->clear();
+  UpdateStatusBar();
+  QList<QTreeWidgetItem*> rows;
+  const int count = zip->ZipName().empty() ? 0 : zip->Count();
+  rows.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    auto* row = new QTreeWidgetItem(RowTexts(zip->Entry(i), zip->DateTime(i)));
+    row->setData(0, kEntryRole, i);
+    for (int c : {ColSize, ColRatio, ColPacked}) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    rows << row;
+  }
+  list->addTopLevelItems(rows);
+  list->setUpdatesEnabled(true);
+  list->header()->setSortIndicatorShown(false);
+  sortColumn = -1;
+  sortAscending = true;
+}
+
+void TFormMainZip::SortByColumn(int column) {
+  if (column == sortColumn) sortAscending = !sortAscending;
+  else {
+    sortColumn = column;
+    sortAscending = true;
+  }
+  // A stable sort by the column's key: rows with equal keys (and every row for Path, which has no
+  // key) keep their order.
+  QList<QTreeWidgetItem*> rows;
+  while (list->topLevelItemCount() > 0) rows << list->takeTopLevelItem(0);
+  auto texts = [](const QTreeWidgetItem* item) {
+    QStringList t;
+    for (int c = 0; c < ColumnCount; ++c) t << item->text(c);
+    return t;
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+    return sortAscending ? SortKeyLess(column, texts(a), texts(b)) : SortKeyLess(column, texts(b), texts(a));
+  });
+  list->addTopLevelItems(rows);
+  list->header()->setSortIndicatorShown(true);
+  list->header()->setSortIndicator(column, sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+int TFormMainZip::RunWithProgress(const QString& header, const std::function<int()>& work) {
+  progressHeader->setText(header);
+  progressBar->setValue(0);
+  CentreProgressPanel();
+  panelStatus->raise();
+  panelStatus->show();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Restore {
+    QFrame* panel;
+    ~Restore() {
+      QApplication::restoreOverrideCursor();
+      panel->hide();
+    }
+  } restore{panelStatus};
+  const int result = job->Run(work);
+  ShowEngineMessages();
+  return result;
+}
+
+int TFormMainZip::RunQuietly(const std::function<int()>& work) {
+  const int result = job->Run(work);
+  ShowEngineMessages();
+  return result;
+}
+
+void TFormMainZip::ShowEngineMessages() {
+  const QStringList messages = job->TakeMessages();
+  if (!messages.isEmpty()) AppMessages::Error(this, messages.join('\n'));
+}
+
+}  // namespace lmzip::app

@@ -1,0 +1,154 @@
+// TFormMainZip: the start-up step with the command-line jobs, and the commands of the File,
+// Options and Help menus that are not archive commands.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QTimer>
+
+#include "lmzip/app/app_messages.h"
+#include "lmzip/app/association.h"
+#include "lmzip/app/dialogs/form_about.h"
+#include "lmzip/app/dialogs/form_startup.h"
+#include "lmzip/app/dialogs/form_status.h"
+#include "lmzip/app/lmz_settings.h"
+#include "lmzip/app/main_window.h"
+#include "lmzip/engine/platform/codepage.h"
+
+namespace lmzip::app {
+
+void TFormMainZip::RunStartup() {
+  if (commandLine.Batch) {
+    AppMessages::Information(this, "Batch file processing not yet implemented");
+  } else if (commandLine.Extract) {
+    RunExtractJob();
+  } else if (commandLine.Add) {
+    RunAddJob();
+  } else if (commandLine.Open()) {
+    if (IsJobArchiveName(commandLine.Archive)) OpenArchiveFile(commandLine.Archive);
+  } else {
+    TFormStartup startup(this);
+    startup.move(pos() + QPoint(20, 50));
+    switch (startup.Ask()) {
+      case TFormStartup::New: NewArchive(); break;
+      case TFormStartup::Open: OpenArchive(); break;
+      case TFormStartup::Exit: close(); break;
+      case TFormStartup::Ignore: break;
+    }
+  }
+}
+
+void TFormMainZip::RunExtractJob() {
+  if (!IsJobArchiveName(commandLine.Archive)) return;
+  OpenArchiveFile(commandLine.Archive);
+  zip->FilesList.clear();
+  zip->ClearSelected();
+  // Without a target folder the job extracts into the current directory.
+  const QString target = commandLine.Arguments.isEmpty() ? QDir::currentPath() : commandLine.Arguments.front();
+  zip->SetDestDir(QFileInfo(target).absoluteFilePath().toStdString());
+  zip->DoAll = true;
+  zip->SetStorePaths(commandLine.Paths);
+  zip->RecreateDirs = commandLine.Paths;
+  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
+  zip->PackLevel = 9;
+  RunWithProgress("Unpacking files", [this] { return zip->UnZip(); });
+  timerClose->start();
+}
+
+void TFormMainZip::RunAddJob() {
+  if (!IsJobArchiveName(commandLine.Archive)) return;
+  if (QFileInfo::exists(commandLine.Archive)) {
+    OpenArchiveFile(commandLine.Archive);
+  } else {
+    zip->SetZipName(QFileInfo(commandLine.Archive).absoluteFilePath().toStdString());
+    SetArchiveActions(true);
+    UpdateStatusBar();
+  }
+  zip->SetStorePaths(commandLine.Paths);
+  zip->RecreateDirs = commandLine.Paths;
+  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
+  zip->PackLevel = 9;
+  zip->FilesList.clear();
+  zip->ClearSelected();
+  zip->Recurse = false;
+  std::vector<std::string> folders;
+  for (const QString& argument : commandLine.Arguments) {
+    QString path = argument.trimmed();
+    while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+    const QFileInfo info(path);
+    if (info.isDir()) folders.push_back((info.absoluteFilePath() + (path == "/" ? "" : "/") + "*.*").toStdString());
+    else zip->FilesList.push_back(info.absoluteFilePath().toStdString());
+  }
+  ListRefill refill{this};
+  RunWithProgress("Adding files", [this, &folders] {
+    int added = zip->Zip();
+    if (!folders.empty()) {
+      zip->Recurse = commandLine.Recurse;
+      zip->FilesList = folders;
+      added += zip->Zip();
+    }
+    return added;
+  });
+  timerClose->start();
+}
+
+QString TFormMainZip::StubPath() const { return QCoreApplication::applicationDirPath() + "/lmzip.bin"; }
+
+void TFormMainZip::MakeSelfExtracting() {
+  const QString archive = QString::fromStdString(zip->ZipName());
+  if (!QFileInfo::exists(archive)) throw std::runtime_error("Specified file does not exist");
+  if (archive.endsWith(".exe", Qt::CaseInsensitive)) throw std::runtime_error("File is already an executable");
+  StatusWindowScope status(this, windowTitle(), "Creating self-extracting EXE file");
+  zip->FilesList.clear();
+  zip->ClearSelected();
+  const QString stub = StubPath();
+  if (!QFileInfo::exists(stub)) throw std::runtime_error(("Lumora zip component: \n" + stub + " not found.").toStdString());
+  // The stub and the engine's self-extractor writer come with their own work; until then a stub
+  // placed by hand is not used.
+  throw std::runtime_error("Self-extracting archives are not supported by this build.");
+}
+
+void TFormMainZip::Associate() {
+  if (!AppMessages::Question(this, "Are you sure you want to associate all\n.ZIP files with Lumora ZIP?")) return;
+  AssociateZipFiles(QCoreApplication::applicationFilePath());
+  AppMessages::Information(this, "Lumora ZIP successfully associated with .zip files.");
+}
+
+void TFormMainZip::ChooseCodePage() {
+  struct Choice {
+    int codePage;
+    const char* text;
+  };
+  static const Choice kChoices[] = {{0, "From the language setting"},
+                                    {437, "437 (United States)"},
+                                    {850, "850 (Western European)"},
+                                    {852, "852 (Central European)"},
+                                    {866, "866 (Cyrillic)"}};
+  QStringList items;
+  int current = 0;
+  for (int i = 0; i < int(std::size(kChoices)); ++i) {
+    items << kChoices[i].text;
+    if (kChoices[i].codePage == settings.CodePage) current = i;
+  }
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(this, "Code page of legacy names",
+                                               "Names in archives without UTF-8 names are read in:", items, current,
+                                               false, &ok);
+  if (!ok) return;
+  SetCodePage(kChoices[items.indexOf(chosen)].codePage);
+}
+
+void TFormMainZip::SetCodePage(int codePage) {
+  settings.CodePage = codePage;
+  zip->OemCodePage = codePage ? codePage : engine::platform::defaultOemCodePage();
+  // The names are decoded when the directory is read: read it again.
+  if (!zip->ZipName().empty() && QFileInfo::exists(QString::fromStdString(zip->ZipName())))
+    OpenArchiveFile(QString::fromStdString(zip->ZipName()));
+}
+
+void TFormMainZip::About() {
+  TFormAbout about(this);
+  about.exec();
+}
+
+}  // namespace lmzip::app

@@ -1,0 +1,165 @@
+// The main window's listing: the eight columns of real archives, the status bar, the column sort.
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "gui_util.h"
+#include "lmzip/app/archive_listing.h"
+
+namespace lmzip::app::test {
+namespace {
+
+class ListingTest : public GuiTest {
+ protected:
+  // Four entries with known sizes, methods and DOS attributes (made on a "DOS" host).
+  QString MakeListingArchive() {
+    return MakeZipWithPython("listing.zip", R"(
+def add(name, data, attr, method, date=(2021, 3, 4, 5, 6, 0)):
+    info = zipfile.ZipInfo(name, date_time=date)
+    info.create_system = 0
+    info.external_attr = attr
+    info.compress_type = method
+    z.writestr(info, data)
+add('docs/readme.txt', b'abcd' * 1000, 0x21, zipfile.ZIP_DEFLATED)
+add('empty.dat', b'', 0x20, zipfile.ZIP_STORED, (2020, 12, 31, 23, 59, 0))
+add('random.bin', bytes(range(256)) * 2, 0x27, zipfile.ZIP_STORED, (2019, 1, 2, 3, 4, 0))
+add('Zeta/Big.txt', b'x' * 100000, 0x00, zipfile.ZIP_DEFLATED, (2022, 7, 8, 9, 10, 0))
+)");
+  }
+};
+
+TEST_F(ListingTest, ShowsEveryColumnOfEachEntry) {
+  auto window = NewWindow();
+  window->OpenArchiveFile(MakeListingArchive());
+  QTreeWidget* list = window->ListViewFiles();
+  ASSERT_EQ(list->columnCount(), 8);
+  const QStringList captions = {"Filename", "date", "Time", "Size", "Ratio", "Packed", "Attributes", "Path"};
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(list->headerItem()->text(c), captions[c]);
+  ASSERT_EQ(list->topLevelItemCount(), 4);
+  EXPECT_EQ(Column(*window, ColFilename), QStringList({"readme.txt", "empty.dat", "random.bin", "Big.txt"}));
+  EXPECT_EQ(Column(*window, ColDate), QStringList({"03/04/2021", "12/31/2020", "01/02/2019", "07/08/2022"}));
+  EXPECT_EQ(Column(*window, ColTime), QStringList({"05:06", "23:59", "03:04", "09:10"}));
+  EXPECT_EQ(Column(*window, ColSize), QStringList({"4000", "0", "512", "100000"}));
+  // Empty and stored entries save nothing: a single space.
+  const QStringList ratios = Column(*window, ColRatio);
+  EXPECT_TRUE(ratios[0].endsWith('%'));
+  EXPECT_EQ(ratios[1], " ");
+  EXPECT_EQ(ratios[2], " ");
+  EXPECT_EQ(Column(*window, ColPacked)[2], "512");
+  EXPECT_EQ(Column(*window, ColAttributes), QStringList({"RA", "A", "RHAS", ""}));
+  EXPECT_EQ(Column(*window, ColPath), QStringList({"docs/", "", "", "Zeta/"}));
+  EXPECT_EQ(window->findChild<QLabel*>("StatusCount")->text(), "Count=4");
+  EXPECT_TRUE(window->findChild<QLabel*>("StatusSize")->text().startsWith("Size="));
+  EXPECT_TRUE(window->findChild<QLabel*>("StatusName")->text().endsWith("/listing.zip"));
+}
+
+TEST_F(ListingTest, MarksEncryptedEntries) {
+  const QString archive = Path("secret.zip");
+  Write("plain.txt", "hello hello hello hello");
+  ASSERT_EQ(ZipWithEngine(archive, {Path("plain.txt")}, {}, "secret1"), 1);
+  auto window = NewWindow();
+  window->OpenArchiveFile(archive);
+  ASSERT_EQ(window->ListViewFiles()->topLevelItemCount(), 1);
+  EXPECT_TRUE(Column(*window, ColAttributes)[0].startsWith("E"));
+}
+
+TEST_F(ListingTest, SortsByEachColumnAndFlipsOnSecondClick) {
+  auto window = NewWindow();
+  window->OpenArchiveFile(MakeListingArchive());
+  QHeaderView* header = window->ListViewFiles()->header();
+  struct Case {
+    int column;
+    QStringList ascending;  // file names in ascending order
+  };
+  const Case cases[] = {
+      {ColFilename, {"Big.txt", "empty.dat", "random.bin", "readme.txt"}},  // case-insensitive
+      {ColDate, {"random.bin", "empty.dat", "readme.txt", "Big.txt"}},
+      {ColTime, {"random.bin", "empty.dat", "readme.txt", "Big.txt"}},
+      {ColSize, {"empty.dat", "random.bin", "readme.txt", "Big.txt"}},     // numeric, not text
+      {ColPacked, {"empty.dat", "readme.txt", "Big.txt", "random.bin"}},
+      {ColAttributes, {"Big.txt", "empty.dat", "readme.txt", "random.bin"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    emit header->sectionClicked(c.column);
+    EXPECT_EQ(Column(*window, ColFilename), c.ascending);
+    emit header->sectionClicked(c.column);
+    QStringList descending = c.ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(Column(*window, ColFilename), descending);
+  }
+  // Path has no key: neither click moves a row.
+  const QStringList before = Column(*window, ColFilename);
+  emit header->sectionClicked(ColPath);
+  EXPECT_EQ(Column(*window, ColFilename), before);
+  emit header->sectionClicked(ColPath);
+  EXPECT_EQ(Column(*window, ColFilename), before);
+}
+
+TEST_F(ListingTest, ClosingClearsTheListAndDisablesTheArchiveActions) {
+  auto window = NewWindow();
+  window->OpenArchiveFile(MakeListingArchive());
+  auto* extract = window->findChild<QAction*>("ActionExtract");
+  EXPECT_TRUE(extract->isEnabled());
+  window->findChild<QAction*>("ActionClose")->trigger();
+  EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 0);
+  EXPECT_FALSE(extract->isEnabled());
+  EXPECT_EQ(window->findChild<QLabel*>("StatusCount")->text(), "Count=0");
+  EXPECT_EQ(window->findChild<QLabel*>("StatusSize")->text(), "Size=0");
+}
+
+TEST_F(ListingTest, NotAnArchiveShowsAnError) {
+  Write("notes.zip", "this is not a zip archive at all");
+  auto window = NewWindow();
+  window->findChild<QAction*>("ActionOpen")->setEnabled(true);
+  chosenFiles = {{Path("notes.zip")}};
+  window->findChild<QAction*>("ActionOpen")->trigger();
+  EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 0);
+}
+
+// ---- The column texts and sort keys as values ----------------------------------------------------
+
+TEST(ListingFormat, RatioRoundsHalvesToEvenAndBlanksNoSaving) {
+  struct Case {
+    int64_t size, packed;
+    const char* text;
+  } cases[] = {
+      {8, 7, "12%"},    // 12.5 -> 12
+      {8, 5, "38%"},    // 37.5 -> 38
+      {4, 1, "75%"},    {100, 0, "100%"}, {0, 0, " "},  // size 0
+      {10, 10, " "},    // nothing saved
+      {10, 12, " "},    // larger after compression
+  };
+  for (const Case& c : cases) EXPECT_EQ(RatioText(c.size, c.packed), c.text) << c.size << "/" << c.packed;
+}
+
+TEST(ListingFormat, SizesAttributesAndArchiveSize) {
+  EXPECT_EQ(SizeText(-1), " ");
+  EXPECT_EQ(SizeText(0), "0");
+  EXPECT_EQ(AttributeText(true, 0x27), "ERHAS");
+  EXPECT_EQ(AttributeText(false, 0x10), "");
+  EXPECT_EQ(ArchiveSizeText(12345), "12.3K");
+  EXPECT_EQ(ArchiveSizeText(12000), "12K");
+}
+
+TEST(ListingFormat, SortKeysCompareAsNumbersAndDates) {
+  auto row = [](QString size, QString ratio, QString date = "01/01/2000", QString time = "00:00") {
+    QStringList r(ColumnCount);
+    r[ColSize] = size;
+    r[ColRatio] = ratio;
+    r[ColDate] = date;
+    r[ColTime] = time;
+    return r;
+  };
+  EXPECT_TRUE(SortKeyLess(ColRatio, row("1", "75%"), row("1", "100%")));
+  EXPECT_TRUE(SortKeyLess(ColSize, row("9", " "), row("10", " ")));
+  EXPECT_TRUE(SortKeyLess(ColSize, row(" ", " "), row("1", " ")));  // a blank size counts as 0
+  EXPECT_TRUE(SortKeyLess(ColDate, row("0", "", "12/31/1999"), row("0", "", "01/01/2000")));
+  // A date that does not convert counts as 1988-01-01.
+  EXPECT_TRUE(SortKeyLess(ColDate, row("0", "", "xx"), row("0", "", "01/02/1988")));
+  EXPECT_FALSE(SortsBeforeOrEqual(ColPath, row("0", ""), row("0", "")));
+  EXPECT_TRUE(SortsBeforeOrEqual(ColSize, row("5", ""), row("5", "")));
+}
+
+}  // namespace
+}  // namespace lmzip::app::test
