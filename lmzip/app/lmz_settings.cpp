@@ -23,6 +23,7 @@ const BoolKey kBools[] = {
     {kAdd, "storefullpath", &TLMZSettings::StoreFullPath, false},
     {kAdd, "storerelativepath", &TLMZSettings::StoreRelativePath, true},
     {kAdd, "storesubfolders", &TLMZSettings::StoreSubfolders, true},
+    {kAdd, "useaes256", &TLMZSettings::UseAes, false},
 };
 struct StringKey {
   const char* keyPath;

@@ -1,5 +1,5 @@
 // TLMZSettings: the options of the add and extract dialogs, the three remembered folders, the code
-// page of legacy names and the current password, one instance for the program's lifetime. Load
+// page of legacy names, the encryption chosen and the current password, one instance for the program's lifetime. Load
 // resets every field to its default and takes each stored value; Save writes every field except
 // the password, which lives only in memory. The dialogs and commands read and write the fields
 // directly. GUI thread only.
@@ -30,6 +30,9 @@ class TLMZSettings : public TLMRegistry {
   // OEM code page for names of legacy (non-UTF-8) archives: 0 = from the user's locale, else
   // one of CodePages().
   int CodePage;
+  // New entries with a password are encrypted with AES-256 (WinZip format) instead of the
+  // traditional zip encryption, which older tools read but which is easily broken.
+  bool UseAes;
   QString Password;  // never stored
 
   void Load();

@@ -51,6 +51,8 @@ class TFormMainZip : public QMainWindow {
   ~TFormMainZip() override;
 
   void SetFileChooser(FileChooser chooser) { fileChooser = std::move(chooser); }
+  // The self-extractor stub: lmzip.bin beside the program unless set (tests use their own).
+  void SetStubPath(const QString& path) { stubPath = path; }
   engine::TLMZip& LMZip() { return *zip; }
   QTreeWidget* ListViewFiles() const { return list; }
   const TCommandLine& CommandLine() const { return commandLine; }
@@ -136,6 +138,7 @@ class TFormMainZip : public QMainWindow {
   std::unique_ptr<engine::TLMZip> zip;
   ZipJob* job;
   FileChooser fileChooser;
+  QString stubPath;
   int sortColumn = -1;
   bool sortAscending = true;
   bool shownOnce = false;

@@ -128,6 +128,7 @@ void TFormMainZip::ApplyAddOptions() {
   zip->PackLevel = std::clamp(settings.CompressionLevel, 0, 9);
   zip->OverwriteMode = engine::TUZOverwriteMode::Always;
   zip->Password = settings.Password.toStdString();
+  zip->EncryptionMethod = settings.UseAes ? engine::TEncryptionMethod::Aes256 : engine::TEncryptionMethod::Traditional;
   zip->RetainAttributes = true;
 }
 

@@ -92,20 +92,27 @@ void TFormMainZip::RunAddJob() {
   timerClose->start();
 }
 
-QString TFormMainZip::StubPath() const { return QCoreApplication::applicationDirPath() + "/lmzip.bin"; }
+QString TFormMainZip::StubPath() const {
+  return stubPath.isEmpty() ? QCoreApplication::applicationDirPath() + "/lmzip.bin" : stubPath;
+}
 
 void TFormMainZip::MakeSelfExtracting() {
   const QString archive = QString::fromStdString(zip->ZipName());
   if (!QFileInfo::exists(archive)) throw std::runtime_error("Specified file does not exist");
   if (archive.endsWith(".exe", Qt::CaseInsensitive)) throw std::runtime_error("File is already an executable");
-  StatusWindowScope status(this, windowTitle(), "Creating self-extracting EXE file");
-  zip->FilesList.clear();
-  zip->ClearSelected();
-  const QString stub = StubPath();
-  if (!QFileInfo::exists(stub)) throw std::runtime_error(("Lumora zip component: \n" + stub + " not found.").toStdString());
-  // The stub and the engine's self-extractor writer come with their own work; until then a stub
-  // placed by hand is not used.
-  throw std::runtime_error("Self-extracting archives are not supported by this build.");
+  {
+    // The status window closes before the message, also when the run fails.
+    StatusWindowScope status(this, windowTitle(), "Creating self-extracting EXE file");
+    zip->FilesList.clear();
+    zip->ClearSelected();
+    const QString stub = StubPath();
+    if (!QFileInfo::exists(stub)) throw std::runtime_error(("Lumora zip component: \n" + stub + " not found.").toStdString());
+    RunQuietly([this, &stub] { return zip->MakeSFX(stub.toStdString()); });
+  }
+  // The message names the file that was written: on a case-sensitive file system the archive's
+  // name with ".exe" would name a file that does not exist.
+  const QString target = QString::fromStdString(engine::TLMZip::SFXTargetName(archive.toStdString(), false));
+  AppMessages::Information(this, "Self extracting archive created at: " + target);
 }
 
 void TFormMainZip::Associate() {

@@ -81,7 +81,7 @@ TFormAdd::TFormAdd(TLMZSettings& s, QWidget* parent) : QDialog(parent), settings
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(setPassword, &QPushButton::clicked, this, [this] {
     TFormLMZipPassword dialog(this);
-    dialog.Edit(settings.Password);
+    dialog.Edit(settings.Password, settings.UseAes);
     RefreshPasswordLabel();
   });
   connect(clearPassword, &QPushButton::clicked, this, [this] {

@@ -1,6 +1,7 @@
 // The set-password dialog of the add dialog.
 #include "lmzip/app/dialogs/form_lmzip_password.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,8 @@ TFormLMZipPassword::TFormLMZipPassword(QWidget* parent) : QDialog(parent) {
   label2->setBuddy(password2);
   form->addRow(label1, password1);
   form->addRow(label2, password2);
+  aes = new QCheckBox("Use &AES-256 encryption (older zip programs cannot open it)", this);
+  aes->setObjectName("CheckBoxAes");
   auto* note = new QLabel("After setting the password, newly added files will be protected with the new password.", this);
   note->setWordWrap(true);
   const OkCancelButtons okCancel = NewOkCancel(this, "&OK", "&Cancel", false);
@@ -37,6 +40,7 @@ TFormLMZipPassword::TFormLMZipPassword(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("Please enter your password twice", this));
   layout->addLayout(form);
+  layout->addWidget(aes);
   layout->addWidget(note);
   layout->addLayout(buttons);
   setMinimumWidth(340);
@@ -54,12 +58,14 @@ void TFormLMZipPassword::TryAccept() {
   accept();
 }
 
-bool TFormLMZipPassword::Edit(QString& current) {
+bool TFormLMZipPassword::Edit(QString& current, bool& useAes) {
   password1->setText(current);
   password2->setText(current);
+  aes->setChecked(useAes);
   password1->setFocus();
   if (exec() != QDialog::Accepted) return false;
   current = password1->text();
+  useAes = aes->isChecked();
   return true;
 }
 

@@ -1,10 +1,11 @@
 // TFormLMZipPassword: sets the password that protects files added from now on. Both fields start
-// with the current password; OK refuses two different texts and a text that, trimmed, has fewer
+// with the current password, the check box with the current encryption; OK refuses two different texts and a text that, trimmed, has fewer
 // than five characters, and otherwise accepts the first field's text as typed (untrimmed).
 #pragma once
 
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace lmzip::app {
@@ -17,14 +18,16 @@ class TFormLMZipPassword : public QDialog {
   static constexpr int kMaximumLength = 25;
 
   explicit TFormLMZipPassword(QWidget* parent = nullptr);
-  // Runs the dialog starting from `current`; true (and `current` changed) on OK.
-  bool Edit(QString& current);
+  // Runs the dialog starting from `current` and the encryption choice `aes`; true (and both
+  // changed) on OK.
+  bool Edit(QString& current, bool& aes);
 
  private:
   void TryAccept();
 
   QLineEdit* password1;
   QLineEdit* password2;
+  QCheckBox* aes;
 };
 
 }  // namespace lmzip::app

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -18,6 +20,11 @@
 
 namespace lmzip::app::test {
 namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The stored names and methods of an archive's entries.
 struct Stored {
@@ -284,13 +291,36 @@ TEST_F(CommandsTest, SelfExtractorNeedsAZipAndTheStub) {
   const QString archive = MakeTreeArchive("tree.zip");
   auto window = NewWindow();
   window->OpenArchiveFile(archive);
+  window->SetStubPath(Path("nowhere/lmzip.bin"));
   window->findChild<QAction*>("ActionSfx")->trigger();
-  EXPECT_EQ(LastMessage(), "Lumora zip component: \n" + QCoreApplication::applicationDirPath() + "/lmzip.bin not found.");
+  EXPECT_EQ(LastMessage(), "Lumora zip component: \n" + Path("nowhere/lmzip.bin") + " not found.");
+  EXPECT_FALSE(QFile::exists(Path("tree.EXE")));
   EXPECT_EQ(EntryNames(archive).size(), 3);
   QFile::copy(archive, Path("tree.exe"));
   window->OpenArchiveFile(Path("tree.exe"));
   window->findChild<QAction*>("ActionSfx")->trigger();
   EXPECT_EQ(LastMessage(), "File is already an executable");
+}
+
+// The real stub: the executable is written beside the archive under the name the message gives,
+// runs, and lists the archive's entries; the archive stays as it was and stays open.
+TEST_F(CommandsTest, SelfExtractorIsMadeWithTheStub) {
+  const QString archive = MakeTreeArchive("tree.zip");
+  const QByteArray before = ReadAll(archive);
+  auto window = NewWindow();
+  window->OpenArchiveFile(archive);
+  window->SetStubPath(QStringLiteral(LMZIP_BIN_DIR "/lmzip.bin"));
+  window->findChild<QAction*>("ActionSfx")->trigger();
+  EXPECT_EQ(LastMessage(), "Self extracting archive created at: " + Path("tree.EXE"));
+  ASSERT_TRUE(QFileInfo(Path("tree.EXE")).isExecutable());
+  EXPECT_EQ(ReadAll(archive), before);
+  EXPECT_EQ(QString::fromStdString(window->LMZip().ZipName()), archive);
+  QProcess run;
+  run.start(Path("tree.EXE"), {"--list"});
+  ASSERT_TRUE(run.waitForFinished(30000));
+  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+  const QString listing = QString::fromUtf8(run.readAllStandardOutput());
+  for (const QString& name : EntryNames(archive)) EXPECT_TRUE(listing.contains(name)) << name.toStdString();
 }
 
 TEST_F(CommandsTest, ActionsNeedAnOpenArchive) {
@@ -328,6 +358,7 @@ TEST_F(CommandsTest, SetPasswordDialogRules) {
     messages.clear();
     TFormLMZipPassword dialog;
     QString password = "start";
+    bool aes = false;
     WhenModal([&](QWidget* d) {
       EXPECT_EQ(d->findChild<QLineEdit*>("EditPassword1")->text(), "start");
       d->findChild<QLineEdit*>("EditPassword1")->setText(c.first);
@@ -335,7 +366,7 @@ TEST_F(CommandsTest, SetPasswordDialogRules) {
       Click(d, "ButtonOK");
       if (d->isVisible()) Click(d, "ButtonCancel");  // refused: still open
     });
-    const bool accepted = dialog.Edit(password);
+    const bool accepted = dialog.Edit(password, aes);
     EXPECT_EQ(accepted, c.error == nullptr);
     EXPECT_EQ(password, c.error ? QString("start") : QString(c.first));
     if (c.error) EXPECT_EQ(LastMessage(), c.error);
@@ -343,34 +374,42 @@ TEST_F(CommandsTest, SetPasswordDialogRules) {
   }
 }
 
+// The password dialog's choice decides the encryption of the entries added next, and is
+// remembered in the settings.
 TEST_F(CommandsTest, PasswordFromTheAddDialogEncryptsNewEntries) {
-  const QString archive = Path("locked.zip");
-  auto window = NewWindow();
-  chosenFiles = {{archive}, {Path("tree/a.txt")}};
-  QString label;
-  WhenModal([&](QWidget* add) {
-    WhenModal([&, add](QWidget* password) {
-      password->findChild<QLineEdit*>("EditPassword1")->setText("hidden1");
-      password->findChild<QLineEdit*>("EditPassword2")->setText("hidden1");
-      Click(password, "ButtonOK");
-      // Back in the add dialog once the password dialog has returned.
-      QTimer::singleShot(20, add, [&, add] {
-        label = add->findChild<QLabel*>("LabelPassword")->text();
-        Click(add, "ButtonAddFiles");
+  for (const bool aes : {false, true}) {
+    SCOPED_TRACE(aes ? "AES-256" : "traditional");
+    const QString archive = Path(aes ? "locked-aes.zip" : "locked.zip");
+    auto window = NewWindow();
+    chosenFiles = {{archive}, {Path("tree/a.txt")}};
+    QString label;
+    WhenModal([&](QWidget* add) {
+      WhenModal([&, add](QWidget* password) {
+        password->findChild<QLineEdit*>("EditPassword1")->setText("hidden1");
+        password->findChild<QLineEdit*>("EditPassword2")->setText("hidden1");
+        password->findChild<QCheckBox*>("CheckBoxAes")->setChecked(aes);
+        Click(password, "ButtonOK");
+        // Back in the add dialog once the password dialog has returned.
+        QTimer::singleShot(20, add, [&, add] {
+          label = add->findChild<QLabel*>("LabelPassword")->text();
+          Click(add, "ButtonAddFiles");
+        });
       });
+      Click(add, "ButtonPassword");
     });
-    Click(add, "ButtonPassword");
-  });
-  window->NewArchive();
-  EXPECT_EQ(label, "Password is\nACTIVE");
-  engine::TLMUnZip zip;
-  zip.SetZipName(archive.toStdString());
-  zip.ReadZip();
-  ASSERT_EQ(zip.Count(), 1);
-  EXPECT_TRUE(zip.Entry(0).Encrypted());
-  zip.Password = "hidden1";
-  std::string problem;
-  EXPECT_TRUE(zip.TestEntry(0, problem)) << problem;
+    window->NewArchive();
+    EXPECT_EQ(label, "Password is\nACTIVE");
+    EXPECT_EQ(settings->UseAes, aes);
+    engine::TLMUnZip zip;
+    zip.SetZipName(archive.toStdString());
+    zip.ReadZip();
+    ASSERT_EQ(zip.Count(), 1);
+    EXPECT_TRUE(zip.Entry(0).Encrypted());
+    EXPECT_EQ(zip.Entry(0).IsAes(), aes);
+    zip.Password = "hidden1";
+    std::string problem;
+    EXPECT_TRUE(zip.TestEntry(0, problem)) << problem;
+  }
 }
 
 }  // namespace

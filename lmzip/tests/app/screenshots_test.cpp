@@ -93,7 +93,8 @@ TEST_F(Screenshots, MainWindowAndDialogs) {
       Save(d, "password-dialog");
       Click(d, "ButtonCancel");
     });
-    dialog.Edit(password);
+    bool aes = false;
+    dialog.Edit(password, aes);
     TFormPassword prompt(window.get());
     WhenModal([&](QWidget* d) {
       d->findChild<QLineEdit*>()->setText("abc");

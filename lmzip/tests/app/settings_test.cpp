@@ -39,6 +39,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyAsIntegersAndStringsButNeverThePassword) 
   s.Load();
   s.OverwriteExistingFiles = true;
   s.CompressionLevel = 4;
+  s.UseAes = true;
   s.LastArchiveFolder = "/Data/Archives";
   s.Password = "secret-one";
   s.Save();
@@ -54,6 +55,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyAsIntegersAndStringsButNeverThePassword) 
       {"software/lumora/lmzip/addoptions/storerelativepath", 1},
       {"software/lumora/lmzip/addoptions/storesubfolders", 1},
       {"software/lumora/lmzip/addoptions/compressionlevel", 4},
+      {"software/lumora/lmzip/addoptions/useaes256", 1},
       {"software/lumora/lmzip/lastaddfolder", ""},
       {"software/lumora/lmzip/lastextractfolder", ""},
       {"software/lumora/lmzip/lastarchivefolder", "/Data/Archives"},
