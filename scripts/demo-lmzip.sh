@@ -2,7 +2,8 @@
 # lmzip part of `make demo`: a sample folder (the README, a UTF-8 name, and pieces of the generated
 # sample data of build/sample-data) is zipped with lmzip-cli add, listed, tested and extracted with
 # lmzip-cli, the extracted tree is compared with the original, and Info-ZIP unzip checks the
-# archive; then one file is updated and one entry deleted, and unzip checks it again.
+# archive; then one file is updated and one entry deleted, and unzip checks it again; last the
+# archive becomes a self-extracting executable, which lists itself and extracts the same tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli=build/bin/lmzip-cli
@@ -37,6 +38,12 @@ echo "one more line" >> "$work/sample/docs/README.md"
 "$cli" add "$work/sample.zip" -u -r -R "$work/sample" .
 "$cli" delete "$work/sample.zip" 'data/random.bin'
 unzip -tq "$work/sample.zip"
+echo "== lmzip-cli sfx (a self-extracting executable), run with --list and then extracting"
+"$cli" sfx "$work/sample.zip" --caption "lmzip demo" --auto-extract
+"$work/sample.exe" --list | tail -n 3
+mkdir "$work/sfx-out"
+(cd "$work/sfx-out" && "$work/sample.exe" >/dev/null)
+diff -r -x random.bin "$work/sample" "$work/sfx-out" && echo "the self-extractor wrote the same tree (random.bin was deleted above)"
 echo
 echo "The archiver's window (Qt 6, needs a display):"
 echo "  build/bin/lmzip                      start with the start-up dialog"
