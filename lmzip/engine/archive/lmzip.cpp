@@ -238,8 +238,7 @@ TEndCentral TLMZip::Run::writeCentralDirectory() {
   }
   end.CentralDirSize = out->Position() - end.CentralDirOffset;
   end.EntriesThisDisk = end.TotalEntries = static_cast<uint64_t>(written->Count());
-  end.ZipCommentOffset = out->Position() + kEndRecordSize;
-  end.WriteEndRecord(*out);
+  end.WriteEndRecord(*out);  // with the Zip64 end record and locator when the counts need them
   out->Flush();
   checkOutput();
   return end;

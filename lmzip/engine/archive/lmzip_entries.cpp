@@ -32,6 +32,16 @@ std::optional<AesStrength> aesStrengthOf(TEncryptionMethod method) {
   return std::nullopt;
 }
 
+// Whether an input of `size` bytes may end up with a size of 32 bits or more: the local header is
+// written before the data, so it takes the room of a Zip64 field ahead of time. Deflate stores what
+// it cannot shrink, in blocks of 5 bytes' overhead; encryption adds at most 28 bytes; the margin
+// is far beyond both, so that only inputs close to 4 GiB get the field they may not need.
+bool mayNeedZip64(uint64_t size) { return size >= kZip64Marker32 - size / 8 - 65536; }
+
+bool needsZip64Sizes(const TZipHeaderInfo& e) {
+  return e.UncompressedSize >= kZip64Marker32 || e.CompressedSize >= kZip64Marker32;
+}
+
 std::string fileNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -105,10 +115,6 @@ bool TLMZip::Run::openInput(const SourceFile& src, EntryInput& input) {
     input.text = std::make_unique<MemorySource>(input.linkText.data(), input.linkText.size());
     input.info.size = input.linkText.size();
   }
-  if (input.info.size > kZip64Marker32 - 1) {
-    throw std::overflow_error(src.path + ": " + std::to_string(input.info.size) +
-                              " bytes need Zip64, which is not written yet");
-  }
   return true;
 }
 
@@ -176,7 +182,10 @@ void TLMZip::Run::writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput
     e.VersionNeeded = kVersionNeededAes;
     if (ae2) e.Crc32 = 0;
   }
-  // The local header again, now with the final values.
+  // The local header again, now with the final values (the same length: a Zip64 field only when
+  // the provisional header had one; the caller writes the entry again when it needs one now).
+  if (!e.LocalZip64 && needsZip64Sizes(e)) return;
+  e.NoteZip64Version();
   const uint64_t end = out->Position();
   out->Seek(e.LocalHeaderOffset);
   e.WriteLocalHeader(*out);
@@ -207,9 +216,28 @@ bool TLMZip::Run::add(int index) {
   const std::string provisional = aes ? timestamp + aesExtraBlock(kAesVersionAe1, *aesStrength(), 0) : timestamp;
   e.SetLocalExtra(provisional);
   e.SetCentralExtra(provisional);
+  e.LocalZip64 = src.kind != SourceKind::Directory && mayNeedZip64(e.UncompressedSize);
+  e.LocalHeaderOffset = out->Position();
+  e.NoteZip64Version();
+  const TZipHeaderInfo before = e;
   e.WriteLocalHeader(*out);  // provisional: sizes and CRC follow the data
   checkOutput();
-  if (src.kind != SourceKind::Directory) writeData(e, src, input, timestamp);
+  if (src.kind != SourceKind::Directory) {
+    const uint64_t done = doneBytes;
+    writeData(e, src, input, timestamp);
+    if (!e.LocalZip64 && needsZip64Sizes(e)) {
+      // The file grew past 4 GiB while it was read: written again, now with the Zip64 field.
+      out->Seek(before.LocalHeaderOffset);
+      if (!input.source()->rewind()) throw EZipError("Cannot read " + src.path + " again");
+      doneBytes = done;
+      e = before;
+      e.LocalZip64 = true;
+      e.NoteZip64Version();
+      e.WriteLocalHeader(*out);
+      checkOutput();
+      writeData(e, src, input, timestamp);
+    }
+  }
   if (z.OnEndZip) z.OnEndZip(src.path, e.UncompressedSize, e.CompressedSize, out->Position());
   record(e, nullptr);
   if (z.Dispose && src.kind != SourceKind::Directory) disposals.push_back(src.path);

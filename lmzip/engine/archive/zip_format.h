@@ -42,6 +42,10 @@ constexpr uint8_t kHostUnix = 3;
 // attributes hold the file's mode), format version 2.0. Version needed to extract: 2.0.
 constexpr uint16_t kVersionMadeByUnix = (kHostUnix << 8) | 20;
 constexpr uint16_t kVersionNeeded = 20;
+// Version needed by an entry whose records use Zip64 (4.5).
+constexpr uint16_t kVersionNeededZip64 = 45;
+// The Zip64 end record's own version fields: made by Unix 4.5, needs 4.5.
+constexpr uint16_t kVersionMadeByUnixZip64 = (kHostUnix << 8) | kVersionNeededZip64;
 
 // The DOS attribute bits of the external attributes' low byte: platform/attributes.h.
 using platform::kDosAttrArchive;

@@ -10,6 +10,8 @@
 
 #include "interop/peer_util.h"
 #include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/lmzip.h"
+#include "lmzip/engine/archive/zip_format.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "support/test_data.h"
 #include "support/zip_builder.h"
@@ -195,6 +197,41 @@ TEST_F(Zip64Test, HostileZip64RecordsFailClearly) {
     }
     EXPECT_EQ(runProgram({cliPath(), "list", (tmp / "bad.zip").string()}, {}, &output), 2) << output;
   }
+}
+
+}  // namespace
+}  // namespace lmzip::testing
+
+namespace lmzip::testing {
+namespace {
+
+// An archive of 70,000 entries written by the engine: the entry count goes into the Zip64 end
+// record (the classic one holds 0xFFFF) and both peers and the engine read every entry.
+TEST_F(Zip64Test, WrittenArchiveOfSeventyThousandEntriesPassesPeers) {
+  const fs::path src = tmp / "many";
+  fs::create_directories(src);
+  for (int i = 0; i < 70000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d", i);
+    writeFileText(src / name, i == 69999 ? "last" : "");
+  }
+  const fs::path archive = tmp / "many.zip";
+  engine::TLMZip zip;
+  zip.SetZipName(archive.string());
+  zip.SetRootDir(src.string());
+  zip.FilesList = {src.string() + "/*"};
+  ASSERT_EQ(zip.Zip(), 70000);
+  const Bytes bytes = readFileBytes(archive);
+  EXPECT_NE(findSignature(bytes, engine::kZip64EndRecordSignature), std::string::npos);
+  std::string output;
+  EXPECT_EQ(runProgram({"unzip", "-tqq", archive.string()}, {}, &output), 0) << output.substr(0, 500);
+  EXPECT_EQ(runProgram({"7zz", "t", "-bso0", "-bsp0", archive.string()}, {}, &output), 0) << output.substr(0, 500);
+  TLMUnZip reader;
+  reader.SetZipName(archive.string());
+  reader.ReadZip();
+  ASSERT_EQ(reader.Count(), 70000);
+  std::string problem;
+  EXPECT_TRUE(reader.TestEntry(69999, problem)) << problem;
 }
 
 }  // namespace
