@@ -13,7 +13,7 @@ const char* const kUsage =
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [PATTERN...]\n"
     "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
-    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] PATH...\n"
+    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
     "  lmzip-cli sfx     ARCHIVE [--config FILE] [--stub FILE] [--caption TEXT] [--default-path DIR]\n"
     "                    [--info-title TEXT] [--info-text TEXT | --info-file FILE] [--cmdline TEXT]\n"
@@ -34,6 +34,8 @@ const char* const kUsage =
     "  -j           junk the paths: store file names only\n"
     "  -R ROOTDIR   take relative PATHs in ROOTDIR and store paths relative to it\n"
     "  -0 .. -9     compression level: 0 stores, 1 fastest, 9 smallest (default 6)\n"
+    "  --threads N  compress N entries at once (default: one per core; the archive is the same\n"
+    "               whatever N)\n"
     "  -u           update: replace an entry only when its file is newer, add new files\n"
     "  -f           freshen: replace entries whose file is newer, add nothing new\n"
     "  -D           no entries for directories\n"
@@ -96,7 +98,8 @@ const SfxOption* sfxOption(const std::string& option) {
 // Options each command takes (besides --help).
 bool allowed(const std::string& command, const std::string& option) {
   static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O"};
-  static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y", "-e", "-P", "-x", "-n", "--aes"};
+  static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
+                                            "-e", "-P", "-x", "-n", "--aes", "--threads"};
   if (command == "list") return option == "-O";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
@@ -112,7 +115,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   std::vector<std::string> positional;
   // The command is the first word that is neither an option nor an option's value; which options
   // are allowed depends on it.
-  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n"};
+  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads"};
   std::string command;
   for (int i = 1; i < argc && command.empty(); ++i) {
     const std::string a = argv[i];
@@ -163,7 +166,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     const Valued valued[] = {{"-d", "a directory", &o.destDir}, {"-o", "always, never, newer or older", &o.overwrite},
                              {"-P", "a password", &value},      {"-O", "a code page", &value},
                              {"-R", "a directory", &o.rootDir}, {"-x", "a pattern", &value},
-                             {"-n", "suffixes", &value}};
+                             {"-n", "suffixes", &value},        {"--threads", "a number of threads", &value}};
     bool takesValue = false;
     for (const auto& v : valued) {
       if (a != v.option) continue;
@@ -186,6 +189,14 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
         error = "unsupported code page '" + value + "' (437, 850, 852, 866)";
         return false;
       }
+    } else if (a == "--threads") {
+      char* end = nullptr;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || n < 1 || n > 256) {
+        error = "--threads needs a number from 1 to 256, not '" + value + "'";
+        return false;
+      }
+      o.threads = static_cast<int>(n);
     } else if (a == "-x") {
       o.exclude.push_back(value);
     } else if (a == "-n") {

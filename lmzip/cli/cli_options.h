@@ -23,6 +23,7 @@ struct Options {
   bool recurse = false;             // -r
   std::string rootDir;              // -R
   int level = 6;                    // -0 .. -9
+  int threads = 0;                  // --threads N: compressing threads, 0 = one per core
   std::string action = "replace";   // -u update, -f freshen; Info-ZIP's default replaces
   bool noDirEntries = false;        // -D
   bool storeLinks = false;          // -y

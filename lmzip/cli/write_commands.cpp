@@ -54,6 +54,7 @@ std::vector<std::string> Cli::addItems() const {
 
 int Cli::add() {
   zip.PackLevel = o.level;
+  zip.Threads = o.threads;
   zip.SetStorePaths(!o.junkPaths);
   if (!o.rootDir.empty()) {
     zip.SetRootDir(o.rootDir);

@@ -7,6 +7,7 @@
 
 #include "lmzip/engine/archive/entry_carry.h"
 #include "lmzip/engine/archive/lmzip_run.h"
+#include "lmzip/engine/archive/worker_pool.h"
 #include "lmzip/engine/archive/zip_format.h"
 #include "lmzip/engine/platform/files.h"
 #include "lmzip/engine/platform/source_files.h"
@@ -191,6 +192,11 @@ void TLMZip::Run::writeEntries() {
   }
   written = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
   if (sfx) writeSFXPrefix();
+  const unsigned threads = z.Threads > 0 ? static_cast<unsigned>(z.Threads) : WorkerPool::coreCount();
+  if (threads > 1 && z.Password.empty() && plan.filesToWrite > 1) {
+    writeEntriesInParallel(threads);
+    return;
+  }
   for (const PlanStep& step : plan.steps) {
     switch (step.kind) {
       case PlanStep::Kind::Carry:

@@ -27,6 +27,22 @@ struct EntryInput {
   RewindableSource* source() { return file ? static_cast<RewindableSource*>(file.get()) : text.get(); }
 };
 
+// A new entry between its preparation (file opened, record made, OnStartZip asked) and its
+// writing. With worker threads, its data is compressed into `data` ahead of the writer.
+struct NewEntry {
+  int source = -1;
+  EntryInput input;
+  TZipHeaderInfo e;
+  std::string extra;  // the entry's extra fields other than the AES one
+  // Compressed by a worker: settings fixed on the writer's thread, result and data once `done`
+  // (guarded by the run's job mutex).
+  bool parallel = false;
+  EntryCompression settings;
+  std::vector<uint8_t> data;
+  CompressedEntry result;
+  bool done = false;
+};
+
 // A self-extractor to write instead of changing the archive (lmzip_sfx.cpp).
 struct TLMZip::SFXRequest {
   std::string stubFile;
@@ -77,11 +93,21 @@ struct TLMZip::Run {
   // Writes source `index` as a new entry; false when it was skipped (for a replacement: the old
   // entry must then stay).
   bool add(int index);
-  // The parts of add: the file opened (false: skipped), its record, its data and final header.
+  // The parts of add: prepare opens the file and makes the record (nullptr: skipped); writeNew
+  // writes header, data through the compressor and final header; finishNew records the entry.
+  std::unique_ptr<NewEntry> prepare(int index);
+  void writeNew(NewEntry& n);
+  void finishNew(NewEntry& n);
   bool openInput(const SourceFile& src, EntryInput& input);
   TZipHeaderInfo newRecord(const SourceFile& src, const platform::FileInfo& info, std::time_t& mtime);
-  // `extra`: the entry's extra fields other than the AES one, which is added when AES is on.
-  void writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input, const std::string& extra);
+  EntryCompression compressionSettings(const SourceFile& src);
+  void writeData(NewEntry& n);
+  // The compressor's result into the record (failures raised as the run's errors).
+  void takeResult(NewEntry& n, const CompressedEntry& r, const EntryCompression& settings);
+  // Worker threads (lmzip_parallel.cpp): the plan's steps with new entries compressed ahead by
+  // `threads` workers, written in plan order by this thread; writeCompressed writes one of them.
+  void writeEntriesInParallel(unsigned threads);
+  void writeCompressed(NewEntry& n);
   // The AES strength of new entries; none without a password or with traditional encryption.
   std::optional<AesStrength> aesStrength() const;
   void record(const TZipHeaderInfo& e, const TZipHeaderInfo* from);
