@@ -11,7 +11,7 @@ const char* const kUsage =
     "  lmzip-cli list    ARCHIVE [-O CODEPAGE]\n"
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
-    "                    [-O CODEPAGE] [PATTERN...]\n"
+    "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
     "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
     "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
@@ -27,6 +27,7 @@ const char* const kUsage =
     "               entry is newer / older than the file\n"
     "  -P PASSWORD  password for encrypted entries (without it, asked on the terminal when needed)\n"
     "  -O CODEPAGE  OEM code page of legacy names: 437, 850, 852 or 866 (default from the locale)\n"
+    "  --threads N  extract N entries at once (default: one per core)\n"
     "  PATTERN      entries to extract: * any run, ? any character, <a-z> a set, <!a-z> not in it;\n"
     "               matched case-insensitively against the stored path and name\n"
     "add (creates ARCHIVE when missing; existing entries of the same name are replaced):\n"
@@ -97,7 +98,7 @@ const SfxOption* sfxOption(const std::string& option) {
 
 // Options each command takes (besides --help).
 bool allowed(const std::string& command, const std::string& option) {
-  static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O"};
+  static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O", "--threads"};
   static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
                                             "-e", "-P", "-x", "-n", "--aes", "--threads"};
   if (command == "list") return option == "-O";

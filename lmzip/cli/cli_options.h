@@ -18,12 +18,12 @@ struct Options {
   std::string destDir;              // -d
   bool junkPaths = false;           // -j (add: store names only; extract: no directories)
   std::string overwrite = "never";  // -o always|never|newer|older
+  int threads = 0;                  // --threads N (extract, add): threads at work, 0 = one per core
 
   // add
   bool recurse = false;             // -r
   std::string rootDir;              // -R
   int level = 6;                    // -0 .. -9
-  int threads = 0;                  // --threads N: compressing threads, 0 = one per core
   std::string action = "replace";   // -u update, -f freshen; Info-ZIP's default replaces
   bool noDirEntries = false;        // -D
   bool storeLinks = false;          // -y

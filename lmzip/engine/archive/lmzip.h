@@ -70,10 +70,6 @@ class TLMZip : public TLMUnZip {
   std::vector<std::string> ExcludeList;     // files never added (patterns)
   std::vector<std::string> NoCompressList;  // files stored without compression (patterns)
   bool AddDirEntriesOnRecurse = false;      // an entry for every directory the walk enters
-  // Threads compressing new entries at once: 0 one per core, 1 none besides the calling thread.
-  // The archive is the same byte for byte whatever the number. Encrypted entries are compressed
-  // one at a time (the random bytes of their headers come in entry order).
-  int Threads = 0;
   // No counterpart on this platform, accepted and without effect: short names do not exist, and
   // every file counts as having its archive attribute set (so none is skipped and none changed).
   bool Store83Names = false;

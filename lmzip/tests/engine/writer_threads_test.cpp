@@ -1,13 +1,20 @@
-// The write run with worker threads: the archive is the same byte for byte whatever the number of
+// Worker threads. The write run: the archive is the same byte for byte whatever the number of
 // threads (new archives and updates with carried, replaced and added entries, small files
 // compressed by the workers and large ones by the writer's own thread, stored and deflated), and a
-// cancel or a failure in the middle stops every worker and leaves the archive as it was.
+// cancel in the middle stops every worker and leaves the archive as it was. Extraction: the same
+// files, modes and dates whatever the number of threads, a damaged entry among the others reported
+// alone, and a cancel that leaves no file half-written.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <map>
 
 #include "engine/writer_util.h"
 #include "lmzip/engine/archive/errors.h"
+#include "lmzip/engine/archive/lmunzip.h"
+#include "support/zip_builder.h"
 
 namespace lmzip::testing {
 namespace {
@@ -97,6 +104,80 @@ TEST_F(WriterThreadsTest, CancelMidRunLeavesTheArchiveUnchanged) {
   EXPECT_EQ(ends, 10);
   EXPECT_TRUE(archive() == before);
   EXPECT_TRUE(tempFiles(tmp.path()).empty());
+}
+
+// Every file below `root`: relative path -> contents, mode and modification time.
+std::map<std::string, std::string> filesBelow(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& d : fs::recursive_directory_iterator(root)) {
+    struct stat st {};
+    ::lstat(d.path().c_str(), &st);
+    const Bytes data = d.is_regular_file() ? readFileBytes(d.path()) : Bytes();
+    files[fs::relative(d.path(), root).string()] = std::string(data.begin(), data.end()) + "|" +
+                                                   std::to_string(st.st_mode) + "|" + std::to_string(st.st_mtime);
+  }
+  return files;
+}
+
+TEST_F(WriterThreadsTest, ExtractionGivesTheSameFilesWhateverTheNumberOfThreads) {
+  makeTree();
+  zip.Threads = 1;
+  ASSERT_GT(addTree(), 0);
+  std::map<std::string, std::string> first;
+  for (const int threads : {1, 2, 5}) {
+    const fs::path dest = tmp / ("x" + std::to_string(threads));
+    engine::TLMUnZip reader;
+    reader.SetZipName(archivePath.string());
+    reader.SetDestDir(dest.string());
+    reader.Threads = threads;
+    reader.RecreateDirs = true;
+    reader.OverwriteMode = engine::TUZOverwriteMode::Always;
+    reader.DoAll = true;
+    int ended = 0;
+    reader.OnEndUnZip = [&](int, const std::string&) { ++ended; };
+    const int count = reader.UnZip();
+    EXPECT_EQ(count, reader.Count()) << threads;
+    EXPECT_EQ(ended, count - 5) << threads;  // the five directory entries end without the event
+    // Over the files already there (the -o always case).
+    EXPECT_EQ(reader.UnZip(), count) << threads;
+    const auto files = filesBelow(dest);
+    if (threads == 1) first = files;
+    else EXPECT_TRUE(files == first) << threads;
+  }
+  EXPECT_GT(first.size(), 60u);
+}
+
+TEST_F(WriterThreadsTest, ExtractionReportsADamagedEntryAndStopsOnCancel) {
+  std::vector<ZipEntrySpec> specs;
+  for (int i = 0; i < 30; ++i) specs.push_back(zipEntry("f" + std::to_string(i), sampleData("text", 20000, i)));
+  specs[12].storedCrc = 0x12345678;
+  writeFileBytes(archivePath, buildZip(specs));
+  engine::TLMUnZip reader;
+  reader.SetZipName(archivePath.string());
+  const fs::path dest = tmp / "x";
+  reader.SetDestDir(dest.string());
+  reader.Threads = 3;
+  reader.DoAll = true;
+  std::vector<int> badCrc;
+  reader.OnBadCRC = [&](uint32_t, uint32_t, int index) { badCrc.push_back(index); };
+  EXPECT_EQ(reader.UnZip(), 29);
+  EXPECT_EQ(badCrc, std::vector<int>{12});
+  EXPECT_FALSE(fs::exists(dest / "f12"));
+  EXPECT_EQ(filesBelow(dest).size(), 29u);  // no temporary file left behind
+
+  fs::remove_all(dest);
+  int percents = 0;
+  reader.OnFilePercentDone = [&](int) {
+    if (++percents == 8) reader.CancelTheOperation();
+  };
+  EXPECT_THROW(reader.UnZip(), engine::EUserCanceled);
+  const auto files = filesBelow(dest);
+  EXPECT_LT(files.size(), 30u);
+  for (const auto& [name, data] : files) EXPECT_EQ(name[0], 'f') << name;  // finished files only
+  for (const auto& [name, data] : files) {
+    const Bytes want = sampleData("text", 20000, std::stoi(name.substr(1)));
+    EXPECT_EQ(data.substr(0, 20000), std::string(want.begin(), want.end())) << name;
+  }
 }
 
 }  // namespace
