@@ -106,7 +106,8 @@ TEST_F(WriterThreadsTest, CancelMidRunLeavesTheArchiveUnchanged) {
   EXPECT_TRUE(tempFiles(tmp.path()).empty());
 }
 
-// Every file below `root`: relative path -> contents, mode and modification time.
+// Every file below `root`: relative path -> contents, mode and modification time (folders: mode;
+// their times are those of the files made in them).
 std::map<std::string, std::string> filesBelow(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& d : fs::recursive_directory_iterator(root)) {
@@ -114,7 +115,8 @@ std::map<std::string, std::string> filesBelow(const fs::path& root) {
     ::lstat(d.path().c_str(), &st);
     const Bytes data = d.is_regular_file() ? readFileBytes(d.path()) : Bytes();
     files[fs::relative(d.path(), root).string()] = std::string(data.begin(), data.end()) + "|" +
-                                                   std::to_string(st.st_mode) + "|" + std::to_string(st.st_mtime);
+                                                   std::to_string(st.st_mode) + "|" +
+                                                   (d.is_directory() ? "" : std::to_string(st.st_mtime));
   }
   return files;
 }
