@@ -234,5 +234,50 @@ TEST_F(Zip64Test, WrittenArchiveOfSeventyThousandEntriesPassesPeers) {
   EXPECT_TRUE(reader.TestEntry(69999, problem)) << problem;
 }
 
+// Zip64 entries of peers carried into a changed archive stay valid: Info-ZIP's streamed entry
+// (Zip64 local field, 64-bit data descriptor) and Python's forced Zip64 entries keep their layout
+// with the new offsets, and both peers test the result clean.
+TEST_F(Zip64Test, CarriedPeerZip64EntriesStayValid) {
+  writeFileText(tmp / "data.txt", "hello zip64\n");
+  writeFileText(tmp / "added.txt", "added by the engine\n");
+  const char* pythonForced = R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name in ('p1.txt', 'p2.txt'):
+        with z.open(name, 'w', force_zip64=True) as f:
+            f.write(name.encode() * 100)
+)";
+  struct Case {
+    const char* what;
+    std::vector<std::string> make;
+  };
+  const fs::path archive = tmp / "peer.zip";
+  const Case cases[] = {
+      {"Info-ZIP zip -fz from stdin", {"sh", "-c", "zip -q -fz \"$1\" - < \"$2\"", "sh", archive.string(),
+                                       (tmp / "data.txt").string()}},
+      {"Python force_zip64", {"python3", "-c", pythonForced, archive.string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(archive);
+    std::string output;
+    ASSERT_EQ(runProgram(c.make, {}, &output), 0) << output;
+    engine::TLMZip zip;
+    zip.SetZipName(archive.string());
+    zip.SetRootDir(tmp.path().string());
+    zip.FilesList = {(tmp / "added.txt").string()};
+    ASSERT_EQ(zip.Zip(), 1);
+    EXPECT_EQ(runProgram({"unzip", "-tqq", archive.string()}, {}, &output), 0) << output;
+    EXPECT_EQ(runProgram({"7zz", "t", "-bso0", "-bsp0", archive.string()}, {}, &output), 0) << output;
+    TLMUnZip reader;
+    reader.SetZipName(archive.string());
+    reader.ReadZip();
+    for (int i = 0; i < reader.Count(); ++i) {
+      std::string problem;
+      EXPECT_TRUE(reader.TestEntry(i, problem)) << reader.Entry(i).FullName() << ": " << problem;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lmzip::testing
