@@ -270,7 +270,7 @@ void TLMZip::Run::writeCompressed(NewEntry& n) {
   e.LocalHeaderOffset = out->Position();
   e.NoteZip64Version();
   e.WriteLocalHeader(*out);
-  out->Write(n.data.data(), n.data.size());
+  if (!n.data.empty()) out->Write(n.data.data(), n.data.size());  // an empty vector's data() may be null
   checkOutput();
   if (z.OnFilePercentDone) z.OnFilePercentDone(100);
   if (z.OnTotalPercentDone && totalBytes) {
