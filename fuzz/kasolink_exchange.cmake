@@ -4,5 +4,6 @@ add_fuzz_target(fuzz_kasolink_exchange
     ${CMAKE_CURRENT_SOURCE_DIR}/kasolink_exchange_fuzz.cpp
     ${kasolink_dir}/protocol/tcp_exchange.cpp
     ${kasolink_dir}/protocol/data_block.cpp
+    ${kasolink_dir}/protocol/answer_sink.cpp
     ${kasolink_dir}/link/link_driver.cpp)
 target_include_directories(fuzz_kasolink_exchange PRIVATE ${kasolink_dir} ${kasolink_dir}/include)

@@ -6,5 +6,6 @@ add_fuzz_target(fuzz_kasolink_serial
     ${kasolink_dir}/link/serial_port.cpp
     ${kasolink_dir}/link/link_driver.cpp
     ${kasolink_dir}/protocol/data_block.cpp
+    ${kasolink_dir}/protocol/answer_sink.cpp
     ${kasolink_dir}/api/raw_log.cpp)
 target_include_directories(fuzz_kasolink_serial PRIVATE ${kasolink_dir} ${kasolink_dir}/include)

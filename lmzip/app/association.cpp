@@ -13,7 +13,7 @@ namespace {
 
 QString XdgHome(const char* variable, const QString& fallback) {
   const QString value = qEnvironmentVariable(variable);
-  // The base-directory specification ignores relative values.
+  // XDG directories must be absolute: a relative value is ignored, as desktop tools do.
   if (!value.isEmpty() && QDir::isAbsolutePath(value)) return value;
   return QDir::homePath() + "/" + fallback;
 }

@@ -1,8 +1,8 @@
 // The ".zip" association, the freedesktop way: a desktop file
 // $XDG_DATA_HOME/applications/lmzip.desktop that starts the program with the archive's path, and
 // "application/zip=lmzip.desktop" under [Default Applications] in $XDG_CONFIG_HOME/mimeapps.list,
-// keeping every other line of that file. Defaults of the XDG variables as the base-directory
-// specification gives them (~/.local/share, ~/.config). Throws std::runtime_error naming the file
+// keeping every other line of that file. Unset XDG variables default to ~/.local/share and
+// ~/.config, as on every freedesktop system. Throws std::runtime_error naming the file
 // that could not be written.
 #pragma once
 

@@ -8,6 +8,7 @@
 
 #include "kasolink.h"
 #include "testkit/link_fixture.h"
+#include "testkit/result_object.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ struct ReadingCase {
 
 void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
 
-// A result object for one test, destroyed with it.
-struct Result {
-  Result() : object(createResultObject()) {}
-  ~Result() { destroyResultObject(object); }
-  Result(const Result&) = delete;
-  Result& operator=(const Result&) = delete;
-  std::string bytes() const {
-    return std::string(getResultObjectString(object), static_cast<size_t>(getResultObjectLength(object)));
-  }
-  ResultObject* object;
-};
 
 class ReadingTest : public LinkFixture, public ::testing::WithParamInterface<ReadingCase> {
  protected:
