@@ -338,6 +338,7 @@ void TLMUnZip::InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCent
   ClearZip();
   entries = std::move(list);
   endCentral = end;
+  if (end.ThisDisk != 0) multiMode = TMultiMode::mmBlocks;  // a set of volumes just written
   platform::fileStamp(zipName, archiveStampNs, archiveStampSize);
   directoryRead = true;
   BuildVisible();

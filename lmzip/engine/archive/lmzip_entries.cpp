@@ -50,11 +50,11 @@ std::string fileNameOf(const std::string& path) {
 // The archive as a sink for an entry's data: its write failures stay in the stream's error state.
 class OutputSink : public ByteSink {
  public:
-  explicit OutputSink(platform::TTempFile& out) : out(out) {}
+  explicit OutputSink(ArchiveOutput& out) : out(out) {}
   bool write(const uint8_t* data, size_t size) override { return out.Write(data, size) == size; }
 
  private:
-  platform::TTempFile& out;
+  ArchiveOutput& out;
 };
 
 }  // namespace
@@ -79,6 +79,23 @@ void TLMZip::Run::carry(const TZipHeaderInfo& e) {
   carryEntryData(z.ArchiveStream(), e, *out, [this] { z.CheckCancel(); });
   checkOutput();
   record(moved, &e);
+}
+
+uint64_t TLMZip::Run::writeLocalHeader(TZipHeaderInfo& e) {
+  platform::TMemoryStream header;
+  e.WriteLocalHeader(header);
+  const std::vector<uint8_t>& bytes = header.Bytes();
+  return writeWhole(std::string(bytes.begin(), bytes.end()), &e.DiskNumberStart, &e.LocalHeaderOffset);
+}
+
+uint64_t TLMZip::Run::writeWhole(const std::string& bytes, uint32_t* disk, uint64_t* offset) {
+  out->KeepTogether(bytes.size());
+  const uint64_t at = out->Position();
+  if (disk) *disk = out->Disk();
+  if (offset) *offset = out->VolumeOffset();
+  out->Write(bytes.data(), bytes.size());
+  checkOutput();
+  return at;
 }
 
 void TLMZip::Run::skipFile(TSkipReason reason, const std::string& path, uint64_t size) {
@@ -171,7 +188,7 @@ void TLMZip::Run::writeData(NewEntry& n) {
   if (!e.LocalZip64 && needsZip64Sizes(e)) return;
   e.NoteZip64Version();
   const uint64_t end = out->Position();
-  out->Seek(e.LocalHeaderOffset);
+  out->Seek(n.headerAt);
   e.WriteLocalHeader(*out);
   out->Seek(end);
   checkOutput();
@@ -238,17 +255,17 @@ std::unique_ptr<NewEntry> TLMZip::Run::prepare(int index) {
 void TLMZip::Run::writeNew(NewEntry& n) {
   const SourceFile& src = sources[static_cast<size_t>(n.source)];
   TZipHeaderInfo& e = n.e;
-  e.LocalHeaderOffset = out->Position();
   e.NoteZip64Version();
+  n.headerAt = writeLocalHeader(e);  // provisional: sizes and CRC follow the data
   const TZipHeaderInfo before = e;
-  e.WriteLocalHeader(*out);  // provisional: sizes and CRC follow the data
-  checkOutput();
   if (src.kind != SourceKind::Directory) {
     const uint64_t done = doneBytes;
     writeData(n);
     if (!e.LocalZip64 && needsZip64Sizes(e)) {
-      // The file grew past 4 GiB while it was read: written again, now with the Zip64 field.
-      out->Seek(before.LocalHeaderOffset);
+      // The file grew past 4 GiB while it was read: written again, now with the Zip64 field (in
+      // a set of volumes the longer header could no longer be kept in one volume).
+      if (multiVolume) throw EZipError(src.path + " changed while it was being added");
+      out->Seek(n.headerAt);
       if (!n.input.source()->rewind()) throw EZipError("Cannot read " + src.path + " again");
       doneBytes = done;
       e = before;
@@ -267,9 +284,8 @@ void TLMZip::Run::writeCompressed(NewEntry& n) {
   takeResult(n, n.result, n.settings);
   // The same bytes as writeNew: its provisional header has the length of the final one.
   if (needsZip64Sizes(e)) e.LocalZip64 = true;
-  e.LocalHeaderOffset = out->Position();
   e.NoteZip64Version();
-  e.WriteLocalHeader(*out);
+  n.headerAt = writeLocalHeader(e);
   if (!n.data.empty()) out->Write(n.data.data(), n.data.size());  // an empty vector's data() may be null
   checkOutput();
   if (z.OnFilePercentDone) z.OnFilePercentDone(100);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lmzip/engine/archive/archive_output.h"
 #include "lmzip/engine/archive/entry_compressor.h"
 #include "lmzip/engine/archive/file_list.h"
 #include "lmzip/engine/archive/lmzip.h"
@@ -34,6 +35,7 @@ struct NewEntry {
   EntryInput input;
   TZipHeaderInfo e;
   std::string extra;  // the entry's extra fields other than the AES one
+  uint64_t headerAt = 0;  // where its local header lies in the output (across volumes)
   // Compressed by a worker: settings fixed on the writer's thread, result and data once `done`
   // (guarded by the run's job mutex).
   bool parallel = false;
@@ -64,7 +66,11 @@ struct TLMZip::Run {
   uint64_t doneBytes = 0;
   WritePlan plan;
 
-  std::unique_ptr<platform::TTempFile> out;
+  std::unique_ptr<ArchiveOutput> out;
+  // A multi-volume set is being written (MultiZipInfo.MultiMode set): always a new set from
+  // FilesList. `directoryCopy` collects the central directory and end record for the ".zfc" copy.
+  bool multiVolume = false;
+  std::string directoryCopy;
   // The new directory in physical order, and for each of its entries the old entry it was carried
   // from (nullptr for a new one).
   std::unique_ptr<TSortedZip> written;
@@ -81,6 +87,16 @@ struct TLMZip::Run {
   void writeEntries();
   TEndCentral writeCentralDirectory();
   void commit(const TEndCentral& end);
+  // Multi-volume sets (lmzip_volumes.cpp): the settings and the names checked before anything is
+  // written, the output of volumes, and the commit that gives the volumes their names.
+  void checkMultiVolumeRun();
+  std::unique_ptr<ArchiveOutput> openVolumes(const std::string& folder);
+  void commitVolumes(TEndCentral end);
+  // Writes a record (local header, central record, end records) that must not straddle two
+  // volumes; returns the position where it begins, and its volume and offset in that volume.
+  uint64_t writeWhole(const std::string& bytes, uint32_t* disk = nullptr, uint64_t* offset = nullptr);
+  // A new entry's local header, as one record: sets its DiskNumberStart and LocalHeaderOffset.
+  uint64_t writeLocalHeader(TZipHeaderInfo& e);
   // Self-extractor mode: the stub and block in front of the entries, and the commit onto the
   // executable instead of the archive (lmzip_sfx.cpp).
   void writeSFXPrefix();

@@ -27,6 +27,9 @@ constexpr uint16_t kZip64Marker16 = 0xFFFF;
 constexpr uint32_t kZip64Marker32 = 0xFFFFFFFF;
 // Volumes are named by number (".001" ...); Zip64 disk numbers beyond the classic range are refused.
 constexpr uint32_t kMaxDiskNumber = 0xFFFF;
+// The smallest volume a multi-volume set is written in (as Info-ZIP's zip -s): room for any local
+// header or central record but the most extreme ones.
+constexpr uint64_t kMinVolumeSize = 65536;
 
 constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagDataDescriptor = 0x0008;

@@ -474,12 +474,12 @@ bool TEndCentral::NeedsZip64() const {
          TotalEntries >= kZip64Marker16 || CentralDirSize >= kZip64Marker32 || CentralDirOffset >= kZip64Marker32;
 }
 
-void TEndCentral::WriteEndRecord(TStream& stream) {
+void TEndCentral::WriteEndRecord(TStream& stream, uint64_t at) {
   const bool zip64 = NeedsZip64();
   if (zip64) {
     // Zip64 end record (its size field counts the bytes behind it), then the locator: the disk
     // holding that record, its offset, the number of disks.
-    const uint64_t recordOffset = stream.Position();
+    const uint64_t recordOffset = at;
     uint8_t z[kZip64EndRecordSize];
     storeLe32(z, kZip64EndRecordSignature);
     storeLe64(z + 4, kZip64EndRecordSize - 12);
@@ -511,7 +511,7 @@ void TEndCentral::WriteEndRecord(TStream& stream) {
   storeLe32(r + 12, field32(CentralDirSize));
   storeLe32(r + 16, field32(CentralDirOffset));
   storeLe16(r + 20, static_cast<uint16_t>(text.size()));
-  ZipCommentOffset = stream.Position() + kEndRecordSize;
+  ZipCommentOffset = at + (zip64 ? kZip64EndRecordSize + kZip64LocatorSize : 0) + kEndRecordSize;
   stream.Write(r, sizeof r);
   stream.Write(text.data(), text.size());
 }

@@ -186,7 +186,9 @@ class TEndCentral {
   // Writes the end record at the stream position, with the Zip64 end record and its locator in
   // front of it when NeedsZip64 (the fields that do not fit then hold their all-ones marker);
   // sets ZipCommentOffset.
-  void WriteEndRecord(TStream& stream);
+  void WriteEndRecord(TStream& stream) { WriteEndRecord(stream, stream.Position()); }
+  // As above, for records that will lie at offset `at` of their volume (written elsewhere first).
+  void WriteEndRecord(TStream& stream, uint64_t at);
   void SetZipComment(const std::string& text);
   const std::optional<std::string>& ZipComment() const { return comment; }
   // Reads the comment bytes at ZipCommentOffset.
