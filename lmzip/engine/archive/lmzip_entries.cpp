@@ -189,7 +189,9 @@ void TLMZip::Run::writeData(NewEntry& n) {
   e.NoteZip64Version();
   const uint64_t end = out->Position();
   out->Seek(n.headerAt);
+  const uint64_t offset = e.LocalHeaderOffset;
   e.WriteLocalHeader(*out);
+  e.LocalHeaderOffset = offset;  // in its volume: the output's positions run across volumes
   out->Seek(end);
   checkOutput();
 }
