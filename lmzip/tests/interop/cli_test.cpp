@@ -225,6 +225,9 @@ TEST_F(CliWriteTest, ExitStatusesAndMessages) {
       {"an option of another command", {"add", archive, "-o", "always", "src"}, 2, "unknown option -o for add"},
       {"--threads 0", {"add", archive, "--threads", "0", "src/a.txt"}, 2, "--threads needs a number from 1 to 256, not '0'"},
       {"--threads without a number", {"add", archive, "src/a.txt", "--threads"}, 2, "option --threads needs a number"},
+      {"--split below 64k", {"add", archive, "--split", "63k", "src/a.txt"}, 2, "--split needs a volume size of at least 64k"},
+      {"--split without a size", {"add", archive, "--split", "12x", "src/a.txt"}, 2, "not '12x'"},
+      {"--split onto an archive", {"add", archive, "--split", "1m", "src/a.txt"}, 2, "A multi-volume set is always written new"},
       {"delete: no match", {"delete", archive, "*.pdf"}, 1, "no entry matches"},
       {"delete: no archive", {"delete", "none.zip", "a.txt"}, 2, "none.zip"},
   };
