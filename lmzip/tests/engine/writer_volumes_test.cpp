@@ -3,11 +3,6 @@
 // from the first volume through the ".zfc" copy); one volume is an ordinary archive under ZipName.
 // Failures, cancel and refused settings leave no volume and no temporary file behind.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 
 #include "engine/writer_util.h"
@@ -151,26 +146,18 @@ TEST_F(VolumeFailureTest, CancelFromTheProgressEventLeavesNoVolume) {
 }
 
 TEST_F(VolumeFailureTest, AShortWriteLeavesNoVolume) {
-  // A child process whose files may not grow past 50000 bytes: the first volume cannot be filled.
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{50000, 50000};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  // Files may not grow past 50000 bytes: the first volume cannot be filled.
+  const int status = exitStatusWithFileSizeLimit(50000, [&] {
     try {
       add({big});
-      _exit(1);
+      return 1;
     } catch (const engine::ENotEnoughRoom&) {
-      _exit(0);
+      return 0;
     } catch (...) {
-      _exit(2);
+      return 2;
     }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure, 2: another exception";
+  });
+  EXPECT_EQ(status, 0) << "1: no failure, 2: another exception";
   expectNothingLeft("short write");
 }
 
