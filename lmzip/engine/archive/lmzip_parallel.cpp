@@ -36,8 +36,11 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
   std::mutex mutex;
   std::condition_variable finished;
   std::deque<Slot> window;
+  // The entry being written, taken out of the window: it too must outlive the pool, as a cancel
+  // while waiting for it leaves here with its worker still at work.
+  Slot slot{nullptr, nullptr};
   uint64_t buffered = 0;
-  WorkerPool pool(threads);  // after the window: destroyed (workers stopped) before it
+  WorkerPool pool(threads);  // after the window and the slot: destroyed (workers stopped) before them
 
   auto compressJob = [&](NewEntry* n) {
     // Each worker keeps its own encoder for the run's entries.
@@ -84,7 +87,7 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
 
   for (fill(); !window.empty(); fill()) {
     z.CheckCancel();  // each entry is a piece of the run, as a piece of data is for one thread
-    Slot slot = std::move(window.front());
+    slot = std::move(window.front());
     window.pop_front();
     const PlanStep& step = *slot.step;
     if (step.kind == PlanStep::Kind::Carry) {

@@ -106,6 +106,24 @@ TEST_F(WriterThreadsTest, CancelMidRunLeavesTheArchiveUnchanged) {
   EXPECT_TRUE(tempFiles(tmp.path()).empty());
 }
 
+TEST_F(WriterThreadsTest, CancelWhileWaitingForAWorkerStopsItFirst) {
+  // The first entry is compressed by a worker for long enough that the writer waits for it and
+  // pumps the messages meanwhile: the cancel asked for there leaves the run while that worker
+  // still reads its entry, which must stay alive until the worker has stopped.
+  const std::vector<std::string> items = {file("slow.bin", sampleData("random", 12u << 20)), file("b.txt", "b"),
+                                          file("c.txt", "c")};
+  zip.Threads = 2;
+  zip.PackLevel = 9;
+  zip.DoProcessMessages = true;
+  int pumps = 0;
+  zip.OnProcessMessages = [&] {
+    if (++pumps == 2) zip.CancelTheOperation();
+  };
+  EXPECT_THROW(add(items), engine::EUserCanceled);
+  EXPECT_FALSE(fs::exists(archivePath));
+  EXPECT_TRUE(tempFiles(tmp.path()).empty());
+}
+
 // Every file below `root`: relative path -> contents, mode and modification time (folders: mode;
 // their times are those of the files made in them).
 std::map<std::string, std::string> filesBelow(const fs::path& root) {
