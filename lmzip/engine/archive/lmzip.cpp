@@ -263,9 +263,7 @@ TEndCentral TLMZip::Run::writeCentralDirectory() {
     const std::string bytes(record.Bytes().begin(), record.Bytes().end());
     out->KeepTogether(bytes.size());
     if (out->Disk() != end.ThisDisk) continue;  // moved on to a new volume: its numbers change
-    const uint64_t commentOffset = end.ZipCommentOffset;
     writeWhole(bytes);
-    end.ZipCommentOffset = commentOffset;
     if (multiVolume) {
       platform::TMemoryStream copy;  // the copy's own Zip64 locator points into the copy
       TEndCentral inCopy = end;
