@@ -1,6 +1,8 @@
 // Argument parsing of lmzip-cli: the command, the archive, options anywhere after the command.
 #include "lmzip/cli/cli_options.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 
@@ -11,9 +13,9 @@ const char* const kUsage =
     "  lmzip-cli list    ARCHIVE [-O CODEPAGE]\n"
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
-    "                    [-O CODEPAGE] [PATTERN...]\n"
+    "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
     "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
-    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] PATH...\n"
+    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] [--split SIZE] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
     "  lmzip-cli sfx     ARCHIVE [--config FILE] [--stub FILE] [--caption TEXT] [--default-path DIR]\n"
     "                    [--info-title TEXT] [--info-text TEXT | --info-file FILE] [--cmdline TEXT]\n"
@@ -27,6 +29,7 @@ const char* const kUsage =
     "               entry is newer / older than the file\n"
     "  -P PASSWORD  password for encrypted entries (without it, asked on the terminal when needed)\n"
     "  -O CODEPAGE  OEM code page of legacy names: 437, 850, 852 or 866 (default from the locale)\n"
+    "  --threads N  extract N entries at once (default: one per core)\n"
     "  PATTERN      entries to extract: * any run, ? any character, <a-z> a set, <!a-z> not in it;\n"
     "               matched case-insensitively against the stored path and name\n"
     "add (creates ARCHIVE when missing; existing entries of the same name are replaced):\n"
@@ -34,6 +37,8 @@ const char* const kUsage =
     "  -j           junk the paths: store file names only\n"
     "  -R ROOTDIR   take relative PATHs in ROOTDIR and store paths relative to it\n"
     "  -0 .. -9     compression level: 0 stores, 1 fastest, 9 smallest (default 6)\n"
+    "  --threads N  compress N entries at once (default: one per core; the archive is the same\n"
+    "               whatever N)\n"
     "  -u           update: replace an entry only when its file is newer, add new files\n"
     "  -f           freshen: replace entries whose file is newer, add nothing new\n"
     "  -D           no entries for directories\n"
@@ -45,6 +50,10 @@ const char* const kUsage =
     "  -x PATTERN   leave out matching files (a pattern with \"/\" is matched against the path,\n"
     "               one without against the file name)\n"
     "  -n SUFFIXES  store files with these suffixes uncompressed (\".png:.gz:.zip\")\n"
+    "  --split SIZE write a new multi-volume set of SIZE bytes a volume (k, m, g: KiB, MiB, GiB;\n"
+    "               at least 64k): ARCHIVE's extension becomes .001, .002, ...; the last volume\n"
+    "               is the one to list, test and extract (the others must lie beside it). A set\n"
+    "               is always new: an existing ARCHIVE or set of that name is refused\n"
     "delete:\n"
     "  PATTERN      entries to delete: a stored path, or a pattern (against the stored path when\n"
     "               it has a \"/\", else against the name)\n"
@@ -93,10 +102,32 @@ const SfxOption* sfxOption(const std::string& option) {
   return nullptr;
 }
 
+// The smallest volume the engine writes.
+constexpr uint64_t kMinSplitSize = 64 * 1024;
+
+// A size in bytes, with an optional suffix k, m or g (KiB, MiB, GiB; either case).
+bool parseSize(const std::string& text, uint64_t& size) {
+  char* end = nullptr;
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  errno = 0;
+  const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0) return false;
+  const std::string suffix(end);
+  unsigned shift = 0;
+  if (suffix == "k" || suffix == "K") shift = 10;
+  else if (suffix == "m" || suffix == "M") shift = 20;
+  else if (suffix == "g" || suffix == "G") shift = 30;
+  else if (!suffix.empty()) return false;
+  if (n > (UINT64_MAX >> shift)) return false;
+  size = static_cast<uint64_t>(n) << shift;
+  return true;
+}
+
 // Options each command takes (besides --help).
 bool allowed(const std::string& command, const std::string& option) {
-  static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O"};
-  static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y", "-e", "-P", "-x", "-n", "--aes"};
+  static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O", "--threads"};
+  static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
+                                            "-e", "-P", "-x", "-n", "--aes", "--threads", "--split"};
   if (command == "list") return option == "-O";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
@@ -112,7 +143,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   std::vector<std::string> positional;
   // The command is the first word that is neither an option nor an option's value; which options
   // are allowed depends on it.
-  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n"};
+  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads", "--split"};
   std::string command;
   for (int i = 1; i < argc && command.empty(); ++i) {
     const std::string a = argv[i];
@@ -163,7 +194,8 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     const Valued valued[] = {{"-d", "a directory", &o.destDir}, {"-o", "always, never, newer or older", &o.overwrite},
                              {"-P", "a password", &value},      {"-O", "a code page", &value},
                              {"-R", "a directory", &o.rootDir}, {"-x", "a pattern", &value},
-                             {"-n", "suffixes", &value}};
+                             {"-n", "suffixes", &value},        {"--threads", "a number of threads", &value},
+                             {"--split", "a volume size", &value}};
     bool takesValue = false;
     for (const auto& v : valued) {
       if (a != v.option) continue;
@@ -184,6 +216,19 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
       o.codePage = std::atoi(value.c_str());
       if (o.codePage != 437 && o.codePage != 850 && o.codePage != 852 && o.codePage != 866) {
         error = "unsupported code page '" + value + "' (437, 850, 852, 866)";
+        return false;
+      }
+    } else if (a == "--threads") {
+      char* end = nullptr;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || n < 1 || n > 256) {
+        error = "--threads needs a number from 1 to 256, not '" + value + "'";
+        return false;
+      }
+      o.threads = static_cast<int>(n);
+    } else if (a == "--split") {
+      if (!parseSize(value, o.splitSize) || o.splitSize < kMinSplitSize) {
+        error = "--split needs a volume size of at least 64k (a number with k, m or g), not '" + value + "'";
         return false;
       }
     } else if (a == "-x") {

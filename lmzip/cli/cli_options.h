@@ -1,6 +1,7 @@
 // Command-line parsing of lmzip-cli (see docs/lmzip-cli.md).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct Options {
   std::string destDir;              // -d
   bool junkPaths = false;           // -j (add: store names only; extract: no directories)
   std::string overwrite = "never";  // -o always|never|newer|older
+  int threads = 0;                  // --threads N (extract, add): threads at work, 0 = one per core
 
   // add
   bool recurse = false;             // -r
@@ -30,6 +32,7 @@ struct Options {
   bool aes = false;                 // --aes: WinZip AES-256 instead of traditional encryption
   std::vector<std::string> exclude;     // -x
   std::vector<std::string> noCompress;  // -n SUFFIX[:SUFFIX...], as patterns "*SUFFIX"
+  uint64_t splitSize = 0;               // --split SIZE: volumes of SIZE bytes, 0 = one file
 
   // sfx
   std::string stub;        // --stub, default: lmzip.bin beside lmzip-cli

@@ -75,6 +75,7 @@ int Cli::extract() {
   askPasswordsOnTerminal();
   zip.SetDestDir(o.destDir);
   zip.RecreateDirs = !o.junkPaths;
+  zip.Threads = o.threads;
   zip.OverwriteMode = o.overwrite == "always"  ? TUZOverwriteMode::Always
                       : o.overwrite == "newer" ? TUZOverwriteMode::ifNewer
                       : o.overwrite == "older" ? TUZOverwriteMode::ifOlder

@@ -1,6 +1,7 @@
 // lmzip-cli add and delete.
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "lmzip/cli/cli.h"
@@ -54,6 +55,7 @@ std::vector<std::string> Cli::addItems() const {
 
 int Cli::add() {
   zip.PackLevel = o.level;
+  zip.Threads = o.threads;
   zip.SetStorePaths(!o.junkPaths);
   if (!o.rootDir.empty()) {
     zip.SetRootDir(o.rootDir);
@@ -66,6 +68,10 @@ int Cli::add() {
                                                                                        : TZipAction::zaReplace;
   zip.ExcludeList = o.exclude;
   zip.NoCompressList = o.noCompress;
+  if (o.splitSize) {
+    zip.MultiZipInfo.MultiMode = TMultiMode::mmBlocks;
+    zip.MultiZipInfo.BlockSize = zip.MultiZipInfo.FirstBlockSize = o.splitSize;
+  }
   if (o.aes) zip.EncryptionMethod = TEncryptionMethod::Aes256;
   if (o.askPassword || (o.aes && !o.password)) {
     const auto first = askHidden("Enter password: ");
@@ -84,16 +90,25 @@ int Cli::add() {
   zip.OnUpdate = [&](TUpdateAction action, int index) {
     if (action == TUpdateAction::Replace) replacing.insert(zip.Entry(index).FullName());
   };
-  std::string name;
-  zip.OnStartZip = [&name](const std::string&, TZipHeaderInfo& header, bool&) { name = header.FullName(); };
-  zip.OnEndZip = [&](const std::string&, uint64_t uncompressed, uint64_t compressed, uint64_t) {
+  // With worker threads, files are started ahead of the one being finished: each file's stored
+  // name is kept until its entry is written.
+  std::map<std::string, std::string> names;
+  zip.OnStartZip = [&names](const std::string& path, TZipHeaderInfo& header, bool&) { names[path] = header.FullName(); };
+  zip.OnEndZip = [&](const std::string& path, uint64_t uncompressed, uint64_t compressed, uint64_t) {
+    const auto found = names.find(path);
+    const std::string name = found == names.end() ? path : found->second;
+    if (found != names.end()) names.erase(found);
     say((replacing.count(name) ? "updating: " : "  adding: ") + name + (compressed < uncompressed ? " (deflated " + percentSaved(uncompressed, compressed) + ")" : ""));
   };
   zip.FilesList = addItems();
   const int count = zip.Zip();
   clearProgress();
-  std::printf("%d %s added or replaced; %s holds %d\n", count, count == 1 ? "entry" : "entries", o.archive.c_str(),
+  // A set of volumes ends in its last one, which is now the archive's name.
+  std::printf("%d %s added or replaced; %s holds %d", count, count == 1 ? "entry" : "entries", zip.ZipName().c_str(),
               zip.Count());
+  const uint32_t volumes = zip.EndCentral().ThisDisk + 1;
+  if (volumes > 1) std::printf(" (the last of %u volumes)", volumes);
+  std::printf("\n");
   return problems ? 1 : 0;
 }
 

@@ -99,21 +99,42 @@ std::string carriedCentralRecord(TStream& in, const TZipHeaderInfo& e, uint64_t 
   // Zip64 values follow each other in the order uncompressed size, compressed size, offset, disk,
   // each present only when its field in the fixed part is marked.
   const auto zip64 = findExtraBlock(extra, kExtraZip64);
-  size_t at = zip64 ? kCentralRecordSize + nameLen + static_cast<size_t>(zip64->data() - extra.data()) : 0;
-  if (loadLe32(r + 24) == kZip64Marker32) at += 8;
-  if (loadLe32(r + 20) == kZip64Marker32) at += 8;
-  if (loadLe32(r + 42) == kZip64Marker32) {
-    uint8_t v[8];
-    std::memcpy(v, &newOffset, sizeof v);  // little-endian, like every target we build for
-    std::copy(v, v + 8, r + at);
-    at += 8;
-  } else if (newOffset >= kZip64Marker32) {
-    throw std::overflow_error("local header offset needs Zip64, which is not written yet");
+  const bool offsetMarked = loadLe32(r + 42) == kZip64Marker32;
+  if (offsetMarked || newOffset < kZip64Marker32) {
+    // The record keeps its layout: the new offset and disk 0 go where the old ones were.
+    size_t at = zip64 ? kCentralRecordSize + nameLen + static_cast<size_t>(zip64->data() - extra.data()) : 0;
+    if (loadLe32(r + 24) == kZip64Marker32) at += 8;
+    if (loadLe32(r + 20) == kZip64Marker32) at += 8;
+    if (offsetMarked) {
+      storeLe64(r + at, newOffset);
+      at += 8;
+    } else {
+      storeLe32(r + 42, static_cast<uint32_t>(newOffset));
+    }
+    if (loadLe16(r + 34) == kZip64Marker16) storeLe32(r + at, 0);
+    else storeLe16(r + 34, 0);
   } else {
-    storeLe32(r + 42, static_cast<uint32_t>(newOffset));
+    // The entry now lies beyond 4 GiB and its record has no room for that offset: its Zip64 field
+    // is written anew with the values the record marks, the offset added (disk 0 is classic).
+    std::vector<uint64_t> values;
+    if (loadLe32(r + 24) == kZip64Marker32) values.push_back(uncompressed);
+    if (loadLe32(r + 20) == kZip64Marker32) values.push_back(compressed);
+    values.push_back(newOffset);
+    std::string others;
+    for (std::string_view rest = extra; rest.size() >= 4;) {
+      const auto* b = reinterpret_cast<const uint8_t*>(rest.data());
+      const size_t len = std::min<size_t>(4u + loadLe16(b + 2), rest.size());
+      if (loadLe16(b) != kExtraZip64) others.append(rest.substr(0, len));
+      rest.remove_prefix(len);
+    }
+    const std::string newExtra = zip64ExtraBlock(values, std::nullopt) + others;
+    if (newExtra.size() > UINT16_MAX) throw EZipError(e.FullName() + ": no room for its Zip64 offset in the extra field");
+    storeLe32(r + 42, kZip64Marker32);
+    storeLe16(r + 34, 0);
+    storeLe16(r + 30, static_cast<uint16_t>(newExtra.size()));
+    if (loadLe16(r + 6) < kVersionNeededZip64) storeLe16(r + 6, kVersionNeededZip64);
+    record = record.substr(0, kCentralRecordSize + nameLen) + newExtra + record.substr(kCentralRecordSize + nameLen + extraLen);
   }
-  if (loadLe16(r + 34) == kZip64Marker16) storeLe32(r + at, 0);
-  else storeLe16(r + 34, 0);
   if (comment && *comment != record.substr(record.size() - commentLen)) {
     const std::string text = comment->substr(0, kMaxCommentLength);
     record.resize(record.size() - commentLen);

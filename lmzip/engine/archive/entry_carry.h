@@ -23,9 +23,9 @@ void carryEntryData(TStream& in, const TZipHeaderInfo& e, TStream& out, const st
 // The central record of `e` as stored in `in` at CentralRecordOffset (fixed part, name, extra
 // field, comment), moved to local header offset `newOffset` on disk 0 (in the Zip64 extra field
 // when the record keeps its offset there), with `comment` instead of the stored comment when it is
-// given and differs. Empty when no central record of this entry is there (an entry rebuilt from
-// its local header alone). Raises std::overflow_error when the offset needs Zip64 and the record
-// has no place for it.
+// given and differs. An offset of 4 GiB and more that the record has no place for gets a Zip64
+// extra field written anew in front of the others (version needed 4.5). Empty when no central
+// record of this entry is there (an entry rebuilt from its local header alone).
 std::string carriedCentralRecord(TStream& in, const TZipHeaderInfo& e, uint64_t newOffset,
                                  const std::optional<std::string>& comment);
 

@@ -70,6 +70,12 @@ class TLMUnZip {
   bool RetainAttributes = true;
   bool ReplaceReadOnly = false;
   bool FlushFilesOnClose = false;
+  // Threads at work at once: 0 one per core, 1 none besides the calling thread. Extraction
+  // decodes several entries at once, each into its own file; the writer (TLMZip) compresses
+  // several new entries at once, the archive the same byte for byte whatever the number.
+  // Encrypted entries are handled one at a time (password prompts, and the random bytes of their
+  // headers drawn in entry order).
+  int Threads = 0;
   bool DoProcessMessages = true;
   bool KeepZipOpen = false;
   TIncompleteZipMode IncompleteZipMode = TIncompleteZipMode::izAssumeMulti;
@@ -173,7 +179,14 @@ class TLMUnZip {
   int RunExtraction(bool selectedOnly);
   // Extracts one entry below `tree` (the opened DestDir); returns 1 when it counts as extracted.
   // Sets `retry` when a new password asks for the entry to be extracted again.
-  int ExtractEntry(int index, platform::TargetTree& tree, bool& retry);
+  // With `job`, an entry that can be decoded on a worker (not encrypted, one volume) is prepared
+  // up to its data (checks, events, file created) and handed over in `job`: returns -1.
+  struct ExtractionJob;
+  int ExtractEntry(int index, platform::TargetTree& tree, bool& retry, ExtractionJob* job = nullptr);
+  // The part of ExtractEntry after the data was decoded (checks, dates, the file's rename, events).
+  int FinishEntry(ExtractionJob& job, bool& retry);
+  // The extraction loop with `threads` workers decoding entries ahead (lmunzip_parallel.cpp).
+  int ExtractInParallel(platform::TargetTree& tree, unsigned threads);
   // The entry's target path; `relDir` receives its directory below DestDir ("" or ending in "/").
   // `safe` is false for names that must be refused.
   std::string TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe);
@@ -194,8 +207,13 @@ class TLMUnZip {
   // Runs window -> decryption -> decompressor -> check sink for one entry, and for an AES entry
   // checks the authentication code over all its data. Rethrows the failures of the stages
   // (cancel, premature end of file).
+  // `hooks` replace the component's cancel check and progress events (a worker's decoding).
+  struct DecodeHooks {
+    std::function<void()> beforeChunk;
+    std::function<void(uint64_t written)> progress;
+  };
   DecodeOutcome DecodeData(const TZipHeaderInfo& e, const CompressionMethodInfo& method, platform::TStream& stream,
-                           uint64_t dataStart, DataCipher* cipher, ByteSink* output);
+                           uint64_t dataStart, DataCipher* cipher, ByteSink* output, const DecodeHooks* hooks = nullptr);
   void ReportEntryError(int index, const std::string& name, const std::string& message);
   void Skip(TSkipReason reason, const std::string& name, int index);
 

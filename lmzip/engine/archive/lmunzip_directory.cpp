@@ -128,8 +128,23 @@ void TLMUnZip::ReleaseArchive() {
   archiveDisk = -1;
 }
 
+namespace {
+
+// Whether `path` names a numbered volume ("set.001"): its extension is all digits, three or more.
+bool isNumberedVolume(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos || path.size() - dot < 4) return false;
+  return path.find_first_not_of("0123456789", dot + 1) == std::string::npos;
+}
+
+}  // namespace
+
 std::string TLMUnZip::VolumeName(int disk) {
-  if (multiMode == TMultiMode::mmNone || disk == static_cast<int>(endCentral.ThisDisk)) return zipName;
+  // The archive named is the last volume, unless it is a numbered volume itself: a set opened
+  // through another of its volumes (with the ".zfc" copy of the directory) finds every volume,
+  // the last one too, by its number.
+  if (multiMode == TMultiMode::mmNone) return zipName;
+  if (disk == static_cast<int>(endCentral.ThisDisk) && !isNumberedVolume(zipName)) return zipName;
   char ext[16];
   std::snprintf(ext, sizeof ext, ".%3.3d", disk + 1);
   return platform::changeExtension(zipName, ext);
@@ -303,7 +318,9 @@ void TLMUnZip::ReadZip() {
     const uint64_t offset = zfc ? 0 : endCentral.CentralDirOffset;
     if (ok && endCentral.ThisDisk != 0) {
       multiMode = TMultiMode::mmBlocks;  // no removable-disk spanning on this platform
-      if (archive) archiveDisk = static_cast<int>(endCentral.ThisDisk);  // the file opened by name is the last volume
+      // The file opened by name is the last volume, unless the directory came from the copy.
+      if (zfc) ReleaseArchive();
+      else if (archive) archiveDisk = static_cast<int>(endCentral.ThisDisk);
       if (endCentral.CentralDirDisk != endCentral.ThisDisk && !zfc) {
         stream = &VolumeStream(static_cast<int>(endCentral.CentralDirDisk));
       }
@@ -338,6 +355,7 @@ void TLMUnZip::InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCent
   ClearZip();
   entries = std::move(list);
   endCentral = end;
+  if (end.ThisDisk != 0) multiMode = TMultiMode::mmBlocks;  // a set of volumes just written
   platform::fileStamp(zipName, archiveStampNs, archiveStampSize);
   directoryRead = true;
   BuildVisible();

@@ -11,8 +11,10 @@
 
 #include "lmzip/engine/archive/entry_decryption.h"
 #include "lmzip/engine/archive/entry_stages.h"
+#include "lmzip/engine/archive/extraction_job.h"
 #include "lmzip/engine/archive/lmunzip.h"
 #include "lmzip/engine/archive/wildcard.h"
+#include "lmzip/engine/archive/worker_pool.h"
 #include "lmzip/engine/archive/zip_format.h"
 #include "lmzip/engine/crypto/winzip_aes.h"
 #include "lmzip/engine/platform/files.h"
@@ -83,14 +85,19 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
       } catch (const std::system_error& e) {
         throw EFatalUnzipError("Cannot open directory " + (destDir.empty() ? "." : destDir) + ": " + e.code().message());
       }
-      for (int i = 0; i < Count(); ++i) {
-        if (!Visible(i)->ToProcess) continue;
-        bool retry;
-        do {
-          retry = false;
-          count += ExtractEntry(i, *tree, retry);
-        } while (retry);
-        totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
+      const unsigned threads = Threads > 0 ? static_cast<unsigned>(Threads) : WorkerPool::coreCount();
+      if (threads > 1 && numFiles > 1 && multiMode == TMultiMode::mmNone) {
+        count = ExtractInParallel(*tree, threads);
+      } else {
+        for (int i = 0; i < Count(); ++i) {
+          if (!Visible(i)->ToProcess) continue;
+          bool retry;
+          do {
+            retry = false;
+            count += ExtractEntry(i, *tree, retry);
+          } while (retry);
+          totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
+        }
       }
     }
   } catch (...) {
@@ -177,7 +184,7 @@ bool TLMUnZip::CheckPassword(int index, const TZipHeaderInfo& e, platform::TStre
 
 TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const CompressionMethodInfo& method,
                                              platform::TStream& stream, uint64_t dataStart, DataCipher* cipher,
-                                             ByteSink* output) {
+                                             ByteSink* output, const DecodeHooks* hooks) {
   uint64_t compressed = e.CompressedSize;
   EncryptionFrame frame;
   if (cipher) {
@@ -187,7 +194,11 @@ TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const Comp
   }
   stream.Seek(dataStart);
   ArchiveWindow window(
-      stream, compressed, [this] { CheckCancel(); },
+      stream, compressed,
+      [this, hooks] {
+        if (hooks) hooks->beforeChunk();
+        else CheckCancel();
+      },
       [this]() -> platform::TStream* {
         if (multiMode == TMultiMode::mmNone) return nullptr;
         platform::TStream& next = VolumeStream(archiveDisk + 1);
@@ -196,7 +207,11 @@ TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const Comp
       });
   DecryptingSource source(window, cipher, compressed - frame.trailer);
   const uint64_t size = e.UncompressedSize;
-  CheckingSink sink(output, size, [this, size](uint64_t written) {
+  CheckingSink sink(output, size, [this, size, hooks](uint64_t written) {
+    if (hooks) {
+      hooks->progress(written);
+      return;
+    }
     if (OnFilePercentDone) OnFilePercentDone(size ? static_cast<int>(written * 100 / size) : 100);
     if (OnTotalPercentDone && totalBytes) OnTotalPercentDone(static_cast<int>((totalDone + written) * 100 / totalBytes));
   });
@@ -219,7 +234,7 @@ TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const Comp
   return outcome;
 }
 
-int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
+int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, ExtractionJob* handOver) {
   const TZipHeaderInfo e = *Visible(index);
   const std::string fullName = e.FullName();
   bool safe;
@@ -318,14 +333,32 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry) {
     ReportEntryError(index, fullName, "Unknown Compression Method");
     return 0;
   }
-  std::unique_ptr<platform::PendingFile> out;
+  ExtractionJob local;
+  ExtractionJob& job = handOver && !cipher && multiMode == TMultiMode::mmNone ? *handOver : local;
   try {
-    out = std::make_unique<platform::PendingFile>(*dir, leaf);
+    job.out = std::make_unique<platform::PendingFile>(*dir, leaf);
   } catch (const std::system_error&) {
     Skip(TSkipReason::CantCreate, fname, index);
     return 0;
   }
-  const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, cipher.get(), out.get());
+  job.index = index;
+  job.e = e;
+  job.fname = fname;
+  job.method = method;
+  job.dataStart = dataStart;
+  if (&job != &local) return -1;  // decoded by a worker, finished by FinishEntry
+  job.result = DecodeData(e, *method, *stream, dataStart, cipher.get(), job.out.get());
+  return FinishEntry(job, retry);
+}
+
+int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
+  if (job.error) std::rethrow_exception(job.error);
+  const TZipHeaderInfo& e = job.e;
+  const int index = job.index;
+  const std::string fullName = e.FullName();
+  const std::string& fname = job.fname;
+  const DecodeOutcome& r = job.result;
+  platform::PendingFile* out = job.out.get();
   if (r.writeFailed) throw ECantWriteUCF("Cant write uncompressed file");
   if (!r.authentic) {
     // Altered data explains whatever else went wrong with it: reported first.

@@ -7,6 +7,7 @@
 
 #include "lmzip/engine/archive/entry_carry.h"
 #include "lmzip/engine/archive/lmzip_run.h"
+#include "lmzip/engine/archive/worker_pool.h"
 #include "lmzip/engine/archive/zip_format.h"
 #include "lmzip/engine/platform/files.h"
 #include "lmzip/engine/platform/source_files.h"
@@ -46,9 +47,6 @@ int TLMZip::DeleteEntries() {
 }
 
 int TLMZip::RunWrite(bool deleting, const SFXRequest* sfx) {
-  if (MultiZipInfo.MultiMode != TMultiMode::mmNone) {
-    throw EZipError("Writing multi-volume archives is not supported yet: " + ZipName());
-  }
   BusyScope busyScope(*this);
   ClearCancel();
   const bool keepOpen = KeepZipOpen;
@@ -64,7 +62,10 @@ int TLMZip::RunWrite(bool deleting, const SFXRequest* sfx) {
   Run run(*this);
   run.deleting = deleting;
   run.sfx = sfx;
+  // Deleting and making a self-extractor work on the existing archive: no new set of volumes.
+  run.multiVolume = MultiZipInfo.MultiMode != TMultiMode::mmNone && !deleting && !sfx;
   try {
+    if (run.multiVolume) run.checkMultiVolumeRun();
     run.readExistingArchive();
     if (!deleting) run.expand();
     run.makePlan();
@@ -185,12 +186,17 @@ void TLMZip::Run::writeEntries() {
                              : archiveExists ? platform::temporaryDirectory(z.TempPath)
                                              : platform::parentPath(z.ZipName());
   try {
-    out = std::make_unique<platform::TTempFile>(folder);
+    out = multiVolume ? openVolumes(folder) : std::make_unique<ArchiveOutput>(folder);
   } catch (const std::system_error& e) {
     throw EZipError(std::string(e.what()));
   }
   written = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
   if (sfx) writeSFXPrefix();
+  const unsigned threads = z.Threads > 0 ? static_cast<unsigned>(z.Threads) : WorkerPool::coreCount();
+  if (threads > 1 && z.Password.empty() && plan.filesToWrite > 1) {
+    writeEntriesInParallel(threads);
+    return;
+  }
   for (const PlanStep& step : plan.steps) {
     switch (step.kind) {
       case PlanStep::Kind::Carry:
@@ -216,36 +222,66 @@ TEndCentral TLMZip::Run::writeCentralDirectory() {
     const std::string comment = z.ZipComment();
     if (!comment.empty()) end.SetZipComment(comment);
   }
-  end.CentralDirOffset = out->Position();
+  // Each record lies whole in one volume; the directory starts where its first record does.
+  const uint64_t start = out->Position();
+  out->KeepTogether(1);
+  end.CentralDirDisk = out->Disk();
+  end.CentralDirOffset = out->VolumeOffset();
+  uint32_t lastDisk = end.CentralDirDisk;
+  uint64_t entriesThisDisk = 0;
   for (int i = 0; i < written->Count(); ++i) {
     TZipHeaderInfo& e = *written->Items(i);
-    const uint64_t at = out->Position();
     std::string raw;
     if (const TZipHeaderInfo* from = carriedFrom[static_cast<size_t>(i)]) {
       raw = carriedCentralRecord(z.ArchiveStream(), *from, e.LocalHeaderOffset, e.FileComment());
     }
-    if (!raw.empty()) {
-      out->Write(raw.data(), raw.size());
-    } else {
+    if (raw.empty()) {
       // An entry rebuilt from its local header alone: its record is written from its values. An
       // AES entry needs its 0x9901 field there too, or no reader could decrypt it any more.
       if (carriedFrom[static_cast<size_t>(i)] && e.IsAes() && e.Aes.status == AesFieldStatus::Ok) {
         e.SetCentralExtra(aesExtraBlock(e.Aes.version, e.Aes.keyStrength(), e.Aes.method));
       }
-      e.WriteCentralRecord(*out);
+      platform::TMemoryStream record;
+      e.WriteCentralRecord(record);
+      raw.assign(record.Bytes().begin(), record.Bytes().end());
     }
-    e.CentralRecordOffset = at;
+    uint32_t disk = 0;
+    writeWhole(raw, &disk, &e.CentralRecordOffset);
+    entriesThisDisk = disk == lastDisk ? entriesThisDisk + 1 : 1;
+    lastDisk = disk;
+    if (multiVolume) directoryCopy += raw;
   }
-  end.CentralDirSize = out->Position() - end.CentralDirOffset;
-  end.EntriesThisDisk = end.TotalEntries = static_cast<uint64_t>(written->Count());
-  end.ZipCommentOffset = out->Position() + kEndRecordSize;
-  end.WriteEndRecord(*out);
+  end.CentralDirSize = out->Position() - start;
+  end.TotalEntries = static_cast<uint64_t>(written->Count());
+  // The end record (with the Zip64 end record and locator when the counts need them) goes whole
+  // into the last volume; EntriesThisDisk counts the central records in that volume.
+  for (;;) {
+    end.ThisDisk = out->Disk();
+    end.EntriesThisDisk = end.ThisDisk == lastDisk ? entriesThisDisk : 0;
+    platform::TMemoryStream record;
+    end.WriteEndRecord(record, out->VolumeOffset());
+    const std::string bytes(record.Bytes().begin(), record.Bytes().end());
+    out->KeepTogether(bytes.size());
+    if (out->Disk() != end.ThisDisk) continue;  // moved on to a new volume: its numbers change
+    writeWhole(bytes);
+    if (multiVolume) {
+      platform::TMemoryStream copy;  // the copy's own Zip64 locator points into the copy
+      TEndCentral inCopy = end;
+      inCopy.WriteEndRecord(copy, directoryCopy.size());
+      directoryCopy.append(copy.Bytes().begin(), copy.Bytes().end());
+    }
+    break;
+  }
   out->Flush();
   checkOutput();
   return end;
 }
 
 void TLMZip::Run::commit(const TEndCentral& end) {
+  if (multiVolume) {
+    commitVolumes(end);
+    return;
+  }
   const std::string target = archiveExists ? platform::resolveExistingFile(z.ZipName()) : z.ZipName();
   try {
     out->MoveTo(target, platform::filePermissionsOr(target));

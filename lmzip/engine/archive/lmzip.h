@@ -43,8 +43,13 @@ enum class TUpdateAction { Replace = 0, Keep = 1 };
 // under 20 bytes), which 7-Zip and WinZip read; Aes256 is the one to offer.
 enum class TEncryptionMethod { Traditional, Aes128, Aes192, Aes256 };
 
-// Multi-volume writing. Accepted for the component's interface; only MultiMode mmNone is written
-// now (a run with another mode raises EZipError).
+// Multi-volume writing (lmzip_volumes.cpp): with MultiMode mmBlocks (or mmSpan, which has no
+// removable drives to span here and writes blocks as well), Zip writes a new set of volumes
+// "NAME.001", "NAME.002", ... of FirstBlockSize bytes for the first and BlockSize for the others
+// (64 KiB at least), and ZipName becomes the last one. A set is always new: an existing ZipName,
+// "NAME.001" or "NAME.zfc" is refused. SaveZipInfoOnFirstDisk also writes the directory to
+// "NAME.zfc". SaveOnFirstDisk and the label settings reserve room and label removable disks:
+// without effect here.
 struct TMultiZipInfo {
   TMultiMode MultiMode = TMultiMode::mmNone;
   uint64_t BlockSize = 1457600;
@@ -108,7 +113,8 @@ class TLMZip : public TLMUnZip {
   std::function<void(const std::string& FName)> OnNoSuchFile;
   std::function<void(const std::string& FName, bool& Skip)> OnDisposeFile;
   std::function<void(int FileCount)> OnZipComplete;
-  std::function<void(int DiskNum)> OnPrepareNextDisk;  // multi-volume writing: not called yet
+  // Multi-volume writing: volume DiskNum (1-based, from 2) is about to be started.
+  std::function<void(int DiskNum)> OnPrepareNextDisk;
 
   // ---- Operations -----------------------------------------------------------------------------
   // Adds FilesList to the archive ZipName (created when missing): files, directories ("dir/"),

@@ -32,6 +32,16 @@ std::optional<AesStrength> aesStrengthOf(TEncryptionMethod method) {
   return std::nullopt;
 }
 
+// Whether an input of `size` bytes may end up with a size of 32 bits or more: the local header is
+// written before the data, so it takes the room of a Zip64 field ahead of time. Deflate stores what
+// it cannot shrink, in blocks of 5 bytes' overhead; encryption adds at most 28 bytes; the margin
+// is far beyond both, so that only inputs close to 4 GiB get the field they may not need.
+bool mayNeedZip64(uint64_t size) { return size >= kZip64Marker32 - size / 8 - 65536; }
+
+bool needsZip64Sizes(const TZipHeaderInfo& e) {
+  return e.UncompressedSize >= kZip64Marker32 || e.CompressedSize >= kZip64Marker32;
+}
+
 std::string fileNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -40,11 +50,11 @@ std::string fileNameOf(const std::string& path) {
 // The archive as a sink for an entry's data: its write failures stay in the stream's error state.
 class OutputSink : public ByteSink {
  public:
-  explicit OutputSink(platform::TTempFile& out) : out(out) {}
+  explicit OutputSink(ArchiveOutput& out) : out(out) {}
   bool write(const uint8_t* data, size_t size) override { return out.Write(data, size) == size; }
 
  private:
-  platform::TTempFile& out;
+  ArchiveOutput& out;
 };
 
 }  // namespace
@@ -69,6 +79,23 @@ void TLMZip::Run::carry(const TZipHeaderInfo& e) {
   carryEntryData(z.ArchiveStream(), e, *out, [this] { z.CheckCancel(); });
   checkOutput();
   record(moved, &e);
+}
+
+uint64_t TLMZip::Run::writeLocalHeader(TZipHeaderInfo& e) {
+  platform::TMemoryStream header;
+  e.WriteLocalHeader(header);
+  const std::vector<uint8_t>& bytes = header.Bytes();
+  return writeWhole(std::string(bytes.begin(), bytes.end()), &e.DiskNumberStart, &e.LocalHeaderOffset);
+}
+
+uint64_t TLMZip::Run::writeWhole(const std::string& bytes, uint32_t* disk, uint64_t* offset) {
+  out->KeepTogether(bytes.size());
+  const uint64_t at = out->Position();
+  if (disk) *disk = out->Disk();
+  if (offset) *offset = out->VolumeOffset();
+  out->Write(bytes.data(), bytes.size());
+  checkOutput();
+  return at;
 }
 
 void TLMZip::Run::skipFile(TSkipReason reason, const std::string& path, uint64_t size) {
@@ -105,10 +132,6 @@ bool TLMZip::Run::openInput(const SourceFile& src, EntryInput& input) {
     input.text = std::make_unique<MemorySource>(input.linkText.data(), input.linkText.size());
     input.info.size = input.linkText.size();
   }
-  if (input.info.size > kZip64Marker32 - 1) {
-    throw std::overflow_error(src.path + ": " + std::to_string(input.info.size) +
-                              " bytes need Zip64, which is not written yet");
-  }
   return true;
 }
 
@@ -135,13 +158,19 @@ TZipHeaderInfo TLMZip::Run::newRecord(const SourceFile& src, const platform::Fil
   return e;
 }
 
-void TLMZip::Run::writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input, const std::string& extra) {
+EntryCompression TLMZip::Run::compressionSettings(const SourceFile& src) {
   EntryCompression settings;
   settings.level = matchesFileList(z.NoCompressList, src.path) ? 0 : z.PackLevel;
   settings.password = z.Password;
   settings.aes = aesStrength();
   settings.randomBytes = z.RandomBytes;
   settings.beforePiece = [this] { z.CheckCancel(); };
+  return settings;
+}
+
+void TLMZip::Run::writeData(NewEntry& n) {
+  const EntryCompression settings = compressionSettings(sources[static_cast<size_t>(n.source)]);
+  TZipHeaderInfo& e = n.e;
   const uint64_t size = e.UncompressedSize;
   auto progress = [this, size](uint64_t read) {
     z.CheckCancel();
@@ -151,12 +180,29 @@ void TLMZip::Run::writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput
     }
   };
   OutputSink sink(*out);
-  const CompressedEntry r = compressor.compress(*input.source(), sink, settings, progress);
+  const CompressedEntry r = compressor.compress(*n.input.source(), sink, settings, progress);
+  checkOutput();
+  takeResult(n, r, settings);
+  // The local header again, now with the final values (the same length: a Zip64 field only when
+  // the provisional header had one; the caller writes the entry again when it needs one now).
+  if (!e.LocalZip64 && needsZip64Sizes(e)) return;
+  e.NoteZip64Version();
+  const uint64_t end = out->Position();
+  out->Seek(n.headerAt);
+  const uint64_t offset = e.LocalHeaderOffset;
+  e.WriteLocalHeader(*out);
+  e.LocalHeaderOffset = offset;  // in its volume: the output's positions run across volumes
+  out->Seek(end);
+  checkOutput();
+}
+
+void TLMZip::Run::takeResult(NewEntry& n, const CompressedEntry& r, const EntryCompression& settings) {
+  const SourceFile& src = sources[static_cast<size_t>(n.source)];
+  TZipHeaderInfo& e = n.e;
   if (r.error) std::rethrow_exception(r.error);
   if (r.status == DecodeStatus::SourceFailed) {
-    throw EZipError("Cannot read " + src.path + ": " + std::strerror(input.file ? input.file->error() : EIO));
+    throw EZipError("Cannot read " + src.path + ": " + std::strerror(n.input.file ? n.input.file->error() : EIO));
   }
-  checkOutput();
   if (r.changedWhileRead) throw EZipError(src.path + " changed while it was being added");
   doneBytes += r.uncompressedSize;
   e.Crc32 = r.crc32;
@@ -169,50 +215,99 @@ void TLMZip::Run::writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput
     // The 0x9901 field, of the same length as in the provisional header, now with the method
     // inside; AE-2 (no CRC) for the short entries whose CRC would nearly give their text away.
     const bool ae2 = r.uncompressedSize < kAe2BelowSize;
-    const std::string withAes = extra + aesExtraBlock(ae2 ? kAesVersionAe2 : kAesVersionAe1, *settings.aes, r.method);
+    const std::string withAes = n.extra + aesExtraBlock(ae2 ? kAesVersionAe2 : kAesVersionAe1, *settings.aes, r.method);
     e.SetLocalExtra(withAes);
     e.SetCentralExtra(withAes);
     e.CompressionMethod = kMethodAes;
     e.VersionNeeded = kVersionNeededAes;
     if (ae2) e.Crc32 = 0;
   }
-  // The local header again, now with the final values.
-  const uint64_t end = out->Position();
-  out->Seek(e.LocalHeaderOffset);
-  e.WriteLocalHeader(*out);
-  out->Seek(end);
-  checkOutput();
 }
 
-bool TLMZip::Run::add(int index) {
+std::unique_ptr<NewEntry> TLMZip::Run::prepare(int index) {
   const SourceFile& src = sources[static_cast<size_t>(index)];
-  EntryInput input;
-  if (!openInput(src, input)) return false;
+  auto n = std::make_unique<NewEntry>();
+  n->source = index;
+  if (!openInput(src, n->input)) return nullptr;
   std::time_t mtime;
-  TZipHeaderInfo e = newRecord(src, input.info, mtime);
+  TZipHeaderInfo& e = n->e;
+  e = newRecord(src, n->input.info, mtime);
   if (names.count(e.FullName())) {
     skipFile(TSkipReason::DuplicateName, src.path, e.UncompressedSize);
-    return false;
+    return nullptr;
   }
   bool skip = false;
   if (z.OnStartZip) z.OnStartZip(src.path, e, skip);
   if (skip) {
     totalBytes -= std::min(totalBytes, e.UncompressedSize);
-    return false;
+    return nullptr;
   }
-  const std::string timestamp = extendedTimestampExtra(mtime);
+  names.insert(e.FullName());
+  n->extra = extendedTimestampExtra(mtime);
   // The provisional header of an AES entry already holds a 0x9901 field, so that the final one
   // takes the same room.
   const bool aes = aesStrength() && src.kind != SourceKind::Directory;
-  const std::string provisional = aes ? timestamp + aesExtraBlock(kAesVersionAe1, *aesStrength(), 0) : timestamp;
+  const std::string provisional = aes ? n->extra + aesExtraBlock(kAesVersionAe1, *aesStrength(), 0) : n->extra;
   e.SetLocalExtra(provisional);
   e.SetCentralExtra(provisional);
-  e.WriteLocalHeader(*out);  // provisional: sizes and CRC follow the data
+  e.LocalZip64 = src.kind != SourceKind::Directory && mayNeedZip64(e.UncompressedSize);
+  return n;
+}
+
+void TLMZip::Run::writeNew(NewEntry& n) {
+  const SourceFile& src = sources[static_cast<size_t>(n.source)];
+  TZipHeaderInfo& e = n.e;
+  e.NoteZip64Version();
+  n.headerAt = writeLocalHeader(e);  // provisional: sizes and CRC follow the data
+  const TZipHeaderInfo before = e;
+  if (src.kind != SourceKind::Directory) {
+    const uint64_t done = doneBytes;
+    writeData(n);
+    if (!e.LocalZip64 && needsZip64Sizes(e)) {
+      // The file grew past 4 GiB while it was read: written again, now with the Zip64 field (in
+      // a set of volumes the longer header could no longer be kept in one volume).
+      if (multiVolume) throw EZipError(src.path + " changed while it was being added");
+      out->Seek(n.headerAt);
+      if (!n.input.source()->rewind()) throw EZipError("Cannot read " + src.path + " again");
+      doneBytes = done;
+      e = before;
+      e.LocalZip64 = true;
+      e.NoteZip64Version();
+      e.WriteLocalHeader(*out);
+      checkOutput();
+      writeData(n);
+    }
+  }
+  finishNew(n);
+}
+
+void TLMZip::Run::writeCompressed(NewEntry& n) {
+  TZipHeaderInfo& e = n.e;
+  takeResult(n, n.result, n.settings);
+  // The same bytes as writeNew: its provisional header has the length of the final one.
+  if (needsZip64Sizes(e)) e.LocalZip64 = true;
+  e.NoteZip64Version();
+  n.headerAt = writeLocalHeader(e);
+  if (!n.data.empty()) out->Write(n.data.data(), n.data.size());  // an empty vector's data() may be null
   checkOutput();
-  if (src.kind != SourceKind::Directory) writeData(e, src, input, timestamp);
-  if (z.OnEndZip) z.OnEndZip(src.path, e.UncompressedSize, e.CompressedSize, out->Position());
-  record(e, nullptr);
+  if (z.OnFilePercentDone) z.OnFilePercentDone(100);
+  if (z.OnTotalPercentDone && totalBytes) {
+    z.OnTotalPercentDone(static_cast<int>(std::min(doneBytes, totalBytes) * 100 / totalBytes));
+  }
+  finishNew(n);
+}
+
+void TLMZip::Run::finishNew(NewEntry& n) {
+  const SourceFile& src = sources[static_cast<size_t>(n.source)];
+  if (z.OnEndZip) z.OnEndZip(src.path, n.e.UncompressedSize, n.e.CompressedSize, out->Position());
+  record(n.e, nullptr);
   if (z.Dispose && src.kind != SourceKind::Directory) disposals.push_back(src.path);
+}
+
+bool TLMZip::Run::add(int index) {
+  const std::unique_ptr<NewEntry> n = prepare(index);
+  if (!n) return false;
+  writeNew(*n);
   return true;
 }
 

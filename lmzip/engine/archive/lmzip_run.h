@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lmzip/engine/archive/archive_output.h"
 #include "lmzip/engine/archive/entry_compressor.h"
 #include "lmzip/engine/archive/file_list.h"
 #include "lmzip/engine/archive/lmzip.h"
@@ -25,6 +26,23 @@ struct EntryInput {
   std::unique_ptr<MemorySource> text;
   platform::FileInfo info;  // as opened (a link: its text's length)
   RewindableSource* source() { return file ? static_cast<RewindableSource*>(file.get()) : text.get(); }
+};
+
+// A new entry between its preparation (file opened, record made, OnStartZip asked) and its
+// writing. With worker threads, its data is compressed into `data` ahead of the writer.
+struct NewEntry {
+  int source = -1;
+  EntryInput input;
+  TZipHeaderInfo e;
+  std::string extra;  // the entry's extra fields other than the AES one
+  uint64_t headerAt = 0;  // where its local header lies in the output (across volumes)
+  // Compressed by a worker: settings fixed on the writer's thread, result and data once `done`
+  // (guarded by the run's job mutex).
+  bool parallel = false;
+  EntryCompression settings;
+  std::vector<uint8_t> data;
+  CompressedEntry result;
+  bool done = false;
 };
 
 // A self-extractor to write instead of changing the archive (lmzip_sfx.cpp).
@@ -48,7 +66,11 @@ struct TLMZip::Run {
   uint64_t doneBytes = 0;
   WritePlan plan;
 
-  std::unique_ptr<platform::TTempFile> out;
+  std::unique_ptr<ArchiveOutput> out;
+  // A multi-volume set is being written (MultiZipInfo.MultiMode set): always a new set from
+  // FilesList. `directoryCopy` collects the central directory and end record for the ".zfc" copy.
+  bool multiVolume = false;
+  std::string directoryCopy;
   // The new directory in physical order, and for each of its entries the old entry it was carried
   // from (nullptr for a new one).
   std::unique_ptr<TSortedZip> written;
@@ -65,6 +87,16 @@ struct TLMZip::Run {
   void writeEntries();
   TEndCentral writeCentralDirectory();
   void commit(const TEndCentral& end);
+  // Multi-volume sets (lmzip_volumes.cpp): the settings and the names checked before anything is
+  // written, the output of volumes, and the commit that gives the volumes their names.
+  void checkMultiVolumeRun();
+  std::unique_ptr<ArchiveOutput> openVolumes(const std::string& folder);
+  void commitVolumes(TEndCentral end);
+  // Writes a record (local header, central record, end records) that must not straddle two
+  // volumes; returns the position where it begins, and its volume and offset in that volume.
+  uint64_t writeWhole(const std::string& bytes, uint32_t* disk = nullptr, uint64_t* offset = nullptr);
+  // A new entry's local header, as one record: sets its DiskNumberStart and LocalHeaderOffset.
+  uint64_t writeLocalHeader(TZipHeaderInfo& e);
   // Self-extractor mode: the stub and block in front of the entries, and the commit onto the
   // executable instead of the archive (lmzip_sfx.cpp).
   void writeSFXPrefix();
@@ -77,11 +109,21 @@ struct TLMZip::Run {
   // Writes source `index` as a new entry; false when it was skipped (for a replacement: the old
   // entry must then stay).
   bool add(int index);
-  // The parts of add: the file opened (false: skipped), its record, its data and final header.
+  // The parts of add: prepare opens the file and makes the record (nullptr: skipped); writeNew
+  // writes header, data through the compressor and final header; finishNew records the entry.
+  std::unique_ptr<NewEntry> prepare(int index);
+  void writeNew(NewEntry& n);
+  void finishNew(NewEntry& n);
   bool openInput(const SourceFile& src, EntryInput& input);
   TZipHeaderInfo newRecord(const SourceFile& src, const platform::FileInfo& info, std::time_t& mtime);
-  // `extra`: the entry's extra fields other than the AES one, which is added when AES is on.
-  void writeData(TZipHeaderInfo& e, const SourceFile& src, EntryInput& input, const std::string& extra);
+  EntryCompression compressionSettings(const SourceFile& src);
+  void writeData(NewEntry& n);
+  // The compressor's result into the record (failures raised as the run's errors).
+  void takeResult(NewEntry& n, const CompressedEntry& r, const EntryCompression& settings);
+  // Worker threads (lmzip_parallel.cpp): the plan's steps with new entries compressed ahead by
+  // `threads` workers, written in plan order by this thread; writeCompressed writes one of them.
+  void writeEntriesInParallel(unsigned threads);
+  void writeCompressed(NewEntry& n);
   // The AES strength of new entries; none without a password or with traditional encryption.
   std::optional<AesStrength> aesStrength() const;
   void record(const TZipHeaderInfo& e, const TZipHeaderInfo* from);

@@ -27,6 +27,9 @@ constexpr uint16_t kZip64Marker16 = 0xFFFF;
 constexpr uint32_t kZip64Marker32 = 0xFFFFFFFF;
 // Volumes are named by number (".001" ...); Zip64 disk numbers beyond the classic range are refused.
 constexpr uint32_t kMaxDiskNumber = 0xFFFF;
+// The smallest volume a multi-volume set is written in (as Info-ZIP's zip -s): room for any local
+// header or central record but the most extreme ones.
+constexpr uint64_t kMinVolumeSize = 65536;
 
 constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagDataDescriptor = 0x0008;
@@ -42,6 +45,10 @@ constexpr uint8_t kHostUnix = 3;
 // attributes hold the file's mode), format version 2.0. Version needed to extract: 2.0.
 constexpr uint16_t kVersionMadeByUnix = (kHostUnix << 8) | 20;
 constexpr uint16_t kVersionNeeded = 20;
+// Version needed by an entry whose records use Zip64 (4.5).
+constexpr uint16_t kVersionNeededZip64 = 45;
+// The Zip64 end record's own version fields: made by Unix 4.5, needs 4.5.
+constexpr uint16_t kVersionMadeByUnixZip64 = (kHostUnix << 8) | kVersionNeededZip64;
 
 // The DOS attribute bits of the external attributes' low byte: platform/attributes.h.
 using platform::kDosAttrArchive;

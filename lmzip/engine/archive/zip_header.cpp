@@ -57,14 +57,39 @@ std::optional<std::string> unicodePathName(const std::string& raw, const std::st
   return name;
 }
 
-// Refuses to cut a value into a field of the classic records (Zip64 writing comes later).
+// Guards the classic fields: a value that needs Zip64 is never cut short. The writers decide on
+// Zip64 before they reach here, so this only fires on a fault in that decision.
 uint32_t narrow32(uint64_t value, const char* field) {
-  if (value > UINT32_MAX) throw std::overflow_error(std::string(field) + " needs Zip64, which is not written yet");
+  if (value >= kZip64Marker32) throw std::overflow_error(std::string(field) + " does not fit 32 bits");
   return static_cast<uint32_t>(value);
 }
-uint16_t narrow16(uint64_t value, const char* field) {
-  if (value > UINT16_MAX) throw std::overflow_error(std::string(field) + " needs Zip64, which is not written yet");
-  return static_cast<uint16_t>(value);
+
+}  // namespace
+
+std::string zip64ExtraBlock(const std::vector<uint64_t>& values, std::optional<uint32_t> disk) {
+  std::string block(4, '\0');
+  auto* h = reinterpret_cast<uint8_t*>(block.data());
+  storeLe16(h, kExtraZip64);
+  storeLe16(h + 2, static_cast<uint16_t>(values.size() * 8 + (disk ? 4 : 0)));
+  for (uint64_t v : values) {
+    uint8_t b[8];
+    storeLe64(b, v);
+    block.append(reinterpret_cast<const char*>(b), 8);
+  }
+  if (disk) {
+    uint8_t b[4];
+    storeLe32(b, *disk);
+    block.append(reinterpret_cast<const char*>(b), 4);
+  }
+  return block;
+}
+
+namespace {
+
+// An extra field of a written record: the Zip64 block in front of the others.
+std::string joinExtra(const std::string& zip64, const std::string& rest) {
+  if (zip64.size() + rest.size() > UINT16_MAX) throw std::overflow_error("extra field longer than 65535 bytes");
+  return zip64 + rest;
 }
 
 }  // namespace
@@ -136,7 +161,7 @@ void TZipHeaderInfo::Clear() {
   comment.reset();
   localExtra.clear();
   centralExtra.clear();
-  ToProcess = Selected = false;
+  ToProcess = Selected = LocalZip64 = false;
   Aes = AesField();
 }
 
@@ -212,7 +237,7 @@ bool TZipHeaderInfo::ReadCentralRecord(TStream& stream, int oemCodePage, bool lo
   SetFullName(convertStoredName(raw, Flags, Host(), extra, oemCodePage));
   comment = text;
   FileCommentLength = commentLen;
-  ToProcess = Selected = false;
+  ToProcess = Selected = LocalZip64 = false;
   return true;
 }
 
@@ -279,14 +304,15 @@ void TZipHeaderInfo::LoadSharedFields(const uint8_t* p) {
   UncompressedSize = loadLe32(p + 18);
 }
 
-void TZipHeaderInfo::StoreSharedFields(uint8_t* p, uint16_t flags, size_t nameLength) const {
+void TZipHeaderInfo::StoreSharedFields(uint8_t* p, uint16_t flags, size_t nameLength, bool markUncompressed,
+                                       bool markCompressed) const {
   storeLe16(p, VersionNeeded);
   storeLe16(p + 2, flags);
   storeLe16(p + 4, CompressionMethod);
   storeLe32(p + 6, DosDateTime);
   storeLe32(p + 10, Crc32);
-  storeLe32(p + 14, narrow32(CompressedSize, "compressed size"));
-  storeLe32(p + 18, narrow32(UncompressedSize, "uncompressed size"));
+  storeLe32(p + 14, markCompressed ? kZip64Marker32 : narrow32(CompressedSize, "compressed size"));
+  storeLe32(p + 18, markUncompressed ? kZip64Marker32 : narrow32(UncompressedSize, "uncompressed size"));
   storeLe16(p + 22, static_cast<uint16_t>(nameLength));
 }
 
@@ -298,37 +324,61 @@ std::string TZipHeaderInfo::StoredName(uint16_t& flags) const {
   return name;
 }
 
+bool TZipHeaderInfo::CentralNeedsZip64() const {
+  return UncompressedSize >= kZip64Marker32 || CompressedSize >= kZip64Marker32 ||
+         LocalHeaderOffset >= kZip64Marker32 || DiskNumberStart >= kZip64Marker16;
+}
+
+void TZipHeaderInfo::NoteZip64Version() {
+  if ((LocalZip64 || CentralNeedsZip64()) && VersionNeeded < kVersionNeededZip64) VersionNeeded = kVersionNeededZip64;
+}
+
 void TZipHeaderInfo::WriteLocalHeader(TStream& stream) {
   LocalHeaderOffset = stream.Position();
   uint16_t flags = Flags;
   const std::string name = StoredName(flags);
+  // The local Zip64 field holds both sizes, whichever of them needs it.
+  const std::string extra =
+      joinExtra(LocalZip64 ? zip64ExtraBlock({UncompressedSize, CompressedSize}, std::nullopt) : std::string(), localExtra);
   uint8_t h[kLocalHeaderSize];
   storeLe32(h, kLocalHeaderSignature);
-  StoreSharedFields(h + 4, flags, name.size());
-  storeLe16(h + 28, static_cast<uint16_t>(localExtra.size()));
+  StoreSharedFields(h + 4, flags, name.size(), LocalZip64, LocalZip64);
+  storeLe16(h + 28, static_cast<uint16_t>(extra.size()));
   stream.Write(h, sizeof h);
   stream.Write(name.data(), name.size());
-  stream.Write(localExtra.data(), localExtra.size());
+  stream.Write(extra.data(), extra.size());
+  LocalExtraLength = static_cast<uint16_t>(extra.size());
 }
 
 void TZipHeaderInfo::WriteCentralRecord(TStream& stream) {
   uint16_t flags = Flags;
   const std::string name = StoredName(flags);
   const std::string text = comment ? comment->substr(0, kMaxCommentLength) : std::string();
+  const bool markUncompressed = UncompressedSize >= kZip64Marker32, markCompressed = CompressedSize >= kZip64Marker32,
+             markOffset = LocalHeaderOffset >= kZip64Marker32, markDisk = DiskNumberStart >= kZip64Marker16;
+  std::vector<uint64_t> values;
+  if (markUncompressed) values.push_back(UncompressedSize);
+  if (markCompressed) values.push_back(CompressedSize);
+  if (markOffset) values.push_back(LocalHeaderOffset);
+  const std::string extra = joinExtra(
+      CentralNeedsZip64() ? zip64ExtraBlock(values, markDisk ? std::optional<uint32_t>(DiskNumberStart) : std::nullopt)
+                          : std::string(),
+      centralExtra);
   uint8_t h[kCentralRecordSize];
   storeLe32(h, kCentralRecordSignature);
   storeLe16(h + 4, VersionMadeBy);
-  StoreSharedFields(h + 6, flags, name.size());
-  storeLe16(h + 30, static_cast<uint16_t>(centralExtra.size()));
+  StoreSharedFields(h + 6, flags, name.size(), markUncompressed, markCompressed);
+  storeLe16(h + 30, static_cast<uint16_t>(extra.size()));
   storeLe16(h + 32, static_cast<uint16_t>(text.size()));
-  storeLe16(h + 34, narrow16(DiskNumberStart, "disk number"));
+  storeLe16(h + 34, markDisk ? kZip64Marker16 : static_cast<uint16_t>(DiskNumberStart));
   storeLe16(h + 36, InternalAttributes);
   storeLe32(h + 38, ExternalAttributes);
-  storeLe32(h + 42, narrow32(LocalHeaderOffset, "local header offset"));
+  storeLe32(h + 42, markOffset ? kZip64Marker32 : static_cast<uint32_t>(LocalHeaderOffset));
   stream.Write(h, sizeof h);
   stream.Write(name.data(), name.size());
-  stream.Write(centralExtra.data(), centralExtra.size());
+  stream.Write(extra.data(), extra.size());
   stream.Write(text.data(), text.size());
+  CentralExtraLength = static_cast<uint16_t>(extra.size());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -419,17 +469,49 @@ bool TEndCentral::ReadZip64EndRecord(TStream& stream, std::string& problem) {
   return true;
 }
 
-void TEndCentral::WriteEndRecord(TStream& stream) {
+bool TEndCentral::NeedsZip64() const {
+  return ThisDisk >= kZip64Marker16 || CentralDirDisk >= kZip64Marker16 || EntriesThisDisk >= kZip64Marker16 ||
+         TotalEntries >= kZip64Marker16 || CentralDirSize >= kZip64Marker32 || CentralDirOffset >= kZip64Marker32;
+}
+
+void TEndCentral::WriteEndRecord(TStream& stream, uint64_t at) {
+  const bool zip64 = NeedsZip64();
+  if (zip64) {
+    // Zip64 end record (its size field counts the bytes behind it), then the locator: the disk
+    // holding that record, its offset, the number of disks.
+    const uint64_t recordOffset = at;
+    uint8_t z[kZip64EndRecordSize];
+    storeLe32(z, kZip64EndRecordSignature);
+    storeLe64(z + 4, kZip64EndRecordSize - 12);
+    storeLe16(z + 12, kVersionMadeByUnixZip64);
+    storeLe16(z + 14, kVersionNeededZip64);
+    storeLe32(z + 16, ThisDisk);
+    storeLe32(z + 20, CentralDirDisk);
+    storeLe64(z + 24, EntriesThisDisk);
+    storeLe64(z + 32, TotalEntries);
+    storeLe64(z + 40, CentralDirSize);
+    storeLe64(z + 48, CentralDirOffset);
+    stream.Write(z, sizeof z);
+    uint8_t l[kZip64LocatorSize];
+    storeLe32(l, kZip64LocatorSignature);
+    storeLe32(l + 4, ThisDisk);
+    storeLe64(l + 8, recordOffset);
+    storeLe32(l + 16, ThisDisk + 1);
+    stream.Write(l, sizeof l);
+  }
+  auto field16 = [](uint64_t v) { return v >= kZip64Marker16 ? kZip64Marker16 : static_cast<uint16_t>(v); };
+  auto field32 = [](uint64_t v) { return v >= kZip64Marker32 ? kZip64Marker32 : static_cast<uint32_t>(v); };
   const std::string text = comment ? comment->substr(0, ZipCommentLength) : std::string();
   uint8_t r[kEndRecordSize];
   storeLe32(r, kEndRecordSignature);
-  storeLe16(r + 4, narrow16(ThisDisk, "disk number"));
-  storeLe16(r + 6, narrow16(CentralDirDisk, "disk number"));
-  storeLe16(r + 8, narrow16(EntriesThisDisk, "entry count"));
-  storeLe16(r + 10, narrow16(TotalEntries, "entry count"));
-  storeLe32(r + 12, narrow32(CentralDirSize, "central directory size"));
-  storeLe32(r + 16, narrow32(CentralDirOffset, "central directory offset"));
+  storeLe16(r + 4, field16(ThisDisk));
+  storeLe16(r + 6, field16(CentralDirDisk));
+  storeLe16(r + 8, field16(EntriesThisDisk));
+  storeLe16(r + 10, field16(TotalEntries));
+  storeLe32(r + 12, field32(CentralDirSize));
+  storeLe32(r + 16, field32(CentralDirOffset));
   storeLe16(r + 20, static_cast<uint16_t>(text.size()));
+  ZipCommentOffset = at + (zip64 ? kZip64EndRecordSize + kZip64LocatorSize : 0) + kEndRecordSize;
   stream.Write(r, sizeof r);
   stream.Write(text.data(), text.size());
 }

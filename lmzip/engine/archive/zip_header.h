@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lmzip/engine/archive/aes_field.h"
 #include "lmzip/engine/platform/dos_time.h"
@@ -40,6 +41,11 @@ std::string convertStoredName(const std::string& raw, uint16_t flags, std::optio
 // value read from the record; the ones marked are replaced. False when a marked value is missing.
 bool applyZip64Extra(const std::string& extra, uint64_t* uncompressedSize, uint64_t* compressedSize,
                      uint64_t* localHeaderOffset, uint32_t* diskNumber);
+
+// A Zip64 extended information extra block (0x0001) holding `values` (64 bits each, in the order
+// uncompressed size, compressed size, local header offset, each only when its field is marked)
+// and, when given, the disk number.
+std::string zip64ExtraBlock(const std::vector<uint64_t>& values, std::optional<uint32_t> disk);
 
 // The data of the first block with the id `wanted` in an extra field (blocks are id u16, length
 // u16, data), or nothing when there is none. A block running past the end of the field ends the
@@ -73,6 +79,10 @@ class TZipHeaderInfo {
   uint64_t CentralRecordOffset;
   bool ToProcess;
   bool Selected;
+  // The local header holds both sizes in a Zip64 extra field (its size fields marked all ones):
+  // set by the writer for an input so large that its compressed size may need 64 bits, before
+  // the first, provisional header takes its room.
+  bool LocalZip64;
   // WinZip AES entries (method 99): the 0x9901 extra field as read from the record (status None
   // for every other method). The data's own compression method is in there.
   AesField Aes;
@@ -119,16 +129,24 @@ class TZipHeaderInfo {
   bool ReadLocalHeader(TStream& stream, int oemCodePage);
   // Loads the file comment from the central record at CentralRecordOffset.
   bool ReadFileComment(TStream& stream);
-  // Write the classic records with the extra fields set above; a non-ASCII name that is valid
-  // UTF-8 is written with flag bit 11. Zip64 records are not written yet: a size or offset beyond
-  // 32 bits raises std::overflow_error instead of being cut.
+  // Write the records with the extra fields set above; a non-ASCII name that is valid UTF-8 is
+  // written with flag bit 11. A Zip64 extra field comes first when the record needs one: in the
+  // local header when LocalZip64 is set (both sizes); in the central record for each value beyond
+  // its field (sizes and offset from 0xFFFFFFFF, disk from 0xFFFF), only those, marked all ones in
+  // the fixed part. Entries using Zip64 need version 4.5 (NoteZip64Version).
   void WriteLocalHeader(TStream& stream);
   void WriteCentralRecord(TStream& stream);
+  // True when the central record must hold a Zip64 extra field (see WriteCentralRecord).
+  bool CentralNeedsZip64() const;
+  // Raises VersionNeeded to 4.5 when the local header or the central record uses Zip64.
+  void NoteZip64Version();
 
  private:
   std::string StoredName(uint16_t& flags) const;
   void LoadSharedFields(const uint8_t* p);
-  void StoreSharedFields(uint8_t* p, uint16_t flags, size_t nameLength) const;
+  // Marked sizes are written as 0xFFFFFFFF (their values go into the Zip64 extra field).
+  void StoreSharedFields(uint8_t* p, uint16_t flags, size_t nameLength, bool markUncompressed,
+                         bool markCompressed) const;
   std::string filename;
   std::string directory;
   std::optional<std::string> comment;
@@ -162,8 +180,15 @@ class TEndCentral {
   // when the locator or the Zip64 record is unusable: not there, beyond the file, or naming a
   // central directory or entry count that the file cannot hold.
   bool ReadZip64EndRecord(TStream& stream, std::string& problem);
-  // Writes the classic record; values beyond its field widths raise std::overflow_error.
-  void WriteEndRecord(TStream& stream);
+  // True when a value is beyond the classic record's field (an entry count of 0xFFFF and more,
+  // a directory size or offset of 0xFFFFFFFF and more, a disk of 0xFFFF and more).
+  bool NeedsZip64() const;
+  // Writes the end record at the stream position, with the Zip64 end record and its locator in
+  // front of it when NeedsZip64 (the fields that do not fit then hold their all-ones marker);
+  // sets ZipCommentOffset.
+  void WriteEndRecord(TStream& stream) { WriteEndRecord(stream, stream.Position()); }
+  // As above, for records that will lie at offset `at` of their volume (written elsewhere first).
+  void WriteEndRecord(TStream& stream, uint64_t at);
   void SetZipComment(const std::string& text);
   const std::optional<std::string>& ZipComment() const { return comment; }
   // Reads the comment bytes at ZipCommentOffset.

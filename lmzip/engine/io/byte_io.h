@@ -97,5 +97,8 @@ inline void storeLe16(uint8_t* p, uint16_t v) {
 inline void storeLe32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
+inline void storeLe64(uint8_t* p, uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = uint8_t(v >> (8 * i));
+}
 
 }  // namespace lmzip::engine

@@ -2,12 +2,8 @@
 // temporary file behind; a new archive that fails leaves no file. Also: what the run refuses to
 // touch, and files that cannot be read.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include "engine/writer_util.h"
 #include "lmzip/engine/platform/temp_file.h"
@@ -92,28 +88,19 @@ TEST_F(WriterFailureTest, ReadErrorInASourceFile) {
 }
 
 TEST_F(WriterFailureTest, ShortWriteOfAFileSizeLimit) {
-  // A child process with a file size limit below what the new archive needs: its writes fail
-  // (EFBIG; the signal that would end it is ignored), as on a full disk.
+  // A file size limit below what the new archive needs: its writes fail as on a full disk.
   const std::string big = file("big.bin", sampleData("random", 200000));
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{100000, 100000};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = exitStatusWithFileSizeLimit(100000, [&] {
     try {
       add({big});
-      _exit(1);
+      return 1;
     } catch (const engine::ENotEnoughRoom& e) {
-      _exit(std::string(e.what()).find("Not enough room to write archive") == 0 ? 0 : 2);
+      return std::string(e.what()).find("Not enough room to write archive") == 0 ? 0 : 2;
     } catch (...) {
-      _exit(3);
+      return 3;
     }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure, 2: wrong message, 3: wrong exception";
+  });
+  EXPECT_EQ(status, 0) << "1: no failure, 2: wrong message, 3: wrong exception";
   expectUntouched("short write");
 }
 
@@ -161,7 +148,8 @@ TEST_F(WriterFailureTest, SpecialFilesAreSkippedWithoutBlocking) {
   expectUntouched("only a FIFO to add");
 }
 
-TEST_F(WriterFailureTest, MultiVolumeWritingIsRefused) {
+TEST_F(WriterFailureTest, MultiVolumeSetOverAnExistingArchiveIsRefused) {
+  // A new set would take none of the archive's entries.
   zip.MultiZipInfo.MultiMode = engine::TMultiMode::mmBlocks;
   EXPECT_THROW(add({file("a.txt", "a")}), engine::EZipError);
   expectUntouched("multi-volume");

@@ -2,7 +2,12 @@
 #include "engine/writer_util.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "lmzip/engine/archive/lmunzip.h"
 
@@ -85,6 +90,25 @@ std::vector<std::string> tempFiles(const fs::path& dir) {
 int WriterTest::add(const std::vector<std::string>& items) {
   zip.FilesList = items;
   return zip.Zip();
+}
+
+int exitStatusWithFileSizeLimit(uint64_t limit, const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    int status = 99;
+    try {
+      status = body();
+    } catch (...) {
+    }
+    _exit(status);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void countingRandom(uint8_t* buffer, size_t size) {

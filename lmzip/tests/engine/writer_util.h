@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -46,6 +47,11 @@ class WriterTest : public ::testing::Test {
 
 // Files named "LMZ..." (temporary files of a write run) in `dir`.
 std::vector<std::string> tempFiles(const std::filesystem::path& dir);
+
+// Runs `body` in a child process whose files may not grow past `limit` bytes: its writes beyond
+// fail (EFBIG; the signal that would end it is ignored), as on a full disk. Returns the child's
+// exit status (body's result), or -1 when it did not exit normally.
+int exitStatusWithFileSizeLimit(uint64_t limit, const std::function<int()>& body);
 
 // A fixed "random" source for the encryption header: 1, 2, 3, ...
 void countingRandom(uint8_t* buffer, size_t size);

@@ -223,6 +223,11 @@ TEST_F(CliWriteTest, ExitStatusesAndMessages) {
       {"-e without a terminal", {"add", archive, "-e", "src/a.txt"}, 2, "-e needs a terminal"},
       {"-j with -R", {"add", archive, "-j", "-R", "src", "a.txt"}, 2, "exclude each other"},
       {"an option of another command", {"add", archive, "-o", "always", "src"}, 2, "unknown option -o for add"},
+      {"--threads 0", {"add", archive, "--threads", "0", "src/a.txt"}, 2, "--threads needs a number from 1 to 256, not '0'"},
+      {"--threads without a number", {"add", archive, "src/a.txt", "--threads"}, 2, "option --threads needs a number"},
+      {"--split below 64k", {"add", archive, "--split", "63k", "src/a.txt"}, 2, "--split needs a volume size of at least 64k"},
+      {"--split without a size", {"add", archive, "--split", "12x", "src/a.txt"}, 2, "not '12x'"},
+      {"--split onto an archive", {"add", archive, "--split", "1m", "src/a.txt"}, 2, "A multi-volume set is always written new"},
       {"delete: no match", {"delete", archive, "*.pdf"}, 1, "no entry matches"},
       {"delete: no archive", {"delete", "none.zip", "a.txt"}, 2, "none.zip"},
   };
@@ -233,6 +238,22 @@ TEST_F(CliWriteTest, ExitStatusesAndMessages) {
   }
   EXPECT_EQ(readFileBytes(tmp / "notes.zip"), textBytes("not an archive"));
   EXPECT_EQ(stored(), std::set<std::string>{"src/a.txt"});  // the first case still added a.txt
+}
+
+// --threads chooses how many entries are compressed at once; the archive stays the same.
+TEST_F(CliWriteTest, ThreadsGiveTheSameArchive) {
+  for (int i = 0; i < 40; ++i) writeFileBytes(tmp / "src/many" / std::to_string(i), sampleData("text", 3000 * i, i));
+  std::vector<Bytes> archives;
+  for (const char* threads : {"1", "2", "5"}) {
+    fs::remove(archive);
+    std::string out;
+    ASSERT_EQ(cli({"add", archive, "-r", "--threads", threads, "src"}, &out), 0) << out;
+    archives.push_back(readFileBytes(archive));
+  }
+  EXPECT_TRUE(archives[0] == archives[1]);
+  EXPECT_TRUE(archives[0] == archives[2]);
+  std::string test;
+  EXPECT_EQ(runProgram({"unzip", "-tq", archive}, {}, &test), 0) << test;
 }
 
 TEST_F(CliWriteTest, DeleteEntries) {

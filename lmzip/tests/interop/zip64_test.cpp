@@ -10,6 +10,8 @@
 
 #include "interop/peer_util.h"
 #include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/lmzip.h"
+#include "lmzip/engine/archive/zip_format.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "support/test_data.h"
 #include "support/zip_builder.h"
@@ -194,6 +196,86 @@ TEST_F(Zip64Test, HostileZip64RecordsFailClearly) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
     EXPECT_EQ(runProgram({cliPath(), "list", (tmp / "bad.zip").string()}, {}, &output), 2) << output;
+  }
+}
+
+}  // namespace
+}  // namespace lmzip::testing
+
+namespace lmzip::testing {
+namespace {
+
+// An archive of 70,000 entries written by the engine: the entry count goes into the Zip64 end
+// record (the classic one holds 0xFFFF) and both peers and the engine read every entry.
+TEST_F(Zip64Test, WrittenArchiveOfSeventyThousandEntriesPassesPeers) {
+  const fs::path src = tmp / "many";
+  fs::create_directories(src);
+  for (int i = 0; i < 70000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d", i);
+    writeFileText(src / name, i == 69999 ? "last" : "");
+  }
+  const fs::path archive = tmp / "many.zip";
+  engine::TLMZip zip;
+  zip.SetZipName(archive.string());
+  zip.SetRootDir(src.string());
+  zip.FilesList = {src.string() + "/*"};
+  ASSERT_EQ(zip.Zip(), 70000);
+  const Bytes bytes = readFileBytes(archive);
+  EXPECT_NE(findSignature(bytes, engine::kZip64EndRecordSignature), std::string::npos);
+  std::string output;
+  EXPECT_EQ(runProgram({"unzip", "-tqq", archive.string()}, {}, &output), 0) << output.substr(0, 500);
+  EXPECT_EQ(runProgram({"7zz", "t", "-bso0", "-bsp0", archive.string()}, {}, &output), 0) << output.substr(0, 500);
+  TLMUnZip reader;
+  reader.SetZipName(archive.string());
+  reader.ReadZip();
+  ASSERT_EQ(reader.Count(), 70000);
+  std::string problem;
+  EXPECT_TRUE(reader.TestEntry(69999, problem)) << problem;
+}
+
+// Zip64 entries of peers carried into a changed archive stay valid: Info-ZIP's streamed entry
+// (Zip64 local field, 64-bit data descriptor) and Python's forced Zip64 entries keep their layout
+// with the new offsets, and both peers test the result clean.
+TEST_F(Zip64Test, CarriedPeerZip64EntriesStayValid) {
+  writeFileText(tmp / "data.txt", "hello zip64\n");
+  writeFileText(tmp / "added.txt", "added by the engine\n");
+  const char* pythonForced = R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name in ('p1.txt', 'p2.txt'):
+        with z.open(name, 'w', force_zip64=True) as f:
+            f.write(name.encode() * 100)
+)";
+  struct Case {
+    const char* what;
+    std::vector<std::string> make;
+  };
+  const fs::path archive = tmp / "peer.zip";
+  const Case cases[] = {
+      {"Info-ZIP zip -fz from stdin", {"sh", "-c", "zip -q -fz \"$1\" - < \"$2\"", "sh", archive.string(),
+                                       (tmp / "data.txt").string()}},
+      {"Python force_zip64", {"python3", "-c", pythonForced, archive.string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(archive);
+    std::string output;
+    ASSERT_EQ(runProgram(c.make, {}, &output), 0) << output;
+    engine::TLMZip zip;
+    zip.SetZipName(archive.string());
+    zip.SetRootDir(tmp.path().string());
+    zip.FilesList = {(tmp / "added.txt").string()};
+    ASSERT_EQ(zip.Zip(), 1);
+    EXPECT_EQ(runProgram({"unzip", "-tqq", archive.string()}, {}, &output), 0) << output;
+    EXPECT_EQ(runProgram({"7zz", "t", "-bso0", "-bsp0", archive.string()}, {}, &output), 0) << output;
+    TLMUnZip reader;
+    reader.SetZipName(archive.string());
+    reader.ReadZip();
+    for (int i = 0; i < reader.Count(); ++i) {
+      std::string problem;
+      EXPECT_TRUE(reader.TestEntry(i, problem)) << reader.Entry(i).FullName() << ": " << problem;
+    }
   }
 }
 

@@ -1,0 +1,27 @@
+// Internal to TLMUnZip: one entry between its preparation (checks, events, its file created under
+// a temporary name) and its finish, decoded in between by the component's thread or by a worker.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/codec/methods.h"
+#include "lmzip/engine/platform/target_tree.h"
+
+namespace lmzip::engine {
+
+struct TLMUnZip::ExtractionJob {
+  int index = -1;
+  TZipHeaderInfo e;
+  std::string fname;  // the path the events name
+  const CompressionMethodInfo* method = nullptr;
+  uint64_t dataStart = 0;
+  std::unique_ptr<platform::PendingFile> out;
+  DecodeOutcome result{};
+  std::exception_ptr error;  // a worker's failure, raised by FinishEntry
+  bool done = false;         // a worker's result is in (guarded by the loop's mutex)
+};
+
+}  // namespace lmzip::engine
