@@ -22,14 +22,16 @@ build: deps
 	cmake -S . -B build $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
 
-# Sanitizer builds skip the benchmarks; the TSan build holds only the library and its tests.
+# Sanitizer builds skip the benchmarks and run each test program as one test; the TSan build holds
+# only the library and its tests.
 build-asan: deps
-	cmake -S . -B build-asan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address -DBUILD_BENCH=OFF
+	cmake -S . -B build-asan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address -DBUILD_BENCH=OFF \
+	      -DTESTS_PER_PROGRAM=ON
 	cmake --build build-asan -j $(JOBS)
 
 build-tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread \
-	      -DBUILD_LMZIP=OFF -DBUILD_BENCH=OFF
+	      -DBUILD_LMZIP=OFF -DBUILD_BENCH=OFF -DTESTS_PER_PROGRAM=ON
 	cmake --build build-tsan -j $(JOBS)
 
 test-plain: build
