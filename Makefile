@@ -23,7 +23,7 @@ build: deps
 	cmake --build build -j $(JOBS)
 
 # Sanitizer builds skip the benchmarks and run each test program as one test; the TSan build holds
-# only the library and its tests.
+# kasolink with its tests and lmzip's engine with the tests of its worker threads.
 build-asan: deps
 	cmake -S . -B build-asan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address -DBUILD_BENCH=OFF \
 	      -DTESTS_PER_PROGRAM=ON
@@ -31,7 +31,7 @@ build-asan: deps
 
 build-tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread \
-	      -DBUILD_LMZIP=OFF -DBUILD_BENCH=OFF -DTESTS_PER_PROGRAM=ON
+	      -DBUILD_BENCH=OFF -DTESTS_PER_PROGRAM=ON
 	cmake --build build-tsan -j $(JOBS)
 
 test-plain: build

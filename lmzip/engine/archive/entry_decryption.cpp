@@ -27,7 +27,7 @@ std::string aesEntryProblem(const TZipHeaderInfo& e) {
 }
 
 std::unique_ptr<DataCipher> openEntryCipher(const TZipHeaderInfo& e, TStream& stream, uint64_t dataStart,
-                                            const std::string& password) {
+                                            const std::string& password, std::unique_ptr<WinZipAes> derivedKeys) {
   const EncryptionFrame frame = encryptionFrame(e);
   uint8_t header[kAesMaxSaltSize + kAesVerifierSize > kCryptHeaderSize ? kAesMaxSaltSize + kAesVerifierSize
                                                                         : kCryptHeaderSize];
@@ -36,9 +36,9 @@ std::unique_ptr<DataCipher> openEntryCipher(const TZipHeaderInfo& e, TStream& st
     throw EFatalUnzipError("Premature end of file reached");
   }
   if (e.IsAes()) {
-    std::unique_ptr<WinZipAes> aes;
+    std::unique_ptr<WinZipAes> aes = std::move(derivedKeys);
     try {
-      aes = std::make_unique<WinZipAes>(password, e.Aes.keyStrength(), header);
+      if (!aes) aes = std::make_unique<WinZipAes>(password, e.Aes.keyStrength(), header);
     } catch (const std::runtime_error& failure) {
       throw EFatalUnzipError(failure.what());
     }

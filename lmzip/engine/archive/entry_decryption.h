@@ -13,6 +13,7 @@
 
 #include "lmzip/engine/archive/zip_header.h"
 #include "lmzip/engine/crypto/data_cipher.h"
+#include "lmzip/engine/crypto/winzip_aes.h"
 
 namespace lmzip::engine {
 
@@ -31,8 +32,10 @@ std::string aesEntryProblem(const TZipHeaderInfo& e);
 
 // Reads the entry's encryption header at `dataStart` and tries `password` on it: the cipher ready
 // for the data, or nullptr when the password does not fit. A header that cannot be read raises
-// EFatalUnzipError "Premature end of file reached".
+// EFatalUnzipError "Premature end of file reached". `derivedKeys`, when given, are the AES keys
+// already derived from `password` and this entry's salt.
 std::unique_ptr<DataCipher> openEntryCipher(const TZipHeaderInfo& e, TStream& stream, uint64_t dataStart,
-                                            const std::string& password);
+                                            const std::string& password,
+                                            std::unique_ptr<WinZipAes> derivedKeys = nullptr);
 
 }  // namespace lmzip::engine

@@ -8,6 +8,7 @@
 
 #include "lmzip/engine/archive/lmunzip.h"
 #include "lmzip/engine/codec/methods.h"
+#include "lmzip/engine/crypto/data_cipher.h"
 #include "lmzip/engine/platform/target_tree.h"
 
 namespace lmzip::engine {
@@ -18,6 +19,7 @@ struct TLMUnZip::ExtractionJob {
   std::string fname;  // the path the events name
   const CompressionMethodInfo* method = nullptr;
   uint64_t dataStart = 0;
+  std::unique_ptr<DataCipher> cipher;  // an encrypted entry's, its password checked
   std::unique_ptr<platform::PendingFile> out;
   DecodeOutcome result{};
   std::exception_ptr error;  // a worker's failure, raised by FinishEntry

@@ -26,6 +26,7 @@ namespace lmzip::engine {
 namespace platform {
 class TargetTree;
 }
+class AesKeyPrefetch;
 
 enum class TUZOverwriteMode { Prompt, Always, Never, ifNewer, ifOlder };
 enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad, izAssumeNotAZip };
@@ -179,7 +180,7 @@ class TLMUnZip {
   int RunExtraction(bool selectedOnly);
   // Extracts one entry below `tree` (the opened DestDir); returns 1 when it counts as extracted.
   // Sets `retry` when a new password asks for the entry to be extracted again.
-  // With `job`, an entry that can be decoded on a worker (not encrypted, one volume) is prepared
+  // With `job`, an entry that can be decoded on a worker (not traditionally encrypted, one volume) is prepared
   // up to its data (checks, events, file created) and handed over in `job`: returns -1.
   struct ExtractionJob;
   int ExtractEntry(int index, platform::TargetTree& tree, bool& retry, ExtractionJob* job = nullptr);
@@ -187,6 +188,8 @@ class TLMUnZip {
   int FinishEntry(ExtractionJob& job, bool& retry);
   // The extraction loop with `threads` workers decoding entries ahead (lmunzip_parallel.cpp).
   int ExtractInParallel(platform::TargetTree& tree, unsigned threads);
+  // While ExtractInParallel runs: the AES keys its workers derive ahead (aes_key_prefetch.h).
+  AesKeyPrefetch* keyPrefetch = nullptr;
   // The entry's target path; `relDir` receives its directory below DestDir ("" or ending in "/").
   // `safe` is false for names that must be refused.
   std::string TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "lmzip/engine/archive/aes_key_prefetch.h"
 #include "lmzip/engine/archive/entry_decryption.h"
 #include "lmzip/engine/archive/entry_stages.h"
 #include "lmzip/engine/archive/extraction_job.h"
@@ -162,17 +163,13 @@ void TLMUnZip::Skip(TSkipReason reason, const std::string& name, int index) {
 bool TLMUnZip::LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, uint64_t& dataStart) {
   const uint32_t disk = std::min(e.DiskNumberStart, kMaxDiskNumber + 1);  // beyond the set: "Cannot open"
   stream = &VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(disk));
-  stream->Seek(e.LocalHeaderOffset);
-  uint8_t h[kLocalHeaderSize];
-  if (!stream->ReadExact(h, sizeof h) || loadLe32(h) != kLocalHeaderSignature) return false;
-  dataStart = uint64_t(e.LocalHeaderOffset) + kLocalHeaderSize + loadLe16(h + 26) + loadLe16(h + 28);
-  return true;
+  return readLocalDataStart(*stream, e.LocalHeaderOffset, dataStart);
 }
 
 bool TLMUnZip::CheckPassword(int index, const TZipHeaderInfo& e, platform::TStream& stream, uint64_t dataStart,
                              std::unique_ptr<DataCipher>& cipher) {
   for (;;) {
-    cipher = openEntryCipher(e, stream, dataStart, Password);
+    cipher = openEntryCipher(e, stream, dataStart, Password, keyPrefetch ? keyPrefetch->take(index, Password) : nullptr);
     if (cipher) return true;
     if (!OnBadPassword) return false;
     std::string newPassword = Password;
@@ -334,7 +331,11 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
     return 0;
   }
   ExtractionJob local;
-  ExtractionJob& job = handOver && !cipher && multiMode == TMultiMode::mmNone ? *handOver : local;
+  // An AES entry whose password fits goes to a worker with its cipher: its code, checked at the
+  // end, decides. A traditionally encrypted one stays here: a wrong password that passed the
+  // one-byte header check shows only in the CRC, and the entry is then asked for again.
+  const bool workerMayDecode = !cipher || e.IsAes();
+  ExtractionJob& job = handOver && workerMayDecode && multiMode == TMultiMode::mmNone ? *handOver : local;
   try {
     job.out = std::make_unique<platform::PendingFile>(*dir, leaf);
   } catch (const std::system_error&) {
@@ -346,8 +347,9 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   job.fname = fname;
   job.method = method;
   job.dataStart = dataStart;
+  job.cipher = std::move(cipher);
   if (&job != &local) return -1;  // decoded by a worker, finished by FinishEntry
-  job.result = DecodeData(e, *method, *stream, dataStart, cipher.get(), job.out.get());
+  job.result = DecodeData(e, *method, *stream, dataStart, job.cipher.get(), job.out.get());
   return FinishEntry(job, retry);
 }
 

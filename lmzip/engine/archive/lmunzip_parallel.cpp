@@ -7,11 +7,13 @@
 // 4 per thread ahead. Cancel (checked before each entry and while waiting) and every failure leave
 // by an exception: the pool, destroyed first, stops its workers at their next piece, and the files
 // not finished remove themselves.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
+#include "lmzip/engine/archive/aes_key_prefetch.h"
 #include "lmzip/engine/archive/errors.h"
 #include "lmzip/engine/archive/extraction_job.h"
 #include "lmzip/engine/archive/worker_pool.h"
@@ -23,7 +25,13 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
   std::condition_variable finished;
   std::deque<std::unique_ptr<ExtractionJob>> window;
   int count = 0;
-  WorkerPool pool(threads);  // after the window: destroyed (workers stopped) before it
+  AesKeyPrefetch keys(zipName);
+  WorkerPool pool(threads);  // after the window and the keys: destroyed (workers stopped) before them
+  keyPrefetch = &keys;
+  struct Detach {
+    AesKeyPrefetch*& prefetch;
+    ~Detach() { prefetch = nullptr; }
+  } detach{keyPrefetch};
 
   const DecodeHooks hooks{[&pool] {
                             if (pool.stopping()) throw EUserCanceled("User Aborted Operation");
@@ -32,7 +40,8 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
   auto decode = [&](ExtractionJob* job) {
     try {
       platform::TFileStream stream(zipName, platform::TFileStream::ReadOnly);
-      job->result = DecodeData(job->e, *job->method, stream, job->dataStart, nullptr, job->out.get(), &hooks);
+      job->result =
+          DecodeData(job->e, *job->method, stream, job->dataStart, job->cipher.get(), job->out.get(), &hooks);
     } catch (...) {
       job->error = std::current_exception();
     }
@@ -68,9 +77,15 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
   };
 
   const size_t maxSlots = 4 * static_cast<size_t>(threads);
+  // The keys of the AES entries up to this many entries ahead are being derived by the workers.
+  const int keysAhead = 2 * static_cast<int>(threads);
+  int asked = 0;
   for (int i = 0; i < Count(); ++i) {
     if (!Visible(i)->ToProcess) continue;
     CheckCancel();
+    for (asked = std::max(asked, i); asked < Count() && asked <= i + keysAhead; ++asked) {
+      if (Visible(asked)->ToProcess) keys.ask(pool, asked, *Visible(asked), Password);
+    }
     auto job = std::make_unique<ExtractionJob>();
     bool retry;
     do {

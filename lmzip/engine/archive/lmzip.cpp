@@ -193,7 +193,9 @@ void TLMZip::Run::writeEntries() {
   written = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
   if (sfx) writeSFXPrefix();
   const unsigned threads = z.Threads > 0 ? static_cast<unsigned>(z.Threads) : WorkerPool::coreCount();
-  if (threads > 1 && z.Password.empty() && plan.filesToWrite > 1) {
+  // Traditional encryption stays on this thread: its CRC pass reads each file twice in turn.
+  const bool traditional = !z.Password.empty() && !aesStrength();
+  if (threads > 1 && !traditional && plan.filesToWrite > 1) {
     writeEntriesInParallel(threads);
     return;
   }

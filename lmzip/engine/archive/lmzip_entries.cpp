@@ -158,18 +158,24 @@ TZipHeaderInfo TLMZip::Run::newRecord(const SourceFile& src, const platform::Fil
   return e;
 }
 
-EntryCompression TLMZip::Run::compressionSettings(const SourceFile& src) {
+EntryCompression TLMZip::Run::compressionSettings(const NewEntry& n) {
+  const SourceFile& src = sources[static_cast<size_t>(n.source)];
   EntryCompression settings;
   settings.level = matchesFileList(z.NoCompressList, src.path) ? 0 : z.PackLevel;
   settings.password = z.Password;
   settings.aes = aesStrength();
   settings.randomBytes = z.RandomBytes;
+  if (!n.aesSalt.empty()) {
+    settings.randomBytes = [salt = n.aesSalt](uint8_t* buffer, size_t size) {
+      std::memcpy(buffer, salt.data(), std::min(size, salt.size()));
+    };
+  }
   settings.beforePiece = [this] { z.CheckCancel(); };
   return settings;
 }
 
 void TLMZip::Run::writeData(NewEntry& n) {
-  const EntryCompression settings = compressionSettings(sources[static_cast<size_t>(n.source)]);
+  const EntryCompression settings = compressionSettings(n);
   TZipHeaderInfo& e = n.e;
   const uint64_t size = e.UncompressedSize;
   auto progress = [this, size](uint64_t read) {
@@ -251,6 +257,10 @@ std::unique_ptr<NewEntry> TLMZip::Run::prepare(int index) {
   e.SetLocalExtra(provisional);
   e.SetCentralExtra(provisional);
   e.LocalZip64 = src.kind != SourceKind::Directory && mayNeedZip64(e.UncompressedSize);
+  if (aes) {
+    n->aesSalt.resize(aesSaltSize(*aesStrength()));
+    z.RandomBytes(n->aesSalt.data(), n->aesSalt.size());
+  }
   return n;
 }
 

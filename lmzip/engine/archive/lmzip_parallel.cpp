@@ -75,8 +75,8 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
         const SourceFile* src = n ? &sources[static_cast<size_t>(n->source)] : nullptr;
         if (n && src->kind != SourceKind::Directory && n->e.UncompressedSize < kOwnThreadFrom) {
           n->parallel = true;
-          n->settings = compressionSettings(*src);
-          n->settings.beforePiece = nullptr;  // no password here: no CRC pass
+          n->settings = compressionSettings(*n);
+          n->settings.beforePiece = nullptr;  // no traditional encryption here: no CRC pass
           buffered += n->e.UncompressedSize;
           pool.post([&compressJob, n] { compressJob(n); });
         }

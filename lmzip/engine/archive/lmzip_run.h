@@ -35,6 +35,9 @@ struct NewEntry {
   EntryInput input;
   TZipHeaderInfo e;
   std::string extra;  // the entry's extra fields other than the AES one
+  // An AES entry's salt, drawn from RandomBytes when the entry is prepared: entries are prepared
+  // in plan order whatever thread compresses them, so a fixed source gives the same archive.
+  std::vector<uint8_t> aesSalt;
   uint64_t headerAt = 0;  // where its local header lies in the output (across volumes)
   // Compressed by a worker: settings fixed on the writer's thread, result and data once `done`
   // (guarded by the run's job mutex).
@@ -116,7 +119,7 @@ struct TLMZip::Run {
   void finishNew(NewEntry& n);
   bool openInput(const SourceFile& src, EntryInput& input);
   TZipHeaderInfo newRecord(const SourceFile& src, const platform::FileInfo& info, std::time_t& mtime);
-  EntryCompression compressionSettings(const SourceFile& src);
+  EntryCompression compressionSettings(const NewEntry& n);
   void writeData(NewEntry& n);
   // The compressor's result into the record (failures raised as the run's errors).
   void takeResult(NewEntry& n, const CompressedEntry& r, const EntryCompression& settings);

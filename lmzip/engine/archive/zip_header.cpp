@@ -530,4 +530,12 @@ bool TEndCentral::ReadZipComment(TStream& stream) {
   return true;
 }
 
+bool readLocalDataStart(TStream& stream, uint64_t localHeaderOffset, uint64_t& dataStart) {
+  stream.Seek(localHeaderOffset);
+  uint8_t h[kLocalHeaderSize];
+  if (!stream.ReadExact(h, sizeof h) || loadLe32(h) != kLocalHeaderSignature) return false;
+  dataStart = localHeaderOffset + kLocalHeaderSize + loadLe16(h + 26) + loadLe16(h + 28);
+  return true;
+}
+
 }  // namespace lmzip::engine

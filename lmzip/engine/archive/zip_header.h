@@ -56,6 +56,10 @@ std::optional<std::string_view> findExtraBlock(std::string_view extra, uint16_t 
 // header and the central record alike; empty for a time outside its 32-bit range.
 std::string extendedTimestampExtra(std::time_t mtime);
 
+// Reads the local header at `localHeaderOffset` of `stream` and sets `dataStart` to the first byte
+// behind it (its name and extra field skipped); false when no local header is there.
+bool readLocalDataStart(TStream& stream, uint64_t localHeaderOffset, uint64_t& dataStart);
+
 class TZipHeaderInfo {
  public:
   TZipHeaderInfo() { Clear(); }

@@ -286,6 +286,74 @@ TEST_F(AesTest, TamperedBytesFailAndLeaveNoFile) {
   }
 }
 
+// Extraction on worker threads derives the keys of later entries while earlier ones are decoded:
+// the files must not depend on the number of threads, a password changed at the first entry must
+// not use keys derived ahead with the old one, and a tampered entry among many is the only one
+// lost.
+TEST_F(AesTest, ExtractionOnWorkerThreadsMatchesOneThread) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 24; ++i) {
+    files.push_back(file("f" + std::to_string(i) + ".txt", sampleData("text", 3000 + 997 * i, i)));
+  }
+  add(files);
+  const Bytes good = archive();
+  Bytes tampered = good;
+  const TZipHeaderInfo victim = zip.Entry(17);
+  tampered[dataOffset(good, victim) + victim.CompressedSize / 2] ^= 0x01;
+
+  struct Case {
+    const char* name;
+    const Bytes* archive;
+    const char* firstPassword;  // the reader's; "password" is given when it is refused
+    int threads;
+    int extracted;
+  };
+  const Case cases[] = {
+      {"one thread", &good, "password", 1, 24},
+      {"two threads", &good, "password", 2, 24},
+      {"five threads", &good, "password", 5, 24},
+      {"wrong password first, three threads", &good, "wrong", 3, 24},
+      {"tampered entry, three threads", &tampered, "password", 3, 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFileBytes(archivePath, *c.archive);
+    engine::TLMUnZip& r = reader(c.firstPassword);
+    const fs::path out = tmp / "threads";
+    fs::remove_all(out);
+    r.SetDestDir(out.string());
+    r.DoAll = true;
+    r.Threads = c.threads;
+    int asked = 0;
+    r.OnBadPassword = [&](int, std::string& password) {
+      ++asked;
+      password = "password";
+    };
+    std::vector<std::string> errors;
+    r.OnEntryError = [&](int, const std::string& name, const std::string& message) {
+      errors.push_back(name + ": " + message);
+    };
+    EXPECT_EQ(r.UnZip(), c.extracted);
+    EXPECT_EQ(asked, std::string(c.firstPassword) == "password" ? 0 : 1);
+    for (int i = 0; i < 24; ++i) {
+      const fs::path f = out / ("f" + std::to_string(i) + ".txt");
+      if (c.extracted == 23 && i == 17) {
+        EXPECT_FALSE(fs::exists(f));
+        continue;
+      }
+      EXPECT_EQ(readFileBytes(f), sampleData("text", 3000 + 997 * i, i)) << f;
+    }
+    if (c.extracted == 23) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("f17.txt"), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find("authentication code mismatch"), std::string::npos) << errors[0];
+    } else {
+      EXPECT_TRUE(errors.empty()) << errors[0];
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), c.extracted);
+  }
+}
+
 TEST_F(AesTest, FaultyOrLyingFieldsAreClearErrors) {
   add({file("data.txt", sampleData("text", 20000))});
   const Bytes good = archive();

@@ -81,12 +81,43 @@ TEST_F(WriterThreadsTest, ArchiveIsTheSameWhateverTheNumberOfThreads) {
   };
   for (const Case& c : cases) {
     zip.PackLevel = c.level;
+    zip.Password = "";
     const Bytes one = writeWith(1, c.change);
     for (const int threads : {2, 4}) {
       EXPECT_TRUE(writeWith(threads, c.change) == one) << c.what << ", " << threads << " threads";
     }
   }
   EXPECT_EQ(contents()["src/d1/f1"], "changed");
+}
+
+// AES entries are compressed and encrypted on the workers too; their salts are drawn in entry
+// order, so a fixed random source gives the one-thread archive byte for byte.
+TEST_F(WriterThreadsTest, AesArchiveIsTheSameWhateverTheNumberOfThreads) {
+  zip.Password = "secret";
+  zip.EncryptionMethod = engine::TEncryptionMethod::Aes256;
+  // A source that never repeats itself: salts taken out of order would differ.
+  auto freshRandom = [] {
+    return [next = std::make_shared<uint8_t>(0)](uint8_t* buffer, size_t size) {
+      for (size_t i = 0; i < size; ++i) buffer[i] = (*next)++;
+    };
+  };
+  for (const int level : {0, 6}) {
+    zip.PackLevel = level;
+    zip.RandomBytes = freshRandom();
+    const Bytes one = writeWith(1, [this] { fs::remove(archivePath); });
+    for (const int threads : {2, 3}) {
+      zip.RandomBytes = freshRandom();
+      EXPECT_TRUE(writeWith(threads, [this] { fs::remove(archivePath); }) == one) << level << ", " << threads;
+    }
+  }
+  engine::TLMUnZip reader;
+  reader.SetZipName(archivePath.string());
+  reader.Password = "secret";
+  reader.ReadZip();
+  for (int i = 0; i < reader.Count(); ++i) {
+    std::string problem;
+    EXPECT_TRUE(reader.TestEntry(i, problem)) << i << ": " << problem;
+  }
 }
 
 TEST_F(WriterThreadsTest, CancelMidRunLeavesTheArchiveUnchanged) {
