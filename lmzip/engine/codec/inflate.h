@@ -24,8 +24,15 @@ constexpr size_t kInflateChunk = 32768;
 // SinkStopped. The decoder state (about 100 KB) is allocated per call; reuse an Inflater to keep it.
 DecodeStatus inflateStream(ByteSource& in, ByteSink& out);
 
-// Convenience for whole buffers: decodes `size` bytes of raw deflate data into `out` (cleared
-// first), refusing to produce more than `maxOut` bytes.
+// Whole-buffer fast path: decodes the raw deflate stream data[0..size) straight into
+// out[0..outCapacity) and sets `outSize` to the bytes written. Returns Ok, BadData, Truncated, or
+// SinkStopped when the output does not fit. Input beyond the final block is ignored. Keeps no
+// state between calls (its tables, about 12 KB, live on the stack).
+DecodeStatus inflateInto(const void* data, size_t size, uint8_t* out, size_t outCapacity, size_t& outSize);
+
+// Convenience for whole buffers: decodes `size` bytes of raw deflate data into `out` (resized to
+// the output), refusing to produce more than `maxOut` bytes (SinkStopped, with `out` holding at most
+// that much). Uses inflateInto; `out` is emptied on BadData and Truncated.
 DecodeStatus inflateBuffer(const void* data, size_t size, std::vector<uint8_t>& out,
                            size_t maxOut = SIZE_MAX);
 
