@@ -2,17 +2,27 @@
 #include "lmzip/engine/codec/huffman_table.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lmzip::engine {
 namespace {
 
-uint32_t reverseBits(uint32_t code, unsigned length) {
-  uint32_t r = 0;
-  for (unsigned i = 0; i < length; ++i) {
-    r = (r << 1) | (code & 1);
-    code >>= 1;
+// Bytes with their bit order reversed, computed at compile time.
+constexpr std::array<uint8_t, 256> makeByteReversal() {
+  std::array<uint8_t, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned r = 0;
+    for (unsigned i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
+    t[b] = static_cast<uint8_t>(r);
   }
-  return r;
+  return t;
+}
+constexpr std::array<uint8_t, 256> kByteReversal = makeByteReversal();
+
+// The low `length` (<= 16) bits of `code` in reverse order.
+uint32_t reverseBits(uint32_t code, unsigned length) {
+  const uint32_t r16 = (uint32_t(kByteReversal[code & 0xFF]) << 8) | kByteReversal[(code >> 8) & 0xFF];
+  return r16 >> (16 - length);
 }
 
 }  // namespace
