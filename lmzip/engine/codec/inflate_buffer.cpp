@@ -29,6 +29,8 @@ namespace {
 // A match of up to kMaxMatch bytes plus the overshoot of the word copies (at most 15 bytes of
 // pattern doubling and 8 of the last word) fits in this room.
 constexpr size_t kFastOutRoom = kMaxMatch + 32;
+// A round of the fast loop reads 8 bytes and advances at most 7; the next round's refill needs 8.
+constexpr ptrdiff_t kFastInRoom = 16;
 
 inline void copy8(uint8_t* to, const uint8_t* from) {
   uint64_t w;
@@ -186,7 +188,7 @@ DecodeStatus BufferInflater::huffmanBlock() {
   DecodeStatus status;
   while (!fastLoopAny(status)) {
     // Out of input or output room: a grown output lets the fast loop go on.
-    if (bits.inEnd - bits.in < 8 || !room(kFastOutRoom)) return carefulLoop();
+    if (bits.inEnd - bits.in < kFastInRoom || !room(kFastOutRoom)) return carefulLoop();
   }
   return status;
 }
@@ -204,104 +206,112 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   constexpr uint64_t litMask = (1u << kLitBits) - 1;
   constexpr uint64_t distMask = (1u << kDistBits) - 1;
   status = DecodeStatus::Ok;
-  if (inEnd - ip < 8 || static_cast<size_t>(outEnd - out) < kFastOutRoom) return false;
-  // The loop runs while ip < inLimit and out < outLimit: 8 input bytes and the output room left.
-  const uint8_t* const inLimit = inEnd - 7;
+  // A round starts with kFastInRoom input bytes and kFastOutRoom output bytes of room.
+  if (inEnd - ip < kFastInRoom || static_cast<size_t>(outEnd - out) < kFastOutRoom) return false;
+  const uint8_t* const inLimit = inEnd - kFastInRoom + 1;
   uint8_t* const outLimit = outEnd - kFastOutRoom + 1;
+  // Tops the buffer up to at least 56 bits: enough for a length (15 + 5 bits) and a distance
+  // (15 + 13), or four literals when the first may come from a subtable and the rest from the root.
+  // The bits below the old count stay as they were, so an entry looked up before stays valid.
+  auto refill = [&] {
+    bb |= loadLe64(ip) << bc;
+    ip += (63 - bc) >> 3;
+    bc |= 56;
+  };
+  auto consume = [&](unsigned n) {
+    bb >>= n;
+    bc -= n;
+  };
+  auto isRootLiteral = [](uint32_t entry) { return (entry & (kEntryLiteral | kEntrySubtable)) == kEntryLiteral; };
+  refill();
+  // The entry of the next symbol is looked up as soon as its bits are in, so that the table load
+  // overlaps the rest of the round (above all a match copy).
+  uint32_t e = lit[bb & litMask];
   bool done = true;
   for (;;) {
+    if (e & kEntrySubtable) {
+      consume(kLitBits);
+      e = lit[entryValue(e) + lowBits(bb, entryCodeBits(e))];
+    }
+    if (e & kEntryLiteral) {
+      consume(entryCodeBits(e));
+      *out++ = static_cast<uint8_t>(entryValue(e));
+      // Up to three more root-table literals without a refill, unrolled. At most 48 bits are used,
+      // so the final look-up still sees real input bits.
+      e = lit[bb & litMask];
+      if (isRootLiteral(e)) {
+        consume(entryCodeBits(e));
+        *out++ = static_cast<uint8_t>(entryValue(e));
+        e = lit[bb & litMask];
+        if (isRootLiteral(e)) {
+          consume(entryCodeBits(e));
+          *out++ = static_cast<uint8_t>(entryValue(e));
+          e = lit[bb & litMask];
+          if (isRootLiteral(e)) {
+            consume(entryCodeBits(e));
+            *out++ = static_cast<uint8_t>(entryValue(e));
+            e = lit[bb & litMask];
+          }
+        }
+      }
+      refill();
+    } else if (e & (kEntryEndOfBlock | kEntryInvalid)) {
+      consume(entryCodeBits(e));
+      if (e & kEntryInvalid) status = DecodeStatus::BadData;
+      break;
+    } else {
+      unsigned codeBits = entryCodeBits(e);
+      unsigned extra = entryExtraBits(e);
+      const size_t length = entryValue(e) + lowBits(bb >> codeBits, extra);
+      consume(codeBits + extra);
+      e = dist[bb & distMask];
+      if (e & kEntrySubtable) {
+        consume(kDistBits);
+        e = dist[entryValue(e) + lowBits(bb, entryCodeBits(e))];
+      }
+      codeBits = entryCodeBits(e);
+      extra = entryExtraBits(e);
+      const size_t distance = entryValue(e) + lowBits(bb >> codeBits, extra);
+      consume(codeBits + extra);
+      // An invalid distance code decodes as distance 0 (value and extra bits 0), which this one
+      // unsigned comparison rejects along with distances reaching before the output start.
+      if (distance - 1 >= static_cast<size_t>(out - outStart)) {
+        status = DecodeStatus::BadData;
+        break;
+      }
+      refill();
+      e = lit[bb & litMask];
+      uint8_t* const end = out + length;
+      const uint8_t* src = out - distance;
+      if (distance >= 8) {
+        // Most matches are short: the first 16 bytes go unconditionally.
+        copy8(out, src);
+        copy8(out + 8, src + 8);
+        while (out + 16 < end) {
+          out += 16;
+          src += 16;
+          copy8(out, src);
+          copy8(out + 8, src + 8);
+        }
+      } else {
+        // A short period: repeat the pattern word-wise, doubling its copy until it spans a word.
+        // Any multiple of the distance is a valid distance for the rest of the match.
+        while (out - src < 8) {
+          copy8(out, src);
+          out += out - src;
+        }
+        while (out < end) {
+          copy8(out, src);
+          out += 8;
+          src += 8;
+        }
+      }
+      out = end;
+    }
     if (ip >= inLimit || out >= outLimit) {
       done = false;
       break;
     }
-    // At least 56 bits: enough for a length (15 + 5 bits) and a distance (15 + 13), or four
-    // literals when the first may come from a subtable and the next three from the root.
-    bb |= loadLe64(ip) << bc;
-    ip += (63 - bc) >> 3;
-    bc |= 56;
-    uint32_t e = lit[bb & litMask];
-    if (e & kEntrySubtable) {
-      bb >>= kLitBits;
-      bc -= kLitBits;
-      e = lit[entryValue(e) + lowBits(bb, entryCodeBits(e))];
-    }
-    if (e & kEntryLiteral) {
-      bb >>= entryCodeBits(e);
-      bc -= entryCodeBits(e);
-      *out++ = static_cast<uint8_t>(entryValue(e));
-      // Up to three more root-table literals without a refill, unrolled.
-      e = lit[bb & litMask];
-      if ((e & (kEntryLiteral | kEntrySubtable)) != kEntryLiteral) continue;
-      bb >>= entryCodeBits(e);
-      bc -= entryCodeBits(e);
-      *out++ = static_cast<uint8_t>(entryValue(e));
-      e = lit[bb & litMask];
-      if ((e & (kEntryLiteral | kEntrySubtable)) != kEntryLiteral) continue;
-      bb >>= entryCodeBits(e);
-      bc -= entryCodeBits(e);
-      *out++ = static_cast<uint8_t>(entryValue(e));
-      e = lit[bb & litMask];
-      if ((e & (kEntryLiteral | kEntrySubtable)) != kEntryLiteral) continue;
-      bb >>= entryCodeBits(e);
-      bc -= entryCodeBits(e);
-      *out++ = static_cast<uint8_t>(entryValue(e));
-      continue;
-    }
-    if (e & (kEntryEndOfBlock | kEntryInvalid)) {
-      bb >>= entryCodeBits(e);
-      bc -= entryCodeBits(e);
-      if (e & kEntryInvalid) status = DecodeStatus::BadData;
-      break;
-    }
-    unsigned codeBits = entryCodeBits(e);
-    unsigned extra = entryExtraBits(e);
-    const size_t length = entryValue(e) + lowBits(bb >> codeBits, extra);
-    bb >>= codeBits + extra;
-    bc -= codeBits + extra;
-
-    e = dist[bb & distMask];
-    if (e & kEntrySubtable) {
-      bb >>= kDistBits;
-      bc -= kDistBits;
-      e = dist[entryValue(e) + lowBits(bb, entryCodeBits(e))];
-    }
-    codeBits = entryCodeBits(e);
-    extra = entryExtraBits(e);
-    const size_t distance = entryValue(e) + lowBits(bb >> codeBits, extra);
-    bb >>= codeBits + extra;
-    bc -= codeBits + extra;
-    // An invalid distance code decodes as distance 0 (value and extra bits 0), which this one
-    // unsigned comparison rejects along with distances reaching before the output start.
-    if (distance - 1 >= static_cast<size_t>(out - outStart)) {
-      status = DecodeStatus::BadData;
-      break;
-    }
-    uint8_t* const end = out + length;
-    const uint8_t* src = out - distance;
-    if (distance >= 8) {
-      // Most matches are short: the first 16 bytes go unconditionally.
-      copy8(out, src);
-      copy8(out + 8, src + 8);
-      while (out + 16 < end) {
-        out += 16;
-        src += 16;
-        copy8(out, src);
-        copy8(out + 8, src + 8);
-      }
-    } else {
-      // A short period: repeat the pattern word-wise, doubling its copy until it spans a word.
-      // Any multiple of the distance is a valid distance for the rest of the match.
-      while (out - src < 8) {
-        copy8(out, src);
-        out += out - src;
-      }
-      while (out < end) {
-        copy8(out, src);
-        out += 8;
-        src += 8;
-      }
-    }
-    out = end;
   }
   bits.bitbuf = bb;
   bits.bitcount = bc;
