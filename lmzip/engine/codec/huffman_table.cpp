@@ -75,7 +75,7 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
     }
     const uint32_t rev = reverseBits(code, len);
     if (len <= rootBits) {
-      const uint32_t entry = symbolEntries[sym] | len;
+      const uint32_t entry = finishEntry(symbolEntries[sym], len);
       for (size_t k = rev; k < rootSize; k += size_t(1) << len) table[k] = entry;
     } else {
       const uint32_t prefix = rev & (rootSize - 1);
@@ -98,7 +98,7 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
       }
       const unsigned restBits = len - rootBits;
       if (restBits > subBits) return false;
-      const uint32_t entry = symbolEntries[sym] | restBits;
+      const uint32_t entry = finishEntry(symbolEntries[sym], restBits);
       for (size_t k = rev >> rootBits; k < (size_t(1) << subBits); k += size_t(1) << restBits) {
         table[subStart + k] = entry;
       }

@@ -178,11 +178,9 @@ DecodeStatus Inflater::State::huffmanBlock() {
       LMZIP_SAVE();
       return (e & kEntryInvalid) ? DecodeStatus::BadData : DecodeStatus::Ok;
     }
-    unsigned codeBits = entryCodeBits(e);
-    unsigned extra = entryExtraBits(e);
-    const size_t length = entryValue(e) + lowBits(bb >> codeBits, extra);
-    bb >>= codeBits + extra;
-    bc -= codeBits + extra;
+    const size_t length = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
+    bb >>= entryCodeBits(e);
+    bc -= entryCodeBits(e);
 
     e = dist[bb & distMask];
     if (e & kEntrySubtable) {
@@ -194,11 +192,9 @@ DecodeStatus Inflater::State::huffmanBlock() {
       LMZIP_SAVE();
       return DecodeStatus::BadData;
     }
-    codeBits = entryCodeBits(e);
-    extra = entryExtraBits(e);
-    const size_t distance = entryValue(e) + lowBits(bb >> codeBits, extra);
-    bb >>= codeBits + extra;
-    bc -= codeBits + extra;
+    const size_t distance = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
+    bb >>= entryCodeBits(e);
+    bc -= entryCodeBits(e);
     if (distance > static_cast<size_t>(op - window)) {
       LMZIP_SAVE();
       return DecodeStatus::BadData;

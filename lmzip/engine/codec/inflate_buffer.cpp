@@ -260,20 +260,17 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       if (e & kEntryInvalid) status = DecodeStatus::BadData;
       break;
     } else {
-      unsigned codeBits = entryCodeBits(e);
-      unsigned extra = entryExtraBits(e);
-      const size_t length = entryValue(e) + lowBits(bb >> codeBits, extra);
-      consume(codeBits + extra);
+      // Code and extra bits go in one shift (kEntryCodeWithExtra).
+      const size_t length = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
+      consume(entryCodeBits(e));
       e = dist[bb & distMask];
       if (e & kEntrySubtable) {
         consume(kDistBits);
         e = dist[entryValue(e) + lowBits(bb, entryCodeBits(e))];
       }
-      codeBits = entryCodeBits(e);
-      extra = entryExtraBits(e);
-      const size_t distance = entryValue(e) + lowBits(bb >> codeBits, extra);
-      consume(codeBits + extra);
-      // An invalid distance code decodes as distance 0 (value and extra bits 0), which this one
+      const size_t distance = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
+      consume(entryCodeBits(e));
+      // An invalid distance code decodes as distance 0 (value and extra value 0), which this one
       // unsigned comparison rejects along with distances reaching before the output start.
       if (distance - 1 >= static_cast<size_t>(out - outStart)) {
         status = DecodeStatus::BadData;
@@ -331,7 +328,7 @@ DecodeStatus BufferInflater::carefulLoop() {
       bits.take(kLitBits);
       e = tables.lit[entryValue(e) + lowBits(bits.peek(), entryCodeBits(e))];
     }
-    bits.take(entryCodeBits(e));
+    const uint32_t codeAndExtra = bits.take(entryCodeBits(e));
     if (e & kEntryInvalid) return DecodeStatus::BadData;
     if (e & kEntryEndOfBlock) return DecodeStatus::Ok;
     if (e & kEntryLiteral) {
@@ -339,15 +336,15 @@ DecodeStatus BufferInflater::carefulLoop() {
       *op++ = static_cast<uint8_t>(entryValue(e));
       continue;
     }
-    const size_t length = entryValue(e) + bits.take(entryExtraBits(e));
+    const size_t length = entryValue(e) + (codeAndExtra >> entryCodeBitsBelowExtra(e));
     e = tables.dist[bits.peek() & distMask];
     if (e & kEntrySubtable) {
       bits.take(kDistBits);
       e = tables.dist[entryValue(e) + lowBits(bits.peek(), entryCodeBits(e))];
     }
-    bits.take(entryCodeBits(e));
+    const uint32_t distCodeAndExtra = bits.take(entryCodeBits(e));
     if (e & kEntryInvalid) return DecodeStatus::BadData;
-    const size_t distance = entryValue(e) + bits.take(entryExtraBits(e));
+    const size_t distance = entryValue(e) + (distCodeAndExtra >> entryCodeBitsBelowExtra(e));
     if (distance > static_cast<size_t>(op - outStart)) return DecodeStatus::BadData;
     if (!room(length)) return DecodeStatus::SinkStopped;
     for (size_t i = 0; i < length; ++i, ++op) *op = *(op - distance);

@@ -22,10 +22,14 @@ struct SymbolEntries {
   SymbolEntries() {
     for (unsigned s = 0; s < 256; ++s) lit[s] = makeEntry(s, 0, kEntryLiteral);
     lit[256] = makeEntry(0, 0, kEntryEndOfBlock);
-    for (unsigned s = 257; s < 286; ++s) lit[s] = makeEntry(kLengthBase[s - 257], kLengthExtra[s - 257], 0);
+    for (unsigned s = 257; s < 286; ++s) {
+      lit[s] = makeEntry(kLengthBase[s - 257], kLengthExtra[s - 257], kEntryCodeWithExtra);
+    }
     lit[286] = lit[287] = kEntryInvalid;
-    for (unsigned s = 0; s < 30; ++s) dist[s] = makeEntry(kDistBase[s], kDistExtra[s], 0);
-    dist[30] = dist[31] = kEntryInvalid;
+    for (unsigned s = 0; s < 30; ++s) dist[s] = makeEntry(kDistBase[s], kDistExtra[s], kEntryCodeWithExtra);
+    // The unused distance codes decode as distance 0, which the decoders' distance check rejects
+    // even where they do not test the invalid flag.
+    dist[30] = dist[31] = kEntryInvalid | kEntryCodeWithExtra;
     for (unsigned s = 0; s < 19; ++s) codeLen[s] = makeEntry(s, 0, 0);
   }
 };
