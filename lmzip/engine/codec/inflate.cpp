@@ -233,30 +233,9 @@ DecodeStatus Inflater::State::run(ByteSource& src, ByteSink& dst) {
   overrun = 0;
   sourceFailed = false;
   out = flushFrom = window;
-  bool final = false;
-  while (!final) {
-    if (DecodeStatus s = need(3); s != DecodeStatus::Ok) return s;
-    final = take(1) != 0;
-    DecodeStatus s;
-    switch (take(2)) {
-      case 0:
-        s = storedBlock();
-        break;
-      case 1:
-        tables.loadFixed();
-        s = huffmanBlock();
-        break;
-      case 2:
-        s = tables.readDynamicHeader(*this);
-        if (s == DecodeStatus::Ok) s = huffmanBlock();
-        break;
-      default:
-        s = DecodeStatus::BadData;
-    }
-    // On a fault the unflushed output is dropped: part of it may come from the zero bytes fed in
-    // past the end of a truncated stream.
-    if (s != DecodeStatus::Ok) return s;
-  }
+  // On a fault the unflushed output is dropped: part of it may come from the zero bytes fed in past
+  // the end of a truncated stream.
+  if (DecodeStatus s = decodeBlocks(*this, *this, tables); s != DecodeStatus::Ok) return s;
   if (overrun * 8 > bitcount) return DecodeStatus::Truncated;
   return flush() ? DecodeStatus::Ok : DecodeStatus::SinkStopped;
 }

@@ -90,10 +90,11 @@ class BufferInflater {
 
   DecodeStatus run();
   size_t written() const { return static_cast<size_t>(op - outStart); }
-
- private:
+  // For decodeBlocks.
   DecodeStatus storedBlock();
   DecodeStatus huffmanBlock();
+
+ private:
   __attribute__((always_inline)) inline bool fastLoop(DecodeStatus& status);
   bool fastLoopPlain(DecodeStatus& status) { return fastLoop(status); }
 #if LMZIP_INFLATE_BMI2
@@ -136,28 +137,7 @@ bool BufferInflater::grow(size_t n) {
 }
 
 DecodeStatus BufferInflater::run() {
-  bool final = false;
-  while (!final) {
-    if (DecodeStatus s = bits.need(3); s != DecodeStatus::Ok) return s;
-    final = bits.take(1) != 0;
-    DecodeStatus s;
-    switch (bits.take(2)) {
-      case 0:
-        s = storedBlock();
-        break;
-      case 1:
-        tables.loadFixed();
-        s = huffmanBlock();
-        break;
-      case 2:
-        s = tables.readDynamicHeader(bits);
-        if (s == DecodeStatus::Ok) s = huffmanBlock();
-        break;
-      default:
-        s = DecodeStatus::BadData;
-    }
-    if (s != DecodeStatus::Ok) return s;
-  }
+  if (DecodeStatus s = decodeBlocks(*this, bits, tables); s != DecodeStatus::Ok) return s;
   return bits.overran() ? DecodeStatus::Truncated : DecodeStatus::Ok;
 }
 

@@ -93,4 +93,34 @@ DecodeStatus BlockTables::readDynamicHeader(Bits& bits) {
   return buildLitDist(hlit, hdist);
 }
 
+// Decodes the blocks of a stream up to and including the final one. `decoder` offers
+// storedBlock() and huffmanBlock(), both DecodeStatus, and reads through `bits`; the tables are
+// loaded here. Returns at the first failure.
+template <class Decoder, class Bits>
+DecodeStatus decodeBlocks(Decoder& decoder, Bits& bits, BlockTables& tables) {
+  bool final = false;
+  while (!final) {
+    if (DecodeStatus s = bits.need(3); s != DecodeStatus::Ok) return s;
+    final = bits.take(1) != 0;
+    DecodeStatus s;
+    switch (bits.take(2)) {
+      case 0:
+        s = decoder.storedBlock();
+        break;
+      case 1:
+        tables.loadFixed();
+        s = decoder.huffmanBlock();
+        break;
+      case 2:
+        s = tables.readDynamicHeader(bits);
+        if (s == DecodeStatus::Ok) s = decoder.huffmanBlock();
+        break;
+      default:
+        s = DecodeStatus::BadData;
+    }
+    if (s != DecodeStatus::Ok) return s;
+  }
+  return DecodeStatus::Ok;
+}
+
 }  // namespace lmzip::engine::inflate
