@@ -1,9 +1,12 @@
 // Raw deflate decoder (RFC 1951): stored, fixed-Huffman and dynamic-Huffman blocks, 32 KB window.
 //
-// Streaming: input is pulled from a ByteSource, output is pushed to a ByteSink in pieces of at most
-// kInflateChunk bytes, so memory stays bounded whatever the input. Table-driven: a 10-bit first
-// level for literals/lengths, 8 bits for distances, a 64-bit bit buffer, matches copied a word at a
-// time. Hostile input can make decoding fail but never read or write out of bounds.
+// Two paths over the same tables (an 11-bit first level for literals/lengths, 8 bits for
+// distances; code and extra bits of a length or distance consumed in one shift):
+// - streaming (Inflater, inflateStream): input is pulled from a ByteSource, output is pushed to a
+//   ByteSink in pieces of at most kInflateChunk bytes, so memory stays bounded whatever the input;
+// - whole buffer (inflateInto, inflateBuffer): the stream is in memory and the output goes straight
+//   into the destination buffer, without window, flush or copy (inflate_buffer.cpp).
+// Hostile input can make decoding fail but never read or write out of bounds.
 // Thread-safety: one Inflater per thread; the functions are reentrant.
 #pragma once
 
