@@ -2,7 +2,8 @@
 // speed, each against zlib and libdeflate in the same run, printed as ratios (engine / rival;
 // above 1 means the engine is faster, or its output larger for the size columns).
 //
-//   bench_lmzip_codecs [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--engine-only] [FILE...]
+//   bench_lmzip_codecs [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--only crc|deflate|inflate]
+//                      [--engine-only] [FILE...]
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -33,6 +34,8 @@ struct Options {
   std::vector<int> levels = {1, 4, 6, 9};
   std::vector<std::string> files;
   bool engineOnly = false;  // for profiling: skip the rivals and the other codecs
+  std::string only;         // one of crc, deflate, inflate; empty for all three
+  bool runs(const char* part) const { return only.empty() || only == part; }
 };
 
 Bytes readFile(const std::filesystem::path& path) {
@@ -167,15 +170,21 @@ void benchInflate(const Options& opt, const std::vector<std::pair<std::string, B
         throw std::runtime_error("libdeflate inflate");
       }
     };
-    std::vector<uint8_t> engineOut;
-    engineOut.reserve(data.size());
+    // Every decoder writes into the same preallocated buffer: the engine's whole-buffer path, as
+    // the reader uses it for an entry whose size is known.
     auto engineRun = [&] {
-      if (lmzip::engine::inflateBuffer(stream.data(), stream.size(), engineOut, data.size()) !=
+      size_t written = 0;
+      if (lmzip::engine::inflateInto(stream.data(), stream.size(), out.data(), out.size(), written) !=
               lmzip::engine::DecodeStatus::Ok ||
-          engineOut.size() != data.size()) {
+          written != data.size()) {
         throw std::runtime_error("engine inflate");
       }
     };
+    if (opt.engineOnly) {
+      double te = bestTimes(opt.repeat, {engineRun})[0];
+      std::printf("%-22s %8.1f\n", name.c_str(), mbps(data.size(), te));
+      continue;
+    }
     auto times = bestTimes(opt.repeat, {engineRun, zlibRun, libdeflateRun});
     double te = times[0], tz = times[1], tl = times[2];
     std::printf("%-22s %8.1f %8.1f %8.1f %7.2f %7.2f\n", name.c_str(), mbps(data.size(), te),
@@ -233,10 +242,13 @@ int main(int argc, char** argv) {
       for (char* p = argv[++i]; *p != 0; ++p) {
         if (*p >= '1' && *p <= '9') opt.levels.push_back(*p - '0');
       }
+    } else if (a == "--only" && i + 1 < argc) {
+      opt.only = argv[++i];
     } else if (a == "--engine-only") {
       opt.engineOnly = true;
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: %s [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--engine-only] [FILE...]\n",
+      std::printf("usage: %s [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--only crc|deflate|inflate] "
+                  "[--engine-only] [FILE...]\n",
                   argv[0]);
       return 0;
     } else {
@@ -259,8 +271,8 @@ int main(int argc, char** argv) {
   }
   std::printf("bench_lmzip_codecs: %zu files, best of %d runs; zlib %s, libdeflate %s\n", files.size(), opt.repeat,
               zlibVersion(), LIBDEFLATE_VERSION_STRING);
-  if (!opt.engineOnly) benchCrc(opt, files);
-  benchDeflate(opt, files);
-  if (!opt.engineOnly) benchInflate(opt, files);
+  if (!opt.engineOnly && opt.runs("crc")) benchCrc(opt, files);
+  if (opt.runs("deflate")) benchDeflate(opt, files);
+  if (opt.runs("inflate")) benchInflate(opt, files);
   return 0;
 }

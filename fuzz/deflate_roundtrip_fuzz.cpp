@@ -1,5 +1,5 @@
 // Compresses the fuzzer's bytes with the engine's deflate encoder and checks that zlib's raw inflate
-// gives them back. The first byte picks the level (1-9) and the read piece size, the rest is the
+// and the engine's whole-buffer inflate give them back. The first byte picks the level (1-9) and the read piece size, the rest is the
 // source; a large source is built by repeating it, so that window slides and block cuts are reached.
 #include <zlib.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lmzip/engine/codec/deflate_encoder.h"
+#include "lmzip/engine/codec/inflate.h"
 #include "lmzip/engine/io/byte_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,5 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rc != Z_STREAM_END || produced != input.size() || z.avail_in != 0) std::abort();
   out.resize(produced);
   if (out != input) std::abort();
+  std::vector<uint8_t> engineOut;
+  if (lmzip::engine::inflateBuffer(compressed.data(), compressed.size(), engineOut, input.size()) !=
+          lmzip::engine::DecodeStatus::Ok ||
+      engineOut != input) {
+    std::abort();
+  }
   return 0;
 }

@@ -2,17 +2,27 @@
 #include "lmzip/engine/codec/huffman_table.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lmzip::engine {
 namespace {
 
-uint32_t reverseBits(uint32_t code, unsigned length) {
-  uint32_t r = 0;
-  for (unsigned i = 0; i < length; ++i) {
-    r = (r << 1) | (code & 1);
-    code >>= 1;
+// Bytes with their bit order reversed, computed at compile time.
+constexpr std::array<uint8_t, 256> makeByteReversal() {
+  std::array<uint8_t, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned r = 0;
+    for (unsigned i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
+    t[b] = static_cast<uint8_t>(r);
   }
-  return r;
+  return t;
+}
+constexpr std::array<uint8_t, 256> kByteReversal = makeByteReversal();
+
+// The low `length` (<= 16) bits of `code` in reverse order.
+uint32_t reverseBits(uint32_t code, unsigned length) {
+  const uint32_t r16 = (uint32_t(kByteReversal[code & 0xFF]) << 8) | kByteReversal[(code >> 8) & 0xFF];
+  return r16 >> (16 - length);
 }
 
 }  // namespace
@@ -65,7 +75,7 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
     }
     const uint32_t rev = reverseBits(code, len);
     if (len <= rootBits) {
-      const uint32_t entry = symbolEntries[sym] | len;
+      const uint32_t entry = finishEntry(symbolEntries[sym], len);
       for (size_t k = rev; k < rootSize; k += size_t(1) << len) table[k] = entry;
     } else {
       const uint32_t prefix = rev & (rootSize - 1);
@@ -88,7 +98,7 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
       }
       const unsigned restBits = len - rootBits;
       if (restBits > subBits) return false;
-      const uint32_t entry = symbolEntries[sym] | restBits;
+      const uint32_t entry = finishEntry(symbolEntries[sym], restBits);
       for (size_t k = rev >> rootBits; k < (size_t(1) << subBits); k += size_t(1) << restBits) {
         table[subStart + k] = entry;
       }

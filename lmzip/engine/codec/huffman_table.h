@@ -4,6 +4,7 @@
 // entries is indexed by the next rootBits input bits; codes longer than rootBits continue in a
 // subtable that the root entry points to. Each 32-bit entry packs:
 //   bits  0..4   bits to consume for the code (for a subtable pointer: the subtable's index bits)
+//   bit   6      code with extra bits (kEntryCodeWithExtra, inflate's lengths and distances)
 //   bit   7      invalid code (kEntryInvalid)
 //   bits  8..12  extra bits that follow the code (length and distance symbols)
 //   bit   13     end of block
@@ -17,6 +18,7 @@
 
 namespace lmzip::engine {
 
+constexpr uint32_t kEntryCodeWithExtra = 0x40;
 constexpr uint32_t kEntryInvalid = 0x80;
 constexpr uint32_t kEntryEndOfBlock = 0x2000;
 constexpr uint32_t kEntrySubtable = 0x4000;
@@ -29,6 +31,20 @@ constexpr uint32_t makeEntry(uint32_t value, uint32_t extraBits, uint32_t flags)
 inline uint32_t entryCodeBits(uint32_t e) { return e & 0x3F; }
 inline uint32_t entryExtraBits(uint32_t e) { return (e >> 8) & 0x1F; }
 inline uint32_t entryValue(uint32_t e) { return e >> 16; }
+
+// A symbol entry with kEntryCodeWithExtra is finished differently: bits 0..4 then hold the code and
+// its extra bits together and bits 8..12 the code bits alone, so that a decoder consumes both with
+// one shift and finds the extra value as (the low entryCodeBits bits) >> entryCodeBitsBelowExtra.
+inline uint32_t entryCodeBitsBelowExtra(uint32_t e) { return (e >> 8) & 0x1F; }
+
+// Adds the length of its code to a symbol's entry.
+constexpr uint32_t finishEntry(uint32_t symbolEntry, uint32_t codeLength) {
+  if (symbolEntry & kEntryCodeWithExtra) {
+    const uint32_t extra = (symbolEntry >> 8) & 0x1F;
+    return (symbolEntry & ~uint32_t(0x1F00)) | (codeLength << 8) | (codeLength + extra);
+  }
+  return symbolEntry | codeLength;
+}
 
 constexpr unsigned kMaxCodeBits = 16;  // deflate uses up to 15, implode trees up to 16
 

@@ -10,58 +10,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lmzip/engine/codec/huffman_table.h"
+#include "lmzip/engine/codec/inflate_tables.h"
 
 namespace lmzip::engine {
+
+using namespace inflate;
+
 namespace {
 
-constexpr unsigned kLitBits = 11;
-constexpr unsigned kDistBits = 8;
-constexpr unsigned kCodeLenBits = 7;
-constexpr size_t kLitTableSize = (1u << kLitBits) + 1024;  // 2342 suffice for 288 codes of <= 15 bits
-constexpr size_t kDistTableSize = (1u << kDistBits) + 256;  // 402 suffice for 32 codes
-constexpr size_t kHistory = 32768;
-constexpr size_t kMaxMatch = 258;
 constexpr size_t kWordSlack = 16;  // match copies write whole 8-byte words past the match end
-constexpr unsigned kMaxOverrun = 8;
-
-constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                    33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-// Order in which the code length code lengths are stored (RFC 1951, 3.2.7).
-constexpr uint8_t kCodeLenOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-
-struct SymbolTables {
-  uint32_t lit[288];
-  uint32_t dist[32];
-  uint32_t codeLen[19];
-  SymbolTables() {
-    for (unsigned s = 0; s < 256; ++s) lit[s] = makeEntry(s, 0, kEntryLiteral);
-    lit[256] = makeEntry(0, 0, kEntryEndOfBlock);
-    for (unsigned s = 257; s < 286; ++s) lit[s] = makeEntry(kLengthBase[s - 257], kLengthExtra[s - 257], 0);
-    lit[286] = lit[287] = kEntryInvalid;
-    for (unsigned s = 0; s < 30; ++s) dist[s] = makeEntry(kDistBase[s], kDistExtra[s], 0);
-    dist[30] = dist[31] = kEntryInvalid;
-    for (unsigned s = 0; s < 19; ++s) codeLen[s] = makeEntry(s, 0, 0);
-  }
-};
-const SymbolTables kSymbols;
-
-inline uint64_t lowBits(uint64_t v, unsigned n) { return v & ((uint64_t(1) << n) - 1); }
 
 }  // namespace
 
 struct Inflater::State {
-  uint32_t litTable[kLitTableSize];
-  uint32_t distTable[kDistTableSize];
-  uint32_t codeLenTable[1u << kCodeLenBits];
-  uint8_t lens[288 + 32];
+  BlockTables tables;
   uint8_t inBuf[kInflateChunk + 8];
   uint8_t window[kHistory + kInflateChunk + kWordSlack];
 
@@ -73,7 +35,6 @@ struct Inflater::State {
   unsigned bitcount = 0;
   unsigned overrun = 0;
   bool sourceFailed = false;
-  bool fixedLoaded = false;
   uint8_t* out = nullptr;
   uint8_t* flushFrom = nullptr;
 
@@ -108,6 +69,7 @@ struct Inflater::State {
     if (bitcount >= n) return DecodeStatus::Ok;
     return slowRefill();
   }
+  uint64_t peek() const { return bitbuf; }
   uint32_t take(unsigned n) {
     uint32_t v = static_cast<uint32_t>(lowBits(bitbuf, n));
     bitbuf >>= n;
@@ -127,8 +89,6 @@ struct Inflater::State {
   }
 
   DecodeStatus storedBlock();
-  DecodeStatus dynamicHeader();
-  void loadFixed();
   DecodeStatus huffmanBlock();
   DecodeStatus run(ByteSource& src, ByteSink& dst);
 };
@@ -159,68 +119,6 @@ DecodeStatus Inflater::State::storedBlock() {
   return DecodeStatus::Ok;
 }
 
-void Inflater::State::loadFixed() {
-  uint8_t fixed[288 + 32];
-  std::fill(fixed, fixed + 144, 8);
-  std::fill(fixed + 144, fixed + 256, 9);
-  std::fill(fixed + 256, fixed + 280, 7);
-  std::fill(fixed + 280, fixed + 288, 8);
-  std::fill(fixed + 288, fixed + 320, 5);
-  buildHuffmanTable(litTable, kLitTableSize, kLitBits, fixed, 288, kSymbols.lit, false);
-  buildHuffmanTable(distTable, kDistTableSize, kDistBits, fixed + 288, 32, kSymbols.dist, false);
-  fixedLoaded = true;
-}
-
-DecodeStatus Inflater::State::dynamicHeader() {
-  fixedLoaded = false;
-  if (DecodeStatus s = need(14); s != DecodeStatus::Ok) return s;
-  const unsigned hlit = take(5) + 257;
-  const unsigned hdist = take(5) + 1;
-  const unsigned hclen = take(4) + 4;
-  if (hlit > 286 || hdist > 30) return DecodeStatus::BadData;
-  uint8_t clLens[19] = {};
-  for (unsigned i = 0; i < hclen; ++i) {
-    if (DecodeStatus s = need(3); s != DecodeStatus::Ok) return s;
-    clLens[kCodeLenOrder[i]] = static_cast<uint8_t>(take(3));
-  }
-  if (!buildHuffmanTable(codeLenTable, 1u << kCodeLenBits, kCodeLenBits, clLens, 19, kSymbols.codeLen, false)) {
-    return DecodeStatus::BadData;
-  }
-  const unsigned total = hlit + hdist;
-  unsigned i = 0;
-  while (i < total) {
-    if (DecodeStatus s = need(7 + 7); s != DecodeStatus::Ok) return s;
-    const uint32_t e = codeLenTable[lowBits(bitbuf, kCodeLenBits)];
-    if (e & kEntryInvalid) return DecodeStatus::BadData;
-    take(entryCodeBits(e));
-    const unsigned sym = entryValue(e);
-    if (sym < 16) {
-      lens[i++] = static_cast<uint8_t>(sym);
-      continue;
-    }
-    unsigned repeat;
-    uint8_t value = 0;
-    if (sym == 16) {
-      if (i == 0) return DecodeStatus::BadData;
-      value = lens[i - 1];
-      repeat = 3 + take(2);
-    } else if (sym == 17) {
-      repeat = 3 + take(3);
-    } else {
-      repeat = 11 + take(7);
-    }
-    if (repeat > total - i) return DecodeStatus::BadData;
-    std::fill(lens + i, lens + i + repeat, value);
-    i += repeat;
-  }
-  if (lens[256] == 0) return DecodeStatus::BadData;  // a block must be able to end
-  if (!buildHuffmanTable(litTable, kLitTableSize, kLitBits, lens, hlit, kSymbols.lit, false) ||
-      !buildHuffmanTable(distTable, kDistTableSize, kDistBits, lens + hlit, hdist, kSymbols.dist, false)) {
-    return DecodeStatus::BadData;
-  }
-  return DecodeStatus::Ok;
-}
-
 // The hot loop keeps the bit buffer and pointers in locals; SAVE/LOAD move them to and from the
 // state around the rare slow paths.
 #define LMZIP_SAVE() (bitbuf = bb, bitcount = bc, in = ip, out = op)
@@ -232,8 +130,8 @@ DecodeStatus Inflater::State::huffmanBlock() {
   const uint8_t* ip = in;
   uint8_t* op = out;
   uint8_t* limit = outLimit();
-  const uint32_t* lit = litTable;
-  const uint32_t* dist = distTable;
+  const uint32_t* lit = tables.lit;
+  const uint32_t* dist = tables.dist;
   constexpr uint64_t litMask = (1u << kLitBits) - 1;
   constexpr uint64_t distMask = (1u << kDistBits) - 1;
   for (;;) {
@@ -280,11 +178,9 @@ DecodeStatus Inflater::State::huffmanBlock() {
       LMZIP_SAVE();
       return (e & kEntryInvalid) ? DecodeStatus::BadData : DecodeStatus::Ok;
     }
-    unsigned codeBits = entryCodeBits(e);
-    unsigned extra = entryExtraBits(e);
-    const size_t length = entryValue(e) + lowBits(bb >> codeBits, extra);
-    bb >>= codeBits + extra;
-    bc -= codeBits + extra;
+    const size_t length = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
+    bb >>= entryCodeBits(e);
+    bc -= entryCodeBits(e);
 
     e = dist[bb & distMask];
     if (e & kEntrySubtable) {
@@ -296,11 +192,9 @@ DecodeStatus Inflater::State::huffmanBlock() {
       LMZIP_SAVE();
       return DecodeStatus::BadData;
     }
-    codeBits = entryCodeBits(e);
-    extra = entryExtraBits(e);
-    const size_t distance = entryValue(e) + lowBits(bb >> codeBits, extra);
-    bb >>= codeBits + extra;
-    bc -= codeBits + extra;
+    const size_t distance = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
+    bb >>= entryCodeBits(e);
+    bc -= entryCodeBits(e);
     if (distance > static_cast<size_t>(op - window)) {
       LMZIP_SAVE();
       return DecodeStatus::BadData;
@@ -339,30 +233,9 @@ DecodeStatus Inflater::State::run(ByteSource& src, ByteSink& dst) {
   overrun = 0;
   sourceFailed = false;
   out = flushFrom = window;
-  bool final = false;
-  while (!final) {
-    if (DecodeStatus s = need(3); s != DecodeStatus::Ok) return s;
-    final = take(1) != 0;
-    DecodeStatus s;
-    switch (take(2)) {
-      case 0:
-        s = storedBlock();
-        break;
-      case 1:
-        if (!fixedLoaded) loadFixed();
-        s = huffmanBlock();
-        break;
-      case 2:
-        s = dynamicHeader();
-        if (s == DecodeStatus::Ok) s = huffmanBlock();
-        break;
-      default:
-        s = DecodeStatus::BadData;
-    }
-    // On a fault the unflushed output is dropped: part of it may come from the zero bytes fed in
-    // past the end of a truncated stream.
-    if (s != DecodeStatus::Ok) return s;
-  }
+  // On a fault the unflushed output is dropped: part of it may come from the zero bytes fed in past
+  // the end of a truncated stream.
+  if (DecodeStatus s = decodeBlocks(*this, *this, tables); s != DecodeStatus::Ok) return s;
   if (overrun * 8 > bitcount) return DecodeStatus::Truncated;
   return flush() ? DecodeStatus::Ok : DecodeStatus::SinkStopped;
 }
@@ -375,13 +248,6 @@ DecodeStatus Inflater::run(ByteSource& in, ByteSink& out) { return state->run(in
 DecodeStatus inflateStream(ByteSource& in, ByteSink& out) {
   Inflater inflater;
   return inflater.run(in, out);
-}
-
-DecodeStatus inflateBuffer(const void* data, size_t size, std::vector<uint8_t>& out, size_t maxOut) {
-  out.clear();
-  MemorySource src(data, size);
-  VectorSink sink(out, maxOut);
-  return inflateStream(src, sink);
 }
 
 const char* decodeStatusText(DecodeStatus status) {

@@ -1,9 +1,12 @@
 // Raw deflate decoder (RFC 1951): stored, fixed-Huffman and dynamic-Huffman blocks, 32 KB window.
 //
-// Streaming: input is pulled from a ByteSource, output is pushed to a ByteSink in pieces of at most
-// kInflateChunk bytes, so memory stays bounded whatever the input. Table-driven: a 10-bit first
-// level for literals/lengths, 8 bits for distances, a 64-bit bit buffer, matches copied a word at a
-// time. Hostile input can make decoding fail but never read or write out of bounds.
+// Two paths over the same tables (an 11-bit first level for literals/lengths, 8 bits for
+// distances; code and extra bits of a length or distance consumed in one shift):
+// - streaming (Inflater, inflateStream): input is pulled from a ByteSource, output is pushed to a
+//   ByteSink in pieces of at most kInflateChunk bytes, so memory stays bounded whatever the input;
+// - whole buffer (inflateInto, inflateBuffer): the stream is in memory and the output goes straight
+//   into the destination buffer, without window, flush or copy (inflate_buffer.cpp).
+// Hostile input can make decoding fail but never read or write out of bounds.
 // Thread-safety: one Inflater per thread; the functions are reentrant.
 #pragma once
 
@@ -24,8 +27,15 @@ constexpr size_t kInflateChunk = 32768;
 // SinkStopped. The decoder state (about 100 KB) is allocated per call; reuse an Inflater to keep it.
 DecodeStatus inflateStream(ByteSource& in, ByteSink& out);
 
-// Convenience for whole buffers: decodes `size` bytes of raw deflate data into `out` (cleared
-// first), refusing to produce more than `maxOut` bytes.
+// Whole-buffer fast path: decodes the raw deflate stream data[0..size) straight into
+// out[0..outCapacity) and sets `outSize` to the bytes written. Returns Ok, BadData, Truncated, or
+// SinkStopped when the output does not fit. Input beyond the final block is ignored. Keeps no
+// state between calls (its tables, about 12 KB, live on the stack).
+DecodeStatus inflateInto(const void* data, size_t size, uint8_t* out, size_t outCapacity, size_t& outSize);
+
+// Convenience for whole buffers: decodes `size` bytes of raw deflate data into `out` (resized to
+// the output), refusing to produce more than `maxOut` bytes (SinkStopped, with `out` holding at most
+// that much). Uses inflateInto; `out` is emptied on BadData and Truncated.
 DecodeStatus inflateBuffer(const void* data, size_t size, std::vector<uint8_t>& out,
                            size_t maxOut = SIZE_MAX);
 

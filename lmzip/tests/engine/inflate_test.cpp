@@ -18,6 +18,15 @@ DecodeStatus inflatePieces(const Bytes& packed, Bytes& out, size_t piece, size_t
   return inflateStream(src, sink);
 }
 
+// The whole-buffer path into a buffer of exactly `capacity` bytes.
+DecodeStatus inflateIntoCapacity(const Bytes& packed, Bytes& out, size_t capacity) {
+  out.assign(capacity, 0);
+  size_t written = 0;
+  const DecodeStatus s = inflateInto(packed.data(), packed.size(), out.data(), out.size(), written);
+  out.resize(written);
+  return s;
+}
+
 // Round trips through zlib's compressor: every kind of data, level and input piece size, so that
 // stored, fixed and dynamic blocks and all refill paths are taken.
 TEST(InflateTest, DecodesZlibOutputAtEveryLevel) {
@@ -34,6 +43,17 @@ TEST(InflateTest, DecodesZlibOutputAtEveryLevel) {
         ASSERT_EQ(inflatePieces(packed, out, piece), DecodeStatus::Ok)
             << c.kind << " " << c.size << " level " << level << " piece " << piece;
         ASSERT_TRUE(out == data) << c.kind << " " << c.size << " level " << level << " piece " << piece;
+      }
+      // The whole-buffer path: into a growing vector, into a buffer of exactly the output size
+      // (the careful loop writes the last bytes), and into one byte less, which must stop.
+      Bytes out;
+      ASSERT_EQ(inflateBuffer(packed.data(), packed.size(), out), DecodeStatus::Ok) << c.kind << " " << c.size;
+      ASSERT_TRUE(out == data) << c.kind << " " << c.size << " level " << level;
+      ASSERT_EQ(inflateIntoCapacity(packed, out, data.size()), DecodeStatus::Ok) << c.kind << " " << c.size;
+      ASSERT_TRUE(out == data) << c.kind << " " << c.size << " level " << level;
+      if (!data.empty()) {
+        EXPECT_EQ(inflateIntoCapacity(packed, out, data.size() - 1), DecodeStatus::SinkStopped)
+            << c.kind << " " << c.size << " level " << level;
       }
     }
   }
@@ -139,6 +159,11 @@ TEST(InflateTest, HandBuiltStreams) {
         EXPECT_EQ(std::string(out.begin(), out.end()), c.output) << c.name;
       }
     }
+    Bytes out;
+    EXPECT_EQ(inflateBuffer(c.stream.data(), c.stream.size(), out), c.status) << c.name << " (whole buffer)";
+    if (c.output) {
+      EXPECT_EQ(std::string(out.begin(), out.end()), c.output) << c.name << " (whole buffer)";
+    }
   }
 }
 
@@ -151,6 +176,8 @@ TEST(InflateTest, TruncationAnywhereIsReportedNeverOverrun) {
     DecodeStatus s = inflatePieces(part, out, 5000);
     EXPECT_NE(s, DecodeStatus::Ok) << "cut at " << cut;
     EXPECT_LE(out.size(), data.size());
+    EXPECT_NE(inflateBuffer(part.data(), part.size(), out), DecodeStatus::Ok) << "cut at " << cut;
+    EXPECT_TRUE(out.empty()) << "cut at " << cut;
   }
 }
 
@@ -160,6 +187,25 @@ TEST(InflateTest, StopsWhenSinkRefuses) {
   Bytes out;
   EXPECT_EQ(inflatePieces(packed, out, SIZE_MAX, 100000), DecodeStatus::SinkStopped);
   EXPECT_LE(out.size(), 100000u);
+  EXPECT_EQ(inflateBuffer(packed.data(), packed.size(), out, 100000), DecodeStatus::SinkStopped);
+  EXPECT_LE(out.size(), 100000u);
+}
+
+// Long stored blocks (copied once from the input) between Huffman blocks, and matches of every
+// short period, which the fast loop copies by words: the whole-buffer path must reproduce them.
+TEST(InflateTest, WholeBufferStoredBlocksAndShortPeriods) {
+  Bytes data = sampleData("random", 200000);
+  for (size_t period = 1; period <= 17; ++period) {
+    for (size_t i = 0; i < 3000; ++i) data.push_back(static_cast<uint8_t>('a' + (i % period) * 7 % 26));
+  }
+  const Bytes text = sampleData("text", 100000);
+  data.insert(data.end(), text.begin(), text.end());
+  for (int level : {0, 1, 9}) {
+    const Bytes packed = zlibDeflateRaw(data, level);
+    Bytes out;
+    ASSERT_EQ(inflateBuffer(packed.data(), packed.size(), out), DecodeStatus::Ok) << "level " << level;
+    EXPECT_TRUE(out == data) << "level " << level;
+  }
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // at a fault in the parse or the trees).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lmzip/tests/support/deflate_check.h"
 
@@ -41,6 +45,43 @@ TEST_P(DeflateCorpusTest, SizeWithinOnePercentOfZlib) {
     ASSERT_GT(zlib, 0) << "zlib failed at level " << level;
     EXPECT_LE(ours, zlib * 1.01) << "level " << level;
     EXPECT_GE(ours, zlib * 0.99) << "level " << level << ": far smaller than zlib, suspicious";
+  }
+}
+
+// Streams of every peer compressor decode in the engine (whole-buffer and streaming), and the
+// engine's decode in every peer, over lengths 0..1 MiB drawn from a seeded table and three kinds of
+// data: text, incompressible and highly repetitive.
+TEST(DeflateCrossDecoderTest, SeededLengthsEveryEncoderEveryDecoder) {
+  std::mt19937 rng(20261216);
+  std::vector<size_t> lengths = {0, 1, 2, 258, 32768, 65537, size_t{1} << 20};
+  for (int i = 0; i < 6; ++i) lengths.push_back(static_cast<size_t>(1) << (rng() % 20) | (rng() & 0xFFF));
+  const Bytes text = corpusFile("text-man.txt", size_t{1} << 20);
+  for (size_t length : lengths) {
+    length = std::min(length, size_t{1} << 20);
+    const Bytes kinds[] = {Bytes(text.begin(), text.begin() + static_cast<ptrdiff_t>(length)),
+                           randomBytes(length, static_cast<uint32_t>(length)),
+                           [&] {
+                             Bytes b(length);
+                             for (size_t k = 0; k < length; ++k) b[k] = static_cast<uint8_t>("abcab"[k % 5]);
+                             return b;
+                           }()};
+    for (const Bytes& input : kinds) {
+      std::vector<std::pair<std::string, Bytes>> streams;
+      engine::DeflateEncoder encoder;
+      for (int level = 1; level <= 9; ++level) {
+        Compressed c = compressBytes(encoder, level, input);
+        if (c.result.compressionMethod == 8) streams.emplace_back("engine " + std::to_string(level), c.bytes);
+        streams.emplace_back("zlib " + std::to_string(level), zlibDeflateRaw(level, input));
+      }
+      for (int level : {1, 6, 9, 12}) streams.emplace_back("libdeflate " + std::to_string(level), libdeflateDeflateRaw(level, input));
+      for (const auto& [encoderName, stream] : streams) {
+        for (const RawDecoder& d : rawDecoders()) {
+          auto out = d.inflate(stream, input.size());
+          ASSERT_TRUE(out.has_value()) << d.name << " rejects " << encoderName << ", length " << length;
+          ASSERT_TRUE(*out == input) << d.name << " decodes " << encoderName << " wrongly, length " << length;
+        }
+      }
+    }
   }
 }
 

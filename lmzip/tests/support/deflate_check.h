@@ -3,6 +3,7 @@
 // test programs that include it need zlib.
 #pragma once
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -85,6 +86,42 @@ inline std::optional<Bytes> engineInflateRaw(const Bytes& stream, size_t expecte
   return out;
 }
 
+// The engine's streaming decoder, fed in 4 KB pieces.
+inline std::optional<Bytes> engineStreamInflateRaw(const Bytes& stream, size_t expectedSize) {
+  Bytes out;
+  engine::MemorySource src(stream.data(), stream.size(), 4096);
+  engine::VectorSink sink(out, expectedSize + 1);
+  if (engine::inflateStream(src, sink) != engine::DecodeStatus::Ok || out.size() != expectedSize) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+// libdeflate's raw decoder; it must consume the whole stream and produce exactly `expectedSize`.
+inline std::optional<Bytes> libdeflateInflateRaw(const Bytes& stream, size_t expectedSize) {
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  if (d == nullptr) return std::nullopt;
+  Bytes out(expectedSize + 1);
+  size_t inUsed = 0;
+  size_t produced = 0;
+  const auto rc = libdeflate_deflate_decompress_ex(d, stream.data(), stream.size(), out.data(), out.size(),
+                                                   &inUsed, &produced);
+  libdeflate_free_decompressor(d);
+  if (rc != LIBDEFLATE_SUCCESS || inUsed != stream.size() || produced != expectedSize) return std::nullopt;
+  out.resize(produced);
+  return out;
+}
+
+// libdeflate's raw compressor at `level` (1..12); empty on failure.
+inline Bytes libdeflateDeflateRaw(int level, const Bytes& input) {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+  if (c == nullptr) return {};
+  Bytes out(libdeflate_deflate_compress_bound(c, input.size()));
+  out.resize(libdeflate_deflate_compress(c, input.data(), input.size(), out.data(), out.size()));
+  libdeflate_free_compressor(c);
+  return out;
+}
+
 struct RawDecoder {
   const char* name;
   std::optional<Bytes> (*inflate)(const Bytes& stream, size_t expectedSize);
@@ -94,7 +131,9 @@ struct RawDecoder {
 inline const std::vector<RawDecoder>& rawDecoders() {
   static const std::vector<RawDecoder> decoders = {
       {"zlib", zlibInflateRaw},
+      {"libdeflate", libdeflateInflateRaw},
       {"engine", engineInflateRaw},
+      {"engine stream", engineStreamInflateRaw},
   };
   return decoders;
 }

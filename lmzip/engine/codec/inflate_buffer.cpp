@@ -1,0 +1,353 @@
+// Whole-buffer raw deflate decoder: the compressed stream is in memory and the output goes straight
+// into the caller's buffer, so there is no window to slide, no flush and no copy. See inflate.h for
+// the contract and inflate_tables.h for the tables it shares with the streaming decoder.
+//
+// A Huffman block runs in two gears. The fast loop holds while at least 8 input bytes and
+// kFastOutRoom output bytes remain: one unconditional 64-bit refill per symbol group, and match
+// copies that write whole words past the match end (the room covers that). Near either end the
+// careful loop takes over and checks every bit and byte. Past the end of the input up to 8 zero
+// bytes are fed in, as in the streaming decoder; using any of them is reported as Truncated.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "lmzip/engine/codec/inflate.h"
+#include "lmzip/engine/codec/inflate_tables.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LMZIP_INFLATE_BMI2 1
+#else
+#define LMZIP_INFLATE_BMI2 0
+#endif
+
+namespace lmzip::engine {
+
+using namespace inflate;
+
+namespace {
+
+// A match of up to kMaxMatch bytes plus the overshoot of the word copies (at most 15 bytes of
+// pattern doubling and 8 of the last word) fits in this room.
+constexpr size_t kFastOutRoom = kMaxMatch + 32;
+// A round of the fast loop reads 8 bytes and advances at most 7; the next round's refill needs 8.
+constexpr ptrdiff_t kFastInRoom = 16;
+
+inline void copy8(uint8_t* to, const uint8_t* from) {
+  uint64_t w;
+  std::memcpy(&w, from, 8);
+  std::memcpy(to, &w, 8);
+}
+
+// Bit input over the whole stream, least significant bit first.
+struct BufferBits {
+  const uint8_t* in;
+  const uint8_t* inEnd;
+  uint64_t bitbuf = 0;
+  unsigned bitcount = 0;
+  unsigned overrun = 0;  // zero bytes fed in past the end
+
+  DecodeStatus need(unsigned n) { return bitcount >= n ? DecodeStatus::Ok : refill(); }
+  // Tops the buffer up to at least 56 bits. With 8 bytes at hand one load does it; the bits above
+  // bitcount then mirror the next input bytes, which a later refill ORs in again unchanged.
+  DecodeStatus refill() {
+    if (inEnd - in >= 8) {
+      bitbuf |= loadLe64(in) << bitcount;
+      in += (63 - bitcount) >> 3;
+      bitcount |= 56;
+      return DecodeStatus::Ok;
+    }
+    while (bitcount <= 56) {
+      if (in == inEnd) {
+        if (++overrun > kMaxOverrun) return DecodeStatus::Truncated;
+      } else {
+        bitbuf |= uint64_t(*in++) << bitcount;
+      }
+      bitcount += 8;
+    }
+    return DecodeStatus::Ok;
+  }
+  uint64_t peek() const { return bitbuf; }
+  uint32_t take(unsigned n) {
+    const uint32_t v = static_cast<uint32_t>(lowBits(bitbuf, n));
+    bitbuf >>= n;
+    bitcount -= n;
+    return v;
+  }
+  // Whether zero bytes from past the end have been consumed.
+  bool overran() const { return overrun * 8 > bitcount; }
+};
+
+class BufferInflater {
+ public:
+  BufferInflater(const uint8_t* in, size_t inSize, uint8_t* out, size_t outCapacity)
+      : bits{in, in + inSize}, outStart(out), op(out), outEnd(out + outCapacity) {}
+  // Output into a vector that grows (up to `limit` bytes) when the output does not fit.
+  BufferInflater(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out, size_t limit)
+      : BufferInflater(in, inSize, out.data(), out.size()) {
+    growable = &out;
+    growLimit = limit;
+  }
+
+  DecodeStatus run();
+  size_t written() const { return static_cast<size_t>(op - outStart); }
+  // For decodeBlocks.
+  DecodeStatus storedBlock();
+  DecodeStatus huffmanBlock();
+
+ private:
+  __attribute__((always_inline)) inline bool fastLoop(DecodeStatus& status);
+  bool fastLoopPlain(DecodeStatus& status) { return fastLoop(status); }
+#if LMZIP_INFLATE_BMI2
+  // The same loop compiled for BMI2, whose shifts and bit extraction take a register count
+  // without the CL dance: about a fifth fewer instructions per symbol.
+  __attribute__((target("bmi2"))) bool fastLoopBmi2(DecodeStatus& status) { return fastLoop(status); }
+#endif
+  bool fastLoopAny(DecodeStatus& status) {
+#if LMZIP_INFLATE_BMI2
+    static const bool bmi2 = __builtin_cpu_supports("bmi2");
+    if (bmi2) return fastLoopBmi2(status);
+#endif
+    return fastLoopPlain(status);
+  }
+  DecodeStatus carefulLoop();
+  // Whether `n` more output bytes fit, after growing the vector if there is one.
+  bool room(size_t n) { return static_cast<size_t>(outEnd - op) >= n || grow(n); }
+  bool grow(size_t n);
+
+  BlockTables tables;
+  BufferBits bits;
+  uint8_t* outStart;
+  uint8_t* op;
+  uint8_t* outEnd;
+  std::vector<uint8_t>* growable = nullptr;
+  size_t growLimit = 0;
+};
+
+// Doubles the vector (at least to the room asked for, at most to the limit) and moves the output
+// pointers along. False when the limit leaves less than `n` bytes of room.
+bool BufferInflater::grow(size_t n) {
+  if (growable == nullptr || growable->size() >= growLimit) return false;
+  const size_t used = written();
+  const size_t wanted = std::max(growable->size() * 2, used + n);
+  growable->resize(std::min(std::max(wanted, size_t(65536)), growLimit));
+  outStart = growable->data();
+  op = outStart + used;
+  outEnd = outStart + growable->size();
+  return static_cast<size_t>(outEnd - op) >= n;
+}
+
+DecodeStatus BufferInflater::run() {
+  if (DecodeStatus s = decodeBlocks(*this, bits, tables); s != DecodeStatus::Ok) return s;
+  return bits.overran() ? DecodeStatus::Truncated : DecodeStatus::Ok;
+}
+
+// A stored block is copied once, straight from the input.
+DecodeStatus BufferInflater::storedBlock() {
+  bits.take(bits.bitcount & 7);
+  if (DecodeStatus s = bits.need(32); s != DecodeStatus::Ok) return s;
+  if (bits.overran()) return DecodeStatus::Truncated;
+  const uint32_t len = bits.take(16);
+  const uint32_t nlen = bits.take(16);
+  if (len != (~nlen & 0xFFFF)) return DecodeStatus::BadData;
+  if (bits.overran()) return DecodeStatus::Truncated;
+  // The whole bytes still buffered are the next input bytes (followed by the zero bytes fed in past
+  // the end, if any): the block's data starts that far behind the input pointer.
+  const uint8_t* from = bits.in - (bits.bitcount / 8 - bits.overrun);
+  if (len > static_cast<size_t>(bits.inEnd - from)) return DecodeStatus::Truncated;
+  if (!room(len)) return DecodeStatus::SinkStopped;
+  std::memcpy(op, from, len);
+  op += len;
+  bits.in = from + len;
+  bits.bitbuf = 0;
+  bits.bitcount = 0;
+  bits.overrun = 0;
+  return DecodeStatus::Ok;
+}
+
+DecodeStatus BufferInflater::huffmanBlock() {
+  DecodeStatus status;
+  while (!fastLoopAny(status)) {
+    // Out of input or output room: a grown output lets the fast loop go on.
+    if (bits.inEnd - bits.in < kFastInRoom || !room(kFastOutRoom)) return carefulLoop();
+  }
+  return status;
+}
+
+// Decodes while the input and output have room; true when the block ended (or failed) here, with
+// `status` set; false when the careful loop must finish the block.
+inline bool BufferInflater::fastLoop(DecodeStatus& status) {
+  uint64_t bb = bits.bitbuf;
+  unsigned bc = bits.bitcount;
+  const uint8_t* ip = bits.in;
+  const uint8_t* const inEnd = bits.inEnd;
+  uint8_t* out = op;
+  const uint32_t* const lit = tables.lit;
+  const uint32_t* const dist = tables.dist;
+  constexpr uint64_t litMask = (1u << kLitBits) - 1;
+  constexpr uint64_t distMask = (1u << kDistBits) - 1;
+  status = DecodeStatus::Ok;
+  // A round starts with kFastInRoom input bytes and kFastOutRoom output bytes of room.
+  if (inEnd - ip < kFastInRoom || static_cast<size_t>(outEnd - out) < kFastOutRoom) return false;
+  const uint8_t* const inLimit = inEnd - kFastInRoom + 1;
+  uint8_t* const outLimit = outEnd - kFastOutRoom + 1;
+  // Tops the buffer up to at least 56 bits: enough for a length (15 + 5 bits) and a distance
+  // (15 + 13), or four literals when the first may come from a subtable and the rest from the root.
+  // The bits below the old count stay as they were, so an entry looked up before stays valid.
+  auto refill = [&] {
+    bb |= loadLe64(ip) << bc;
+    ip += (63 - bc) >> 3;
+    bc |= 56;
+  };
+  auto consume = [&](unsigned n) {
+    bb >>= n;
+    bc -= n;
+  };
+  auto isRootLiteral = [](uint32_t entry) { return (entry & (kEntryLiteral | kEntrySubtable)) == kEntryLiteral; };
+  refill();
+  // The entry of the next symbol is looked up as soon as its bits are in, so that the table load
+  // overlaps the rest of the round (above all a match copy).
+  uint32_t e = lit[bb & litMask];
+  bool done = true;
+  for (;;) {
+    if (e & kEntrySubtable) {
+      consume(kLitBits);
+      e = lit[entryValue(e) + lowBits(bb, entryCodeBits(e))];
+    }
+    if (e & kEntryLiteral) {
+      consume(entryCodeBits(e));
+      *out++ = static_cast<uint8_t>(entryValue(e));
+      // Up to three more root-table literals without a refill, unrolled. At most 48 bits are used,
+      // so the final look-up still sees real input bits.
+      e = lit[bb & litMask];
+      if (isRootLiteral(e)) {
+        consume(entryCodeBits(e));
+        *out++ = static_cast<uint8_t>(entryValue(e));
+        e = lit[bb & litMask];
+        if (isRootLiteral(e)) {
+          consume(entryCodeBits(e));
+          *out++ = static_cast<uint8_t>(entryValue(e));
+          e = lit[bb & litMask];
+          if (isRootLiteral(e)) {
+            consume(entryCodeBits(e));
+            *out++ = static_cast<uint8_t>(entryValue(e));
+            e = lit[bb & litMask];
+          }
+        }
+      }
+      refill();
+    } else if (e & (kEntryEndOfBlock | kEntryInvalid)) {
+      consume(entryCodeBits(e));
+      if (e & kEntryInvalid) status = DecodeStatus::BadData;
+      break;
+    } else {
+      // Code and extra bits go in one shift (kEntryCodeWithExtra).
+      const size_t length = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
+      consume(entryCodeBits(e));
+      e = dist[bb & distMask];
+      if (e & kEntrySubtable) {
+        consume(kDistBits);
+        e = dist[entryValue(e) + lowBits(bb, entryCodeBits(e))];
+      }
+      const size_t distance = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
+      consume(entryCodeBits(e));
+      // An invalid distance code decodes as distance 0 (value and extra value 0), which this one
+      // unsigned comparison rejects along with distances reaching before the output start.
+      if (distance - 1 >= static_cast<size_t>(out - outStart)) {
+        status = DecodeStatus::BadData;
+        break;
+      }
+      refill();
+      e = lit[bb & litMask];
+      uint8_t* const end = out + length;
+      const uint8_t* src = out - distance;
+      if (distance >= 8) {
+        // Most matches are short: the first 16 bytes go unconditionally.
+        copy8(out, src);
+        copy8(out + 8, src + 8);
+        while (out + 16 < end) {
+          out += 16;
+          src += 16;
+          copy8(out, src);
+          copy8(out + 8, src + 8);
+        }
+      } else {
+        // A short period: repeat the pattern word-wise, doubling its copy until it spans a word.
+        // Any multiple of the distance is a valid distance for the rest of the match.
+        while (out - src < 8) {
+          copy8(out, src);
+          out += out - src;
+        }
+        while (out < end) {
+          copy8(out, src);
+          out += 8;
+          src += 8;
+        }
+      }
+      out = end;
+    }
+    if (ip >= inLimit || out >= outLimit) {
+      done = false;
+      break;
+    }
+  }
+  bits.bitbuf = bb;
+  bits.bitcount = bc;
+  bits.in = ip;
+  op = out;
+  return done;
+}
+
+// The rest of a block near the end of the input or output: every refill and write is checked.
+DecodeStatus BufferInflater::carefulLoop() {
+  constexpr unsigned litMask = (1u << kLitBits) - 1;
+  constexpr unsigned distMask = (1u << kDistBits) - 1;
+  for (;;) {
+    if (DecodeStatus s = bits.need(48); s != DecodeStatus::Ok) return s;
+    uint32_t e = tables.lit[bits.peek() & litMask];
+    if (e & kEntrySubtable) {
+      bits.take(kLitBits);
+      e = tables.lit[entryValue(e) + lowBits(bits.peek(), entryCodeBits(e))];
+    }
+    const uint32_t codeAndExtra = bits.take(entryCodeBits(e));
+    if (e & kEntryInvalid) return DecodeStatus::BadData;
+    if (e & kEntryEndOfBlock) return DecodeStatus::Ok;
+    if (e & kEntryLiteral) {
+      if (!room(1)) return DecodeStatus::SinkStopped;
+      *op++ = static_cast<uint8_t>(entryValue(e));
+      continue;
+    }
+    const size_t length = entryValue(e) + (codeAndExtra >> entryCodeBitsBelowExtra(e));
+    e = tables.dist[bits.peek() & distMask];
+    if (e & kEntrySubtable) {
+      bits.take(kDistBits);
+      e = tables.dist[entryValue(e) + lowBits(bits.peek(), entryCodeBits(e))];
+    }
+    const uint32_t distCodeAndExtra = bits.take(entryCodeBits(e));
+    if (e & kEntryInvalid) return DecodeStatus::BadData;
+    const size_t distance = entryValue(e) + (distCodeAndExtra >> entryCodeBitsBelowExtra(e));
+    if (distance > static_cast<size_t>(op - outStart)) return DecodeStatus::BadData;
+    if (!room(length)) return DecodeStatus::SinkStopped;
+    for (size_t i = 0; i < length; ++i, ++op) *op = *(op - distance);
+  }
+}
+
+}  // namespace
+
+DecodeStatus inflateInto(const void* data, size_t size, uint8_t* out, size_t outCapacity, size_t& outSize) {
+  BufferInflater inflater(static_cast<const uint8_t*>(data), size, out, outCapacity);
+  const DecodeStatus status = inflater.run();
+  outSize = inflater.written();
+  return status;
+}
+
+DecodeStatus inflateBuffer(const void* data, size_t size, std::vector<uint8_t>& out, size_t maxOut) {
+  // A first guess of four times the input; the vector grows while decoding when that is too small.
+  out.resize(std::min(maxOut, std::max<size_t>(size, 16384) * 4));
+  BufferInflater inflater(static_cast<const uint8_t*>(data), size, out, maxOut);
+  const DecodeStatus status = inflater.run();
+  // On a fault the output is dropped: part of it may come from zero bytes past the end.
+  out.resize(status == DecodeStatus::Ok || status == DecodeStatus::SinkStopped ? inflater.written() : 0);
+  return status;
+}
+
+}  // namespace lmzip::engine
