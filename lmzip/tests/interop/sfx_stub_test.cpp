@@ -97,10 +97,15 @@ TEST_F(SfxStubTest, ExecutableExtractsTheTreeIdenticallyAndLeavesTheArchive) {
 TEST_F(SfxStubTest, PeersReadTheExecutable) {
   ASSERT_EQ(sfx({}), 0);  // t.EXE, no block
   ASSERT_EQ(sfx({"--caption", "peers"}), 0);  // t.exe, with a block
+  // 7-Zip looks for an archive behind an executable within the first 8 MiB only. The stub of a
+  // release build is a few hundred KB; the sanitizer builds' stub, with its instrumentation and
+  // debug information, is larger, and there 7-Zip is not asked.
+  const bool sevenZipLooks = fs::file_size(kStub) < (8u << 20);
   for (const fs::path& made : {tmp / "t.EXE", exe}) {
     for (const std::vector<std::string>& peer :
          {std::vector<std::string>{"unzip", "-l", made.string()}, {"unzip", "-t", made.string()},
           {"7zz", "t", made.string()}, {"python3", "-m", "zipfile", "-t", made.string()}}) {
+      if (peer[0] == "7zz" && !sevenZipLooks) continue;
       std::string out;
       EXPECT_EQ(runProgram(peer, {}, &out), 0) << peer[0] << " " << peer[1] << " " << made << "\n" << out;
     }
