@@ -13,3 +13,10 @@ trap 'rm -rf "$work"' EXIT
 
 # The median of the numbers on standard input, one a line.
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Prints the machine (CPU, cores, load) and the input tree ($1: a folder of the sample tree) with the
+# number of rounds, the first lines of every tree benchmark.
+describe_run() {
+  echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "input: $(find "$1" -type f | wc -l) files, $(du -sb "$1" | cut -f1) bytes; $rounds rounds"
+}

@@ -14,8 +14,7 @@ bench_name=aes
 source "$(dirname "$0")/common.sh"
 tree="$PWD/$data/tree"
 pw="bench AES password"
-echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "input: $(find "$tree/include" -type f | wc -l) files, $(du -sb "$tree/include" | cut -f1) bytes; $rounds rounds"
+describe_run "$tree/include"
 echo "7zz: $(7zz | sed -n 2p | cut -d: -f1); libcrypto: $(openssl version)"
 
 # One timed run of "$@" in folder $1: prints "wall cpu".

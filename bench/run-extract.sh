@@ -13,8 +13,7 @@ set -euo pipefail
 bench_name=extract
 source "$(dirname "$0")/common.sh"
 tree="$PWD/$data/tree"
-echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "input: $(find "$tree/include" -type f | wc -l) files, $(du -sb "$tree/include" | cut -f1) bytes; $rounds rounds"
+describe_run "$tree/include"
 (cd "$tree" && zip -q -r -6 "$work/tree.zip" include)
 archive="$work/tree.zip"
 

@@ -13,8 +13,7 @@ set -euo pipefail
 bench_name=writer
 source "$(dirname "$0")/common.sh"
 tree="$data/tree"
-echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "input: $(find "$tree/include" -type f | wc -l) files, $(du -sb "$tree/include" | cut -f1) bytes; $rounds rounds"
+describe_run "$tree/include"
 echo "zip: $(zip -v | sed -n 2p | sed 's/^ *//'); 7zz: $(7zz | sed -n 2p | cut -d: -f1)"
 
 # One timed run: "wall cpu" of "$@", run in the tree's folder, output archive $work/out.zip.

@@ -16,8 +16,9 @@ void AesKeyPrefetch::ask(WorkerPool& pool, int index, const TZipHeaderInfo& e, c
   if (!e.IsAes() || !aesEntryProblem(e).empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!slots.try_emplace(index).second) return;
-    slots[index].password = password;
+    const auto [slot, added] = slots.try_emplace(index);
+    if (!added) return;
+    slot->second.password = password;
   }
   const uint64_t offset = e.LocalHeaderOffset;
   const AesStrength strength = e.Aes.keyStrength();
