@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM ?= offscreen
 # Every build folder shares one copy of the generated sample data (scripts/make-sample-data.sh).
 SAMPLE_DATA := -DSAMPLE_DATA_DIR=$(CURDIR)/build/sample-data
 
-.PHONY: all deps build build-asan build-tsan test test-plain test-asan test-tsan test-fuzz demo bench fuzz clean screenshots
+.PHONY: all deps build build-asan build-tsan test test-plain test-asan test-tsan test-fuzz test-windows windows demo bench fuzz clean screenshots
 
 all: build
 
@@ -45,11 +45,27 @@ test-asan: build-asan
 test-tsan: build-tsan
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest $(CTEST_FLAGS) -LE slow
 
+# kasolink for Windows, cross-built with mingw-w64: build-windows-x64 (kasolink.dll, the example
+# hosts, the Windows test program) and build-windows-x86 (kasolink.dll for 32-bit hosts).
+WINDOWS_FLAGS := $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+windows: deps
+	cmake -S . -B build-windows-x64 $(WINDOWS_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+	      -DKASOLINK_SIM=$(CURDIR)/build/bin/kasolink-sim
+	cmake --build build-windows-x64 -j $(JOBS)
+	cmake -S . -B build-windows-x86 $(WINDOWS_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake
+	cmake --build build-windows-x86 -j $(JOBS)
+
+# The exports of both DLLs (objdump), and under wine the x64 DLL's export tests with the scripted
+# device and against the Linux build's simulator over TCP and a COM port.
+test-windows: build windows
+	cd build-windows-x64 && ctest $(CTEST_FLAGS)
+	cd build-windows-x86 && ctest $(CTEST_FLAGS)
+
 # A short libFuzzer run of every target, with a fixed seed so that a CI run can be repeated.
 test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=10 FUZZ_SEED=1
 
-test: test-plain test-asan test-tsan test-fuzz
+test: test-plain test-asan test-tsan test-fuzz test-windows
 
 demo: build
 	@scripts/demo.sh
@@ -71,4 +87,4 @@ fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_SEED=$(FUZZ_SEED) scripts/fuzz.sh build-fuzz
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz build-windows-x64 build-windows-x86

@@ -2,13 +2,12 @@
 // holds an answer until it is complete (docs/kasolink.md, "Large answers").
 #include "api/answer_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
+
+#include "platform/spool_file.h"
 
 namespace kasolink::api {
 namespace {
@@ -18,20 +17,9 @@ constexpr size_t kFileBufferBytes = size_t{64} << 10;
 
 // The folder part of a path ("." for a bare name).
 std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// An unnamed file in `folder`, readable and writable, gone once closed: O_TMPFILE where the file
-// system has it, else a named file removed at once. -1 when the folder does not allow it.
-int unnamedFileIn(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  std::string name = folder + "/.kasolink-spool-XXXXXX";
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.c_str());
-  return fd;
+  const size_t separator = path.find_last_of(platform::kPathSeparators);
+  if (separator == std::string::npos) return ".";
+  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -95,11 +83,8 @@ void AnswerSpool::write(std::string_view data) {
 // Moves what memory holds to the spill file (created on the first spill).
 bool AnswerSpool::spill() {
   if (spillFd < 0) {
-    spillFd = unnamedFileIn(folderOf(target));
-    if (spillFd < 0) {
-      const char* tmp = std::getenv("TMPDIR");
-      spillFd = unnamedFileIn(tmp && *tmp ? tmp : "/tmp");
-    }
+    spillFd = platform::openSpoolFile(folderOf(target));
+    if (spillFd < 0) spillFd = platform::openSpoolFile(platform::temporaryFolder());
     if (spillFd < 0) return false;
   }
   if (!writeAll(spillFd, memory.data(), memory.size())) return false;

@@ -14,7 +14,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <kasolink.h>
 
@@ -145,10 +149,28 @@ static void usage(FILE* out) {
           program);
 }
 
+/* Creates a new empty file with a unique name in the temporary folder; its name goes to `path`
+ * (at least 4096 bytes). Returns 0, or -1 when no file could be made. */
+static int makeTemporaryFile(char* path) {
+#ifdef _WIN32
+  char folder[MAX_PATH + 1];
+  DWORD n = GetTempPathA(sizeof folder, folder);
+  if (n == 0 || n > sizeof folder) return -1;
+  return GetTempFileNameA(folder, "kso", 0, path) != 0 ? 0 : -1;
+#else
+  int fd;
+  strcpy(path, "/tmp/kasolink-logo-XXXXXX");
+  fd = mkstemp(path);
+  if (fd < 0) return -1;
+  close(fd);
+  return 0;
+#endif
+}
+
 int main(int argc, char** argv) {
   const char* port = NULL;
   const char* bitmap = NULL;
-  char temporary[] = "/tmp/kasolink-logo-XXXXXX";
+  static char temporary[4096];
   int status, i;
 
   for (i = 1; i < argc; ++i) {
@@ -175,12 +197,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (bitmap == NULL) {
-    int fd = mkstemp(temporary);
-    if (fd < 0) {
+    if (makeTemporaryFile(temporary) != 0) {
       fprintf(stderr, "%s: cannot create a temporary file\n", program);
       return 1;
     }
-    close(fd);
     bitmap = temporary;
   }
   if (writeLogo(bitmap)) return 1;

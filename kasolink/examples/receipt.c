@@ -11,7 +11,11 @@
  *   kasolink-example-receipt [--log FILE] [--raw-log FILE] PORT
  *   kasolink-example-receipt --log fmlog.txt 127.0.0.1:64000
  */
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 #include <stdio.h>
 #include <string.h>
 
@@ -43,14 +47,20 @@ static int failed(const char* exportName, int rc) {
   return 1;
 }
 
-/* Writes the bytes held by the result object, from Windows-1250 to UTF-8 for the terminal; a 0x00
- * byte is shown as a blank. Falls back to the bytes as they are when no converter exists. */
-static void printResult(const char* title, ResultObject* result) {
-  const int length = getResultObjectLength(result);
-  const char* bytes = getResultObjectString(result);
+#ifdef _WIN32
+/* Writes Windows-1250 bytes to the console, switched to that code page; a 0x00 byte is a blank. */
+static void writeText(const char* bytes, int length) {
+  int i;
+  SetConsoleOutputCP(1250);
+  for (i = 0; i < length; ++i) putchar(bytes[i] == '\0' ? ' ' : bytes[i]);
+}
+#else
+/* Writes Windows-1250 bytes to the terminal as UTF-8; a 0x00 byte is shown as a blank. Falls back
+ * to the bytes as they are when no converter exists. */
+static void writeText(const char* bytes, int length) {
   iconv_t cd = iconv_open("UTF-8", "WINDOWS-1250");
-  printf("--- %s (%d bytes)\n", title, length);
-  for (int i = 0; i < length; ++i) {
+  int i;
+  for (i = 0; i < length; ++i) {
     char in = bytes[i] == '\0' ? ' ' : bytes[i];
     char out[8];
     char* inPtr = &in;
@@ -62,8 +72,17 @@ static void printResult(const char* title, ResultObject* result) {
       fwrite(out, 1, sizeof out - outLeft, stdout);
     }
   }
-  if (length > 0 && bytes[length - 1] != '\n') putchar('\n');
   if (cd != (iconv_t)-1) iconv_close(cd);
+}
+#endif
+
+/* Writes the bytes held by the result object under a title line. */
+static void printResult(const char* title, ResultObject* result) {
+  const int length = getResultObjectLength(result);
+  const char* bytes = getResultObjectString(result);
+  printf("--- %s (%d bytes)\n", title, length);
+  writeText(bytes, length);
+  if (length > 0 && bytes[length - 1] != '\n') putchar('\n');
 }
 
 /* The sale: every step must succeed. Returns 0 or 1. */

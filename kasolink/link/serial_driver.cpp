@@ -92,24 +92,12 @@ SerialDriver::~SerialDriver() {
   if (port->isOpen()) port->close();
 }
 
-std::string SerialDriver::devicePath(const std::string& storedName) {
-  std::string prefix = std::string(kDevicePrefix) + "COM";
-  if (!startsWith(storedName, prefix.c_str())) return storedName;  // a device path already
-  std::string digits = storedName.substr(prefix.size());
-  if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return {};
-  int number = std::stoi(digits);
-  if (number < 1) return {};
-  return "/dev/ttyS" + std::to_string(number - 1);
-}
-
 // ---- Transport ----------------------------------------------------------------------------------
 
 void SerialDriver::open() {
   isOpen = false;
-  // One and a half stop bits do not exist in termios; two is the closest the line can do.
-  StopBits stop = stopBitsMode == 0 ? StopBits::One : StopBits::Two;
-  std::string path = devicePath(portName);
+  StopBits stop = stopBitsMode == 0 ? StopBits::One : stopBitsMode == 1 ? StopBits::OneAndHalf : StopBits::Two;
+  std::string path = systemPortName(portName);
   PortStatus status = path.empty() ? PortStatus::NotFound : port->open(path, baudRate, stop);
   if (status != PortStatus::Ok) throwPortFailure(status);
   isOpen = true;

@@ -42,11 +42,6 @@ class SerialDriver : public LinkDriver {
                std::unique_ptr<SerialPort> port, SerialWaits waits);
   ~SerialDriver() override;
 
-  // The device node for a stored port name: "\\.\COMn" is /dev/ttyS<n-1>; a "\\.\COM" name
-  // without a port number from 1 to 999 yields an empty path (the open then fails with -10200).
-  // Any other name is a device path already ("/dev/ttyUSB0") and is used as it is.
-  static std::string devicePath(const std::string& storedName);
-
   void open() override;
   void close() override;
   void sendCommand(const std::string& frame) override;

@@ -1,15 +1,7 @@
-// TcpDriver: POSIX sockets (getaddrinfo, blocking connect, send with MSG_NOSIGNAL, recv with a
-// receive time-out).
-// docs/kasolink.md ("Links") describes the waits.
+// TcpDriver: the device protocol over a TcpSocket. docs/kasolink.md ("Links") describes the waits.
 #include "link/tcp_driver.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 
 #include "api/raw_log.h"
@@ -38,59 +30,21 @@ void TcpDriver::open() {
   std::printf("host: %s port: %s\n", host.c_str(), service.c_str());
   std::fflush(stdout);
 
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_protocol = IPPROTO_TCP;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0) {
-    throw Torvo06FMException(KASOLINK_ERR_LINK);
-  }
-  int connected = -1;
-  for (addrinfo* a = found; a && connected < 0; a = a->ai_next) {
-    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) {
-      freeaddrinfo(found);
-      throw Torvo06FMException(KASOLINK_ERR_LINK);
-    }
-    int rc;
-    do {
-      rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
-    } while (rc != 0 && errno == EINTR);
-    if (rc == 0) {
-      connected = fd;
-    } else {
-      ::close(fd);
-    }
-  }
-  freeaddrinfo(found);
-  if (connected < 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
-  // Frames leave as a write followed by the check byte in a second send; without NODELAY the
-  // second small send would wait for the peer's delayed acknowledgement (tens of ms per command).
-  int one = 1;
-  setsockopt(connected, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  socket = connected;
-  receiveWaitMs = 0;
+  if (!connection.connect(host, service)) throw Torvo06FMException(KASOLINK_ERR_LINK);
   rxAvail = rxPos = 0;
+  lastFillFull = false;
   isOpen = true;
 }
 
 void TcpDriver::close() {
   if (!isOpen) return;
-  ::close(socket);
-  socket = -1;
+  connection.close();
   isOpen = false;
 }
 
 void TcpDriver::sendAll(const uint8_t* bytes, size_t count) {
   // A short send is continued rather than taken for a failure: a frame leaves whole or not at all.
-  while (count > 0) {
-    ssize_t n = ::send(socket, bytes, count, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
-    bytes += n;
-    count -= static_cast<size_t>(n);
-  }
+  if (!connection.sendAll(bytes, count)) throw Torvo06FMException(KASOLINK_ERR_LINK);
 }
 
 size_t TcpDriver::write(const std::string& bytes) {
@@ -108,7 +62,7 @@ void TcpDriver::sendByte(uint8_t byte) {
 void TcpDriver::discardInput() {
   rxAvail = rxPos = 0;
   lastFillFull = false;
-  if (socket < 0) return;
+  if (!connection.isOpen()) return;
   // Bytes that arrived after the last exchange had what it needed (a reply the device repeated on
   // a noisy line, a late XON or XOFF) wait in the socket, not in rxBuffer: take what is there
   // without waiting, log it where it arrived and drop it, so that the next reply read answers this
@@ -118,7 +72,7 @@ void TcpDriver::discardInput() {
   uint8_t scratch[4096];
   size_t discarded = 0;
   while (discarded < kMaxDiscardBytes) {
-    const ssize_t n = receive(scratch, sizeof scratch, MSG_DONTWAIT);
+    const long n = connection.receive(scratch, sizeof scratch, 0);
     if (n <= 0) break;  // nothing more waiting (-1), or closed/failed (0)
     api::rawLog(scratch, static_cast<size_t>(n), api::kTagReceived);
     discarded += static_cast<size_t>(n);
@@ -130,43 +84,19 @@ int TcpDriver::unexpectedFailureCode() const { return KASOLINK_ERR_TCP; }
 bool TcpDriver::fill(int waitMs) {
   // After a receive that filled the whole buffer more bytes are usually waiting (a block is 260
   // bytes): take them without a readability wait, which would double the system calls per block.
-  ssize_t n = lastFillFull ? receive(rxBuffer, sizeof rxBuffer, MSG_DONTWAIT) : -1;
+  long n = lastFillFull ? connection.receive(rxBuffer, sizeof rxBuffer, 0) : -1;
   if (n < 0) {
-    // One call waits and receives: the socket's receive time-out is the wait.
-    setReceiveWait(waitMs);
-    do {
-      n = ::recv(socket, rxBuffer, sizeof rxBuffer, 0);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    // A zero wait would take only what is there: wait at least a millisecond.
+    n = connection.receive(rxBuffer, sizeof rxBuffer, std::max(waitMs, 1));
+    if (n < 0) return false;
   }
   // A closed connection or a receive error ends the wait: waiting again would spin or hang.
-  if (n <= 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
+  if (n == 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
   api::rawLog(rxBuffer, static_cast<size_t>(n), api::kTagReceived);
   rxPos = 0;
   rxAvail = static_cast<int32_t>(n);
-  lastFillFull = n == static_cast<ssize_t>(sizeof rxBuffer);
+  lastFillFull = n == static_cast<long>(sizeof rxBuffer);
   return true;
-}
-
-void TcpDriver::setReceiveWait(int waitMs) {
-  if (waitMs == receiveWaitMs) return;
-  // A zero time-out would mean "wait for ever" to the socket.
-  const int ms = waitMs > 0 ? waitMs : 1;
-  timeval wait{ms / 1000, (ms % 1000) * 1000};
-  if (::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) {
-    throw Torvo06FMException(KASOLINK_ERR_LINK);
-  }
-  receiveWaitMs = waitMs;
-}
-
-ssize_t TcpDriver::receive(uint8_t* into, size_t size, int flags) {
-  ssize_t n;
-  do {
-    n = ::recv(socket, into, size, flags);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0 && (flags & MSG_DONTWAIT) && (errno == EAGAIN || errno == EWOULDBLOCK)) return -1;
-  if (n < 0) return 0;  // a receive error: reported like a closed connection
-  return n;
 }
 
 uint8_t TcpDriver::readByte(bool raw, uint32_t timeoutMs) {

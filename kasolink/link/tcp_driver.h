@@ -7,12 +7,11 @@
 // SIGPIPE. A device that closes the connection ends any wait with KASOLINK_ERR_LINK.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 
 #include "link/link_driver.h"
+#include "link/tcp_socket.h"
 
 namespace kasolink::link {
 
@@ -49,7 +48,7 @@ class TcpDriver : public LinkDriver {
   // The most input one discardInput takes from the socket.
   static constexpr size_t kMaxDiscardBytes = size_t{1} << 20;
 
-  int socket = -1;
+  TcpSocket connection;
   uint8_t rxBuffer[4096] = {};  // room for a whole block and its neighbours
   int32_t rxAvail = 0;
   int32_t rxPos = 0;
@@ -58,14 +57,8 @@ class TcpDriver : public LinkDriver {
   void sendAll(const uint8_t* bytes, size_t count);
   // Waits up to `waitMs` for readable data and fills rxBuffer; false when the wait expired.
   bool fill(int waitMs);
-  // recv: the byte count, 0 for closed or failed, -1 when MSG_DONTWAIT found none.
-  ssize_t receive(uint8_t* into, size_t size, int flags);
-
-  // Sets the socket's receive time-out when it differs from the one set.
-  void setReceiveWait(int waitMs);
 
   bool lastFillFull = false;  // the previous receive filled rxBuffer
-  int receiveWaitMs = 0;      // the socket's receive time-out (0: none set yet)
 };
 
 }  // namespace kasolink::link

@@ -1,13 +1,11 @@
 // AnswerSink: the cap shared by every sink; JoiningSink: an answer gathered in mapped pieces.
 #include "protocol/answer_sink.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "kasolink.h"
+#include "platform/pages.h"
 #include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::protocol {
@@ -29,9 +27,7 @@ JoiningSink::~JoiningSink() { discard(); }
 void JoiningSink::write(std::string_view data) {
   while (!data.empty()) {
     if (pieces.empty() || pieces.back().used == kPieceBytes) {
-      void* bytes = ::mmap(nullptr, kPieceBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (bytes == MAP_FAILED) throw std::bad_alloc();
-      pieces.push_back({static_cast<char*>(bytes), 0});
+      pieces.push_back({static_cast<char*>(platform::allocatePages(kPieceBytes)), 0});
     }
     Piece& piece = pieces.back();
     const size_t n = std::min(kPieceBytes - piece.used, data.size());
@@ -41,7 +37,7 @@ void JoiningSink::write(std::string_view data) {
   }
 }
 
-void JoiningSink::release(Piece& piece) { ::munmap(piece.bytes, kPieceBytes); }
+void JoiningSink::release(Piece& piece) { platform::releasePages(piece.bytes, kPieceBytes); }
 
 void JoiningSink::discard() {
   for (Piece& piece : pieces) release(piece);

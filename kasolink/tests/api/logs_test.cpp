@@ -32,7 +32,7 @@ TEST_F(LogTest, NewRawLogFileStartsWithItsTag) {
   ASSERT_EQ(repeatParagon(1), 0);
   setRawLogginOn(temp.file("raw2.txt").c_str());
   ASSERT_EQ(repeatParagon(1), 0);
-  EXPECT_EQ(readFile(temp.file("raw2.txt")), "C: 1c 01 2a 04 33 \nS: 06 ");
+  EXPECT_EQ(readTextFile(temp.file("raw2.txt")), "C: 1c 01 2a 04 33 \nS: 06 ");
 }
 
 TEST_F(LogTest, CallLogOffAndEmptyNameWriteNothing) {

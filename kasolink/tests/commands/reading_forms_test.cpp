@@ -3,7 +3,7 @@
 // and answers of many blocks in every form, buffers too small, failures that must leave the output
 // as it was, calls without a link, and files that cannot be created.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -85,7 +85,7 @@ TEST_P(ReadingExportTest, WithoutLinkNothingIsSentAndTheLineIsWritten) {
   EXPECT_EQ(row.call(out), KASOLINK_ERR_NOT_READY);
   EXPECT_EQ(out.buffer, std::string(64, Output::kUntouched));
   EXPECT_EQ(out.result.bytes(), "");
-  EXPECT_NE(::access(out.path.c_str(), F_OK), 0) << "no file is created";
+  EXPECT_FALSE(std::filesystem::exists(out.path)) << "no file is created";
   EXPECT_TRUE(device.received().empty());
   const auto lines = callLogLines();
   ASSERT_EQ(lines.size(), logLines + 1);

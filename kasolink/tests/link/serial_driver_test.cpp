@@ -127,7 +127,7 @@ TEST(SerialDriverNamesTest, MapsPortNamesToDeviceNodes) {
   for (const auto& c : cases) {
     SerialDriver driver(c.given, 57600, 0);
     EXPECT_EQ(driver.portName, c.stored) << c.given;
-    EXPECT_EQ(SerialDriver::devicePath(driver.portName), c.path) << c.given;
+    EXPECT_EQ(systemPortName(driver.portName), c.path) << c.given;
     EXPECT_FALSE(driver.isOpen);
   }
 }

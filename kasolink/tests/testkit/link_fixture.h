@@ -26,7 +26,10 @@ class TempDir {
 
 // The whole content of a file ("" when it does not exist).
 std::string readFile(const std::string& path);
-// The lines of a file, without their line breaks.
+// The whole content of a text file (the logs), read in text mode: on Windows, where the logs'
+// lines end in CR LF on disk, each CR LF reads as LF ("" when it does not exist).
+std::string readTextFile(const std::string& path);
+// The lines of a text file, without their line breaks.
 std::vector<std::string> readLines(const std::string& path);
 
 class LinkFixture : public ::testing::Test {
@@ -35,9 +38,9 @@ class LinkFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  std::string callLog() const { return readFile(temp.file("fmlog.txt")); }
+  std::string callLog() const { return readTextFile(temp.file("fmlog.txt")); }
   std::vector<std::string> callLogLines() const { return readLines(temp.file("fmlog.txt")); }
-  std::string rawLog() const { return readFile(temp.file("raw.txt")); }
+  std::string rawLog() const { return readTextFile(temp.file("raw.txt")); }
 
   // The units the device received, as hex text, one per unit.
   std::vector<std::string> unitHex();

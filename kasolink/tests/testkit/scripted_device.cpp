@@ -1,24 +1,16 @@
 // ScriptedDevice: loopback listener, unit parser and script runner.
 #include "testkit/scripted_device.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <linux/sockios.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <stdexcept>
 
 #include "protocol/frame_format.h"
+#include "testkit/sockets.h"
 
 namespace kasolink::testkit {
 
 using namespace kasolink::protocol;
+using namespace kasolink::testkit::sockets;
 
 Step ack() { return {std::string(1, static_cast<char>(kAck))}; }
 Step nak(uint8_t code) { return {std::string{static_cast<char>(kNak), static_cast<char>(code)}}; }
@@ -90,32 +82,19 @@ std::string withCheck(const std::string& frame) {
 }
 
 ScriptedDevice::ScriptedDevice() : responder(defaultResponse) {
-  listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd < 0) throw std::runtime_error("scripted device: socket");
-  int one = 1;
-  setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;  // the system picks a free port
-  if (bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listenFd, 4) != 0) {
-    throw std::runtime_error("scripted device: bind/listen");
-  }
-  socklen_t len = sizeof addr;
-  getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
-  listenPort = ntohs(addr.sin_port);
-  if (pipe2(wakePipe, O_CLOEXEC) != 0) throw std::runtime_error("scripted device: pipe");
+  listenFd = listenOnLoopback(listenPort);
+  if (listenFd < 0) throw std::runtime_error("scripted device: socket/bind/listen");
   worker = std::thread([this] { run(); });
 }
 
 ScriptedDevice::~ScriptedDevice() {
-  char stop = 'x';
-  (void)!::write(wakePipe[1], &stop, 1);
+  // The worker waits in poll() on the listener: a connection of our own wakes it to see the wish.
+  stopping = true;
+  intptr_t waker = connectLoopback(listenPort);
   worker.join();
+  closeSocket(waker);
   closeConnection();
-  ::close(listenFd);
-  ::close(wakePipe[0]);
-  ::close(wakePipe[1]);
+  closeSocket(listenFd);
 }
 
 std::string ScriptedDevice::address() const { return "127.0.0.1:" + std::to_string(listenPort); }
@@ -135,26 +114,32 @@ Step ScriptedDevice::defaultResponse(const Unit& unit) {
 }
 
 void ScriptedDevice::sendNow(const std::string& bytes) {
-  int fd;
+  intptr_t fd;
   {
     std::lock_guard<std::mutex> hold(mutex);
     fd = connFd;
   }
-  if (fd >= 0) (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  if (fd >= 0) (void)sendBytes(fd, bytes.data(), bytes.size());
 }
 
 bool ScriptedDevice::waitUntilDelivered(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    int fd;
+    intptr_t fd;
     {
       std::lock_guard<std::mutex> hold(mutex);
       fd = connFd;
     }
+    if (fd < 0) return false;
     // Bytes sent and not yet acknowledged by the peer's TCP; 0 means they are in its receive queue.
-    int unacknowledged = 0;
-    if (fd < 0 || ::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0) return false;
+    const int unacknowledged = unacknowledgedBytes(fd);
     if (unacknowledged == 0) return true;
+    if (unacknowledged < 0) {
+      // The system cannot tell (Windows): on loopback a short pause is enough for the bytes to
+      // reach the other end.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return true;
+    }
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -200,7 +185,7 @@ int ScriptedDevice::connections() {
 
 void ScriptedDevice::closeConnection() {
   std::lock_guard<std::mutex> hold(mutex);
-  if (connFd >= 0) ::close(connFd);
+  closeSocket(connFd);
   connFd = -1;
 }
 
@@ -208,8 +193,8 @@ bool ScriptedDevice::moreInputPending() {
   // Used only to settle a frame whose check byte did not match: a byte that follows at once
   // belongs to the frame (an EOT inside a text field), silence means the frame has ended.
   if (bufferedAfter > 0) return true;
-  pollfd p{connFd, POLLIN, 0};
-  return ::poll(&p, 1, 50) > 0;
+  PollEntry p = pollEntry(connFd);
+  return pollSockets(&p, 1, 50) > 0;
 }
 
 void ScriptedDevice::finishUnit(Unit unit) {
@@ -227,7 +212,7 @@ void ScriptedDevice::finishUnit(Unit unit) {
   arrived.notify_all();
   if (step.delay.count() > 0) std::this_thread::sleep_for(step.delay);
   if (!step.reply.empty() && connFd >= 0) {
-    (void)!::send(connFd, step.reply.data(), step.reply.size(), MSG_NOSIGNAL);
+    (void)sendBytes(connFd, step.reply.data(), step.reply.size());
   }
   if (step.hangUp) closeConnection();
 }
@@ -273,15 +258,17 @@ void ScriptedDevice::onByte(uint8_t byte) {
 
 void ScriptedDevice::run() {
   for (;;) {
-    pollfd fds[3] = {{wakePipe[0], POLLIN, 0}, {listenFd, POLLIN, 0}, {connFd, POLLIN, 0}};
-    int n = ::poll(fds, connFd >= 0 ? 3 : 2, -1);
+    PollEntry fds[2] = {pollEntry(listenFd), pollEntry(connFd)};
+    int n = pollSockets(fds, connFd >= 0 ? 2 : 1, -1);
+    if (stopping) return;
     if (n < 0) continue;
-    if (fds[0].revents) return;
-    if (fds[1].revents & POLLIN) {
-      int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fds[0].revents & POLLIN) {
+      intptr_t fd = acceptOne(listenFd);
+      if (stopping) {
+        closeSocket(fd);
+        return;
+      }
       if (fd >= 0) {
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         closeConnection();
         std::lock_guard<std::mutex> hold(mutex);
         connFd = fd;
@@ -292,9 +279,9 @@ void ScriptedDevice::run() {
       }
       continue;
     }
-    if (connFd >= 0 && fds[2].revents) {
+    if (connFd >= 0 && fds[1].revents) {
       uint8_t buffer[4096];
-      ssize_t got = ::recv(connFd, buffer, sizeof buffer, 0);
+      long got = receiveBytes(connFd, buffer, sizeof buffer);
       if (got <= 0) {
         closeConnection();
         continue;
@@ -303,7 +290,7 @@ void ScriptedDevice::run() {
         std::lock_guard<std::mutex> hold(mutex);
         bytesSeen.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(got));
       }
-      for (ssize_t i = 0; i < got && connFd >= 0; ++i) {
+      for (long i = 0; i < got && connFd >= 0; ++i) {
         bufferedAfter = static_cast<size_t>(got - i - 1);
         onByte(buffer[i]);
       }

@@ -9,6 +9,7 @@
 // bytes, XON/XOFF, garbage), stay silent, answer late, or hang up.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -105,10 +106,11 @@ class ScriptedDevice {
   void closeConnection();
   bool moreInputPending();
 
-  int listenFd = -1;
+  // Sockets (descriptors on POSIX, SOCKETs on Windows); -1 when none.
+  intptr_t listenFd = -1;
   int listenPort = 0;
-  int connFd = -1;
-  int wakePipe[2] = {-1, -1};
+  intptr_t connFd = -1;
+  std::atomic<bool> stopping{false};  // the destructor's wish; it then connects once to wake run()
   std::thread worker;
 
   std::mutex mutex;

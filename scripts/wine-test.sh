@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs a Windows test program of kasolink under wine64 against the simulator of a Linux build.
+#   scripts/wine-test.sh SIMULATOR PROGRAM [ARGUMENTS...]
+# Starts SIMULATOR on a free loopback port with a pseudo-terminal, maps the wine COM port COM9 to
+# that terminal, and runs PROGRAM with KASOLINK_SIM_TCP (host:port) and KASOLINK_SIM_COM (COM9) in
+# its environment. The wine prefix is $WINEPREFIX (made on first use); the exit status is
+# PROGRAM's.
+set -euo pipefail
+
+simulator=$1
+program=$2
+shift 2
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+[ -x "$wine" ] || { echo "wine-test.sh: wine64 is not installed" >&2; exit 1; }
+: "${WINEPREFIX:?wine-test.sh: WINEPREFIX must name the wine prefix to use}"
+export WINEPREFIX WINEDEBUG=-all
+
+work=$(mktemp -d)
+sim_pid=
+cleanup() {
+  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null; fi
+  stop_wineserver
+  rm -rf "$work"
+}
+stop_wineserver() { :; }
+trap cleanup EXIT
+
+# The wine server outlives the program by a moment and writes a dump of its objects when it ends:
+# started here, away from the test's output, and waited for at the end.
+"$wineserver" -p1 >"$work/wineserver.log" 2>&1 || true
+stop_wineserver() { "$wineserver" -w >/dev/null 2>&1 || true; }
+# A new prefix takes wine some seconds to set up: do it before the simulator waits for a host.
+if [ ! -d "$WINEPREFIX/dosdevices" ]; then
+  "$wine" cmd /c exit >/dev/null 2>&1 || true
+fi
+
+"$simulator" --tcp 127.0.0.1:0 --pty >"$work/paper.txt" 2>"$work/sim.err" &
+sim_pid=$!
+# The first line names the address and the terminal: "listening tcp HOST:PORT pty PATH".
+for _ in $(seq 100); do
+  [ -s "$work/paper.txt" ] && break
+  sleep 0.05
+done
+read -r _ _ address _ terminal <"$work/paper.txt" || true
+if [ -z "${terminal:-}" ]; then
+  echo "wine-test.sh: the simulator did not start:" >&2
+  cat "$work/sim.err" >&2
+  exit 1
+fi
+ln -sfn "$terminal" "$WINEPREFIX/dosdevices/com9"
+
+status=0
+KASOLINK_SIM_TCP=$address KASOLINK_SIM_COM=COM9 "$wine" "$program" "$@" || status=$?
+exit $status
