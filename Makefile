@@ -22,9 +22,9 @@ build: deps
 	cmake -S . -B build $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
 
-# Sanitizer builds skip the benchmarks. The ASan build runs each test program as one test; the TSan
-# build (kasolink with its tests, lmzip's engine with the tests of its worker threads) keeps one test
-# per case: run whole under TSan, the simulator's integration program stalls (under investigation).
+# Sanitizer builds skip the benchmarks and run each test program as one test (a sanitized process
+# start costs more than most cases). The TSan build holds kasolink with its tests and lmzip's engine
+# with the tests of its worker threads.
 build-asan: deps
 	cmake -S . -B build-asan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address -DBUILD_BENCH=OFF \
 	      -DTESTS_PER_PROGRAM=ON
@@ -32,7 +32,7 @@ build-asan: deps
 
 build-tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread \
-	      -DBUILD_BENCH=OFF
+	      -DBUILD_BENCH=OFF -DTESTS_PER_PROGRAM=ON
 	cmake --build build-tsan -j $(JOBS)
 
 test-plain: build
