@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs a Windows test program of kasolink under wine64 against the simulator of a Linux build.
+# Runs a Windows program of kasolink (a test program, an example host) under wine64 against the
+# simulator of a Linux build.
 #   scripts/wine-test.sh SIMULATOR PROGRAM [ARGUMENTS...]
 # Starts SIMULATOR on a free loopback port with a pseudo-terminal, maps the wine COM port COM9 to
 # that terminal, and runs PROGRAM with KASOLINK_SIM_TCP (host:port) and KASOLINK_SIM_COM (COM9) in
-# its environment. The wine prefix is $WINEPREFIX (made on first use); the exit status is
-# PROGRAM's.
+# its environment; an argument @TCP@ or @COM@ is replaced by the same. The wine prefix is
+# $WINEPREFIX (made on first use); the exit status is PROGRAM's.
 set -euo pipefail
 
 simulator=$1
@@ -50,6 +51,14 @@ if [ -z "${terminal:-}" ]; then
 fi
 ln -sfn "$terminal" "$WINEPREFIX/dosdevices/com9"
 
+arguments=()
+for argument in "$@"; do
+  case $argument in
+    @TCP@) arguments+=("$address") ;;
+    @COM@) arguments+=(COM9) ;;
+    *) arguments+=("$argument") ;;
+  esac
+done
 status=0
-KASOLINK_SIM_TCP=$address KASOLINK_SIM_COM=COM9 "$wine" "$program" "$@" || status=$?
+KASOLINK_SIM_TCP=$address KASOLINK_SIM_COM=COM9 "$wine" "$program" ${arguments[@]+"${arguments[@]}"} || status=$?
 exit $status
