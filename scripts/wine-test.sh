@@ -4,7 +4,8 @@
 #   scripts/wine-test.sh SIMULATOR PROGRAM [ARGUMENTS...]
 # Starts SIMULATOR on a free loopback port with a pseudo-terminal, maps the wine COM port COM9 to
 # that terminal, and runs PROGRAM with KASOLINK_SIM_TCP (host:port) and KASOLINK_SIM_COM (COM9) in
-# its environment; an argument @TCP@ or @COM@ is replaced by the same. The wine prefix is
+# its environment; an argument @TCP@ or @COM@ is replaced by the same. A SIMULATOR ending in .exe is
+# the Windows build's, run under wine too; it serves TCP only (no COM9). The wine prefix is
 # $WINEPREFIX (made on first use); the exit status is PROGRAM's.
 set -euo pipefail
 
@@ -20,7 +21,7 @@ export WINEPREFIX WINEDEBUG=-all
 work=$(mktemp -d)
 sim_pid=
 cleanup() {
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null; fi
+  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null || true; fi
   stop_wineserver
   rm -rf "$work"
 }
@@ -36,20 +37,26 @@ if [ ! -d "$WINEPREFIX/dosdevices" ]; then
   "$wine" cmd /c exit >/dev/null 2>&1 || true
 fi
 
-"$simulator" --tcp 127.0.0.1:0 --pty >"$work/paper.txt" 2>"$work/sim.err" &
+case $simulator in
+  *.exe) "$wine" "$simulator" --tcp 127.0.0.1:0 >"$work/paper.txt" 2>"$work/sim.err" & ;;
+  *) "$simulator" --tcp 127.0.0.1:0 --pty >"$work/paper.txt" 2>"$work/sim.err" & ;;
+esac
 sim_pid=$!
-# The first line names the address and the terminal: "listening tcp HOST:PORT pty PATH".
-for _ in $(seq 100); do
+# The first line names the address and the terminal: "listening tcp HOST:PORT pty PATH" (ending in
+# CR LF from the Windows build).
+for _ in $(seq 300); do
   [ -s "$work/paper.txt" ] && break
   sleep 0.05
 done
-read -r _ _ address _ terminal <"$work/paper.txt" || true
-if [ -z "${terminal:-}" ]; then
+read -r _ _ address _ terminal < <(head -n 1 "$work/paper.txt" | tr -d '\r') || true
+if [ -z "${address:-}" ]; then
   echo "wine-test.sh: the simulator did not start:" >&2
   cat "$work/sim.err" >&2
   exit 1
 fi
-ln -sfn "$terminal" "$WINEPREFIX/dosdevices/com9"
+if [ -n "${terminal:-}" ]; then
+  ln -sfn "$terminal" "$WINEPREFIX/dosdevices/com9"
+fi
 
 arguments=()
 for argument in "$@"; do

@@ -178,7 +178,7 @@ Reply printQRCode(CommandContext&) {
     Printout out;
     out.title = "[QR code]";
     out.picture = encodeQrCode(text, settings.qrParams[2]);
-    if (!out.picture) fprintf(stderr, "kasolink-sim: QR text of %zu bytes does not fit into a QR code\n", text.size());
+    if (!out.picture && kCanDrawQrCodes) fprintf(stderr, "kasolink-sim: QR text of %zu bytes does not fit into a QR code\n", text.size());
     out.cellWidth = 2;
     out.quietZone = 2;
     const size_t width = static_cast<size_t>(settings.columns);

@@ -12,11 +12,23 @@
 namespace kasolink::sim {
 
 namespace {
+#ifdef _WIN32
+// The C run time of Windows has the same conversions under other names (and argument orders).
+void gmtime_r(const time_t* t, struct tm* parts) { gmtime_s(parts, t); }
+time_t timegm(struct tm* parts) { return _mkgmtime(parts); }
+#endif
+
 int64_t hostLocalTime() {
   const time_t t = time(nullptr);
   struct tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+  // The local time read as if it were UTC is the UTC time plus the offset.
+  return static_cast<int64_t>(_mkgmtime(&local));
+#else
   localtime_r(&t, &local);
   return static_cast<int64_t>(t) + local.tm_gmtoff;
+#endif
 }
 
 std::string formatTime(int64_t time, const char* format) {

@@ -1,9 +1,11 @@
 // kasolink-sim: the fiscal device simulator as a program (options in options.cpp).
-#include <fcntl.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
-#include <unistd.h>
+#endif
 
-#include <cerrno>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -12,14 +14,30 @@
 #include "sim/server.h"
 
 namespace {
-int stopPipe[2] = {-1, -1};
+// Set by SIGINT/SIGTERM (Ctrl+C, Ctrl+Break or closing the console on Windows); lock-free, so the
+// handler may set it.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-void onSignal(int) {
-  const int saved = errno;
-  const char byte = 1;
-  (void)!write(stopPipe[1], &byte, 1);
-  errno = saved;
+#ifdef _WIN32
+BOOL WINAPI onConsoleEvent(DWORD) {
+  stopRequested = true;
+  return TRUE;
 }
+
+void handleStopRequests() { SetConsoleCtrlHandler(onConsoleEvent, TRUE); }
+#else
+void onSignal(int) { stopRequested = true; }
+
+void handleStopRequests() {
+  struct sigaction action{};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,16 +54,7 @@ int main(int argc, char** argv) {
     case ParseResult::Run:
       break;
   }
-  if (pipe2(stopPipe, O_CLOEXEC) != 0) {
-    perror("kasolink-sim: pipe");
-    return 1;
-  }
-  struct sigaction action{};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+  handleStopRequests();
 
   Device device([](const std::string& paper) {
     fwrite(paper.data(), 1, paper.size(), stdout);
@@ -68,7 +77,7 @@ int main(int argc, char** argv) {
   if (options.pty) printf(" pty %s", server.ptyPath().c_str());
   printf("\n");
   fflush(stdout);
-  server.run(stopPipe[0]);
+  server.run(stopRequested);
   int status = 0;
   if (!device.save(error)) {
     fprintf(stderr, "kasolink-sim: cannot save the state: %s\n", error.c_str());

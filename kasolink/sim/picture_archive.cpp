@@ -1,7 +1,10 @@
-// Saving printed pictures as PNG files with libpng (picture_archive.h).
+// Saving printed pictures as PNG files with libpng (picture_archive.h). The Windows build has no
+// libpng (none is packaged for mingw-w64): there --images is refused.
 #include "sim/picture_archive.h"
 
+#ifndef _WIN32
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <csetjmp>
@@ -11,6 +14,17 @@
 #include <vector>
 
 namespace kasolink::sim {
+
+#ifdef _WIN32
+
+constexpr const char* kNoPng = "PNG files are written by the Linux build of the simulator only";
+
+bool writePng(const std::string&, const Picture&, int, std::string& error) {
+  error = kNoPng;
+  return false;
+}
+
+#else
 
 namespace {
 
@@ -65,7 +79,13 @@ bool writePng(const std::string& path, const Picture& picture, int scale, std::s
   return true;
 }
 
+#endif
+
 bool PictureArchive::open(const std::string& folder, std::string& error) {
+#ifdef _WIN32
+  error = "--images " + folder + ": " + kNoPng;
+  return false;
+#endif
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!std::filesystem::is_directory(folder, ec)) {

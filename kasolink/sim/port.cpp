@@ -1,36 +1,48 @@
-// File-descriptor links of the simulator.
+// Links of the simulator: sockets, and (POSIX) the pseudo-terminal's master side.
 #include "sim/port.h"
 
+#ifndef _WIN32
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <thread>
 
+#include "sim/sockets.h"
+
 namespace kasolink::sim {
 
 ssize_t FdPort::read(uint8_t* buffer, size_t size, int timeoutMs) {
-  struct pollfd p{fd, POLLIN, 0};
-  const int ready = poll(&p, 1, timeoutMs);
-  if (ready < 0) return errno == EINTR ? 0 : -1;
+  sockets::PollEntry p = sockets::entry(fd, POLLIN);
+  const int ready = sockets::poll(&p, 1, timeoutMs);
+  if (ready < 0) return sockets::interrupted() ? 0 : -1;
   if (ready == 0) return 0;
-  const ssize_t n = ::read(fd, buffer, size);
+#ifdef _WIN32
+  const long n = sockets::receive(fd, buffer, size);
+#else
+  const ssize_t n = isSocket ? sockets::receive(fd, buffer, size) : ::read(static_cast<int>(fd), buffer, size);
+#endif
   if (n > 0) return n;
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  if (n < 0 && (sockets::interrupted() || sockets::wouldBlock())) return 0;
   return -1;
 }
 
 bool FdPort::write(const uint8_t* data, size_t size) {
   size_t done = 0;
   while (done < size) {
-    const ssize_t n = isSocket ? ::send(fd, data + done, size - done, MSG_NOSIGNAL) : ::write(fd, data + done, size - done);
+#ifdef _WIN32
+    const long n = sockets::send(fd, data + done, size - done);
+#else
+    const ssize_t n = isSocket ? sockets::send(fd, data + done, size - done)
+                               : ::write(static_cast<int>(fd), data + done, size - done);
+#endif
     if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        struct pollfd p{fd, POLLOUT, 0};
-        if (poll(&p, 1, 1000) <= 0) return false;
+      if (sockets::interrupted()) continue;
+      if (sockets::wouldBlock()) {
+        sockets::PollEntry p = sockets::entry(fd, POLLOUT);
+        if (sockets::poll(&p, 1, 1000) <= 0) return false;
         continue;
       }
       return false;

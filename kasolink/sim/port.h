@@ -22,14 +22,15 @@ class Port {
 
 // A port over a file descriptor. Sockets are written with MSG_NOSIGNAL so that a host that
 // hangs up never kills the simulator with SIGPIPE.
+// A connected socket, or (POSIX) the master side of a pseudo-terminal.
 class FdPort : public Port {
  public:
-  FdPort(int fd, bool isSocket) : fd(fd), isSocket(isSocket) {}
+  FdPort(intptr_t fd, bool isSocket) : fd(fd), isSocket(isSocket) {}
   ssize_t read(uint8_t* buffer, size_t size, int timeoutMs) override;
   bool write(const uint8_t* data, size_t size) override;
 
  private:
-  int fd;
+  intptr_t fd;
   bool isSocket;
 };
 

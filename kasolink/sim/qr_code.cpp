@@ -7,6 +7,8 @@
 
 namespace kasolink::sim {
 
+const bool kCanDrawQrCodes = true;
+
 std::optional<Picture> encodeQrCode(const std::string& text, int64_t errorCorrection) {
   if (text.empty()) return std::nullopt;
   static constexpr QRecLevel kLevels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};

@@ -14,6 +14,9 @@ namespace kasolink::sim {
 // (about 2900 bytes at level L) or is empty.
 std::optional<Picture> encodeQrCode(const std::string& text, int64_t errorCorrection);
 
+// False in a build without a QR encoder (Windows): then encodeQrCode never gives a picture.
+extern const bool kCanDrawQrCodes;
+
 // The quiet zone a reader needs around the code, in modules.
 inline constexpr int kQrQuietZone = 4;
 

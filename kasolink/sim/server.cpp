@@ -1,15 +1,11 @@
 // TCP and pseudo-terminal listeners of the simulator.
 #include "sim/server.h"
 
-#include <arpa/inet.h>
+#ifndef _WIN32
 #include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +13,7 @@
 #include <cstring>
 
 #include "sim/port.h"
+#include "sim/sockets.h"
 
 namespace kasolink::sim {
 
@@ -49,12 +46,24 @@ Server::~Server() {
   stopping = true;
   reap(true);
   if (ptyThread.joinable()) ptyThread.join();
-  if (listenFd >= 0) close(listenFd);
+  if (listenFd >= 0) sockets::close(listenFd);
+#ifndef _WIN32
   if (ptyMaster >= 0) close(ptyMaster);
   if (ptySlave >= 0) close(ptySlave);
+#endif
 }
 
 bool Server::start(std::string& error) {
+#ifdef _WIN32
+  if (options.pty) {
+    error = "--pty: pseudo-terminals are a POSIX facility, not available on Windows";
+    return false;
+  }
+#endif
+  if (!sockets::start()) {
+    error = "cannot start the socket library";
+    return false;
+  }
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -71,18 +80,19 @@ bool Server::start(std::string& error) {
       error = options.host + " is not a loopback address; add --allow-remote to listen on it";
       continue;
     }
-    const int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    const intptr_t fd = sockets::open(a->ai_family, a->ai_socktype, a->ai_protocol);
     if (fd < 0) continue;
-    const int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, 16) != 0) {
+#ifndef _WIN32
+    // (On Windows the same option would let another program take the port over.)
+    sockets::setOption(fd, SOL_SOCKET, SO_REUSEADDR, 1);
+#endif
+    if (sockets::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || sockets::listen(fd, 16) != 0) {
       error = "cannot listen on " + options.host + ":" + options.port + ": " + strerror(errno);
-      close(fd);
+      sockets::close(fd);
       continue;
     }
     sockaddr_storage bound{};
-    socklen_t length = sizeof bound;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+    sockets::localAddress(fd, bound);
     boundAddress = describe(reinterpret_cast<sockaddr*>(&bound));
     listenFd = fd;
     break;
@@ -90,6 +100,7 @@ bool Server::start(std::string& error) {
   freeaddrinfo(found);
   if (listenFd < 0) return false;
 
+#ifndef _WIN32
   if (options.pty) {
     ptyMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (ptyMaster < 0 || grantpt(ptyMaster) != 0 || unlockpt(ptyMaster) != 0 || !ptsname(ptyMaster)) {
@@ -108,10 +119,11 @@ bool Server::start(std::string& error) {
     cfmakeraw(&raw);
     tcsetattr(ptySlave, TCSANOW, &raw);
   }
+#endif
   return true;
 }
 
-void Server::run(int stopFd) {
+void Server::run(const std::atomic<bool>& stopRequested) {
   if (ptyMaster >= 0) {
     ptyThread = std::thread([this] {
       FdPort port(ptyMaster, false);
@@ -121,12 +133,12 @@ void Server::run(int stopFd) {
       session.run();
     });
   }
-  for (;;) {
-    pollfd fds[2] = {{listenFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-    const int ready = poll(fds, 2, 200);
-    if (ready < 0 && errno != EINTR) break;
-    if (fds[1].revents) break;
-    if (ready > 0 && (fds[0].revents & POLLIN)) accept();
+  // The wait for a connection is short: a stop request is seen within it.
+  while (!stopRequested) {
+    sockets::PollEntry listener = sockets::entry(listenFd, POLLIN);
+    const int ready = sockets::poll(&listener, 1, 100);
+    if (ready < 0 && !sockets::interrupted()) break;
+    if (ready > 0 && (listener.revents & POLLIN)) accept();
     reap(false);
   }
   stopping = true;
@@ -135,17 +147,16 @@ void Server::run(int stopFd) {
 }
 
 void Server::accept() {
-  const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+  const intptr_t fd = sockets::accept(listenFd);
   if (fd < 0) return;
   reap(false);
   if (connections.size() >= options.maxConnections) {
     fprintf(stderr, "kasolink-sim: %zu connections open; new connection closed\n", connections.size());
-    close(fd);
+    sockets::close(fd);
     return;
   }
   // Replies are single bytes: send them at once instead of waiting to fill a segment.
-  const int on = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  sockets::setOption(fd, IPPROTO_TCP, TCP_NODELAY, 1);
   auto connection = std::make_unique<Connection>();
   Connection* c = connection.get();
   c->fd = fd;
@@ -153,7 +164,7 @@ void Server::accept() {
     FdPort port(c->fd, true);
     Session session(device, port, LinkKind::Tcp, options.faults, stopping, options.timing);
     session.run();
-    shutdown(c->fd, SHUT_RDWR);
+    sockets::shutdownBoth(c->fd);
     c->done = true;
   });
   connections.push_back(std::move(connection));
@@ -164,7 +175,7 @@ void Server::reap(bool all) {
     Connection& c = **it;
     if (all || c.done) {
       if (c.thread.joinable()) c.thread.join();
-      close(c.fd);
+      sockets::close(c.fd);
       it = connections.erase(it);
     } else {
       ++it;

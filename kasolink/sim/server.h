@@ -40,12 +40,13 @@ class Server {
   bool start(std::string& error);
   std::string tcpAddress() const { return boundAddress; }  // "host:port" actually bound
   std::string ptyPath() const { return slavePath; }
-  // Serves until `stopFd` becomes readable (a byte written to a pipe), then ends every session.
-  void run(int stopFd);
+  // Serves until `stopRequested` becomes true (seen within a tenth of a second), then ends every
+  // session.
+  void run(const std::atomic<bool>& stopRequested);
 
  private:
   struct Connection {
-    int fd = -1;
+    intptr_t fd = -1;  // the connection's socket
     std::thread thread;
     std::atomic<bool> done{false};
   };
@@ -54,7 +55,7 @@ class Server {
 
   Device& device;
   ServerOptions options;
-  int listenFd = -1;
+  intptr_t listenFd = -1;
   int ptyMaster = -1, ptySlave = -1;
   std::string boundAddress, slavePath;
   std::atomic<bool> stopping{false};

@@ -92,9 +92,9 @@ ScriptedDevice::~ScriptedDevice() {
   stopping = true;
   intptr_t waker = connectLoopback(listenPort);
   worker.join();
-  closeSocket(waker);
+  close(waker);
   closeConnection();
-  closeSocket(listenFd);
+  close(listenFd);
 }
 
 std::string ScriptedDevice::address() const { return "127.0.0.1:" + std::to_string(listenPort); }
@@ -119,7 +119,7 @@ void ScriptedDevice::sendNow(const std::string& bytes) {
     std::lock_guard<std::mutex> hold(mutex);
     fd = connFd;
   }
-  if (fd >= 0) (void)sendBytes(fd, bytes.data(), bytes.size());
+  if (fd >= 0) (void)send(fd, bytes.data(), bytes.size());
 }
 
 bool ScriptedDevice::waitUntilDelivered(std::chrono::milliseconds timeout) {
@@ -185,7 +185,7 @@ int ScriptedDevice::connections() {
 
 void ScriptedDevice::closeConnection() {
   std::lock_guard<std::mutex> hold(mutex);
-  closeSocket(connFd);
+  close(connFd);
   connFd = -1;
 }
 
@@ -193,8 +193,8 @@ bool ScriptedDevice::moreInputPending() {
   // Used only to settle a frame whose check byte did not match: a byte that follows at once
   // belongs to the frame (an EOT inside a text field), silence means the frame has ended.
   if (bufferedAfter > 0) return true;
-  PollEntry p = pollEntry(connFd);
-  return pollSockets(&p, 1, 50) > 0;
+  PollEntry p = entry(connFd, POLLIN);
+  return sockets::poll(&p, 1, 50) > 0;
 }
 
 void ScriptedDevice::finishUnit(Unit unit) {
@@ -212,7 +212,7 @@ void ScriptedDevice::finishUnit(Unit unit) {
   arrived.notify_all();
   if (step.delay.count() > 0) std::this_thread::sleep_for(step.delay);
   if (!step.reply.empty() && connFd >= 0) {
-    (void)sendBytes(connFd, step.reply.data(), step.reply.size());
+    (void)send(connFd, step.reply.data(), step.reply.size());
   }
   if (step.hangUp) closeConnection();
 }
@@ -258,14 +258,14 @@ void ScriptedDevice::onByte(uint8_t byte) {
 
 void ScriptedDevice::run() {
   for (;;) {
-    PollEntry fds[2] = {pollEntry(listenFd), pollEntry(connFd)};
-    int n = pollSockets(fds, connFd >= 0 ? 2 : 1, -1);
+    PollEntry fds[2] = {entry(listenFd, POLLIN), entry(connFd, POLLIN)};
+    int n = sockets::poll(fds, connFd >= 0 ? 2 : 1, -1);
     if (stopping) return;
     if (n < 0) continue;
     if (fds[0].revents & POLLIN) {
       intptr_t fd = acceptOne(listenFd);
       if (stopping) {
-        closeSocket(fd);
+        close(fd);
         return;
       }
       if (fd >= 0) {
@@ -281,7 +281,7 @@ void ScriptedDevice::run() {
     }
     if (connFd >= 0 && fds[1].revents) {
       uint8_t buffer[4096];
-      long got = receiveBytes(connFd, buffer, sizeof buffer);
+      long got = receive(connFd, buffer, sizeof buffer);
       if (got <= 0) {
         closeConnection();
         continue;
