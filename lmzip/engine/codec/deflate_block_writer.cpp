@@ -9,6 +9,13 @@ namespace lmzip::engine {
 
 // Whether the current block should end after the item just tallied (every 4096th item).
 bool DeflateEncoder::State::blockFullCheck() {
+  // A block of nearly only literals will probably be written stored, from the window. Its first
+  // byte must still be there: end it before the next window slide would drop it (the slide comes
+  // when strstart reaches kWSize + kMaxDist; 8192 bytes leave room for the next 4096 items).
+  if (blockStart < static_cast<long>(kWSize) && strstart + 8192 >= kWSize + kMaxDist &&
+      matches < items / 32) {
+    return true;
+  }
   if (level > 2 && (items & 0xFFF) == 0) {
     // Every 4096 items: a block of mostly literals whose estimated size is already below half of
     // its input is closed early, so that the next block gets codes of its own.

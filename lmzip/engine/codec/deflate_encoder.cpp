@@ -49,6 +49,7 @@ void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out) 
   // comparisons (the result is cut to the lookahead), so they must not depend on earlier entries.
   std::memset(window, 0, sizeof window);
   std::memset(head, 0, sizeof head);
+  std::memset(head3, 0, sizeof head3);
   std::memset(litFreq, 0, sizeof litFreq);
   std::memset(distFreq, 0, sizeof distFreq);
   strstart = 0;
@@ -80,6 +81,7 @@ void DeflateEncoder::State::fillWindow() {
       strstart -= kWSize;
       blockStart -= kWSize;
       for (auto& h : head) h = static_cast<uint16_t>(h >= kWSize ? h - kWSize : 0);
+      for (auto& h : head3) h = static_cast<uint16_t>(h >= kWSize ? h - kWSize : 0);
       for (auto& p : prev) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
       for (auto& p : prev2) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
       more += kWSize;
@@ -141,8 +143,11 @@ void DeflateEncoder::State::deflateLazy() {
     const unsigned prevLength = matchLength;
     const unsigned prevMatch = matchStart;
     matchLength = kMinMatch - 1;
-    if (chainHead != 0 && prevLength < maxLazy && strstart - chainHead <= kMaxDist) {
-      matchLength = longestMatch<TwoStep>(chainHead, prevLength);
+    if (prevLength < maxLazy) {
+      if (chainHead != 0 && strstart - chainHead <= kMaxDist) {
+        matchLength = longestMatch<TwoStep>(chainHead, prevLength);
+      }
+      if (matchLength < kMinMatch && prevLength < kMinMatch) matchLength = shortMatch();
       if (matchLength == kMinMatch && strstart - matchStart > kTooFar) matchLength = kMinMatch - 1;
     }
     if (prevLength >= kMinMatch && matchLength <= prevLength) {

@@ -16,8 +16,11 @@ namespace deflate {
 constexpr unsigned kWSize = 32768;  // half of the window; also the largest distance representable
 constexpr unsigned kWMask = kWSize - 1;
 constexpr unsigned kWindowSize = 2 * kWSize;
-constexpr unsigned kHashSize = 1u << 15;
+constexpr unsigned kHashBits = 15;
+constexpr unsigned kHashSize = 1u << kHashBits;
 constexpr unsigned kHashMask = kHashSize - 1;
+constexpr unsigned kHash3Bits = 14;
+constexpr unsigned kHash3Size = 1u << kHash3Bits;
 constexpr unsigned kMinLookahead = kMaxMatch + kMinMatch + 1;  // 262
 constexpr unsigned kMaxDist = kWSize - kMinLookahead;            // 32506
 constexpr unsigned kTooFar = 4096;  // a 3-byte match further back than this rarely pays
@@ -58,6 +61,10 @@ struct DeflateEncoder::State {
   // prev2[p] = prev[prev[p]], recorded when p is inserted (that link never changes while p is
   // within reach). The lazy levels walk their long chains two links per memory round trip.
   uint16_t prev2[kWSize];
+  // The lazy levels' 3-byte strings: the latest position of each hash of three bytes (0 = none),
+  // one per hash and no chains. The chains above link 4-byte strings; a 3-byte match is looked for
+  // here only when they give nothing, and only near (kTooFar), where it pays.
+  uint16_t head3[kHash3Size];
   // The items of the current block: bits 0-7 the literal byte or the match length - 3, bits 8-23
   // the match distance (0 for a literal). One 32-bit word rather than byte and distance arrays:
   // byte stores may alias anything, which would keep the hot state out of registers.
@@ -83,6 +90,7 @@ struct DeflateEncoder::State {
   size_t strstart = 0;    // current position in the window
   size_t lookahead = 0;   // bytes from strstart on that are valid
   size_t matchStart = 0;  // position of the match found by the last search
+  size_t candidate3 = 0;  // head3's entry for strstart before strstart was inserted
   long blockStart = 0;    // window position where the current block began; negative once slid out
   bool endOfInput = false;
   bool sourceFailed = false;  // the source reported a failure; the input ended there
@@ -100,6 +108,7 @@ struct DeflateEncoder::State {
   unsigned insert(size_t pos);
   template <bool TwoStep>
   unsigned longestMatch(unsigned candidate, unsigned bestLen);
+  unsigned shortMatch();
   bool blockFull() {
     if ((items & 0xFFF) != 0) return items == kLitBufSize - 1 || matches == kDistBufSize;
     return blockFullCheck();
