@@ -7,8 +7,37 @@
 
 namespace lmzip::engine {
 
-// Whether the current block should end after the item just tallied (every 4096th item).
+// Whether the items since the last check differ so much in kind from the block's earlier ones
+// that a block with codes of their own pays (text after binary, a run of long matches after
+// literals, ...). The measure is the distance between the two distributions over the symbol
+// classes, from 0 (same) to 2 (disjoint). Adds the new items to the block's counts.
+bool DeflateEncoder::State::symbolsChanged() {
+  uint32_t fresh[kSplitClasses] = {};
+  for (size_t i = splitCheckedItems; i < items; ++i) {
+    const uint32_t item = itemBuf[i];
+    const unsigned low = item & 0xFF;
+    ++fresh[(item >> 8) == 0 ? low >> 5 : 8 + (low >= 6 ? 1 : 0)];
+  }
+  const uint64_t freshCount = items - splitCheckedItems;
+  const uint64_t blockCount = splitCheckedItems;
+  splitCheckedItems = items;
+  bool changed = false;
+  if (blockCount >= kSplitMinItems) {
+    uint64_t delta = 0;
+    for (unsigned c = 0; c < kSplitClasses; ++c) {
+      const uint64_t a = fresh[c] * blockCount;
+      const uint64_t b = splitClassCount[c] * freshCount;
+      delta += a > b ? a - b : b - a;
+    }
+    changed = delta * 1024 > kSplitDistance1024 * blockCount * freshCount;
+  }
+  for (unsigned c = 0; c < kSplitClasses; ++c) splitClassCount[c] += fresh[c];
+  return changed;
+}
+
+// Whether the current block should end after the item just tallied (every kSplitCheckItems-th).
 bool DeflateEncoder::State::blockFullCheck() {
+  if (symbolsChanged()) return true;
   // A block of nearly only literals will probably be written stored, from the window. Its first
   // byte must still be there: end it before the next window slide would drop it (the slide comes
   // when strstart reaches kWSize + kMaxDist; 8192 bytes leave room for the next 4096 items).
@@ -172,6 +201,8 @@ void DeflateEncoder::State::flushBlock(bool last) {
   }
   std::memset(litFreq, 0, sizeof litFreq);
   std::memset(distFreq, 0, sizeof distFreq);
+  std::memset(splitClassCount, 0, sizeof splitClassCount);
+  splitCheckedItems = 0;
   items = 0;
   matches = 0;
   if (last) {

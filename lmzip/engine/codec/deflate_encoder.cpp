@@ -4,6 +4,7 @@
 #include "lmzip/engine/codec/deflate_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "lmzip/engine/codec/deflate_match_finder.h"
@@ -52,6 +53,8 @@ void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out) 
   std::memset(head3, 0, sizeof head3);
   std::memset(litFreq, 0, sizeof litFreq);
   std::memset(distFreq, 0, sizeof distFreq);
+  std::memset(splitClassCount, 0, sizeof splitClassCount);
+  splitCheckedItems = 0;
   strstart = 0;
   matchStart = 0;
   blockStart = 0;
@@ -95,10 +98,34 @@ void DeflateEncoder::State::fillWindow() {
   } while (lookahead < kMinLookahead && !endOfInput);
 }
 
-// Searches the hash chain from `candidate` for a match longer than `bestLen`. The match is written
-// to matchStart; the result is its length (bestLen when none is longer), cut to the lookahead.
+void DeflateEncoder::State::skipLiterals(size_t count) {
+  if (count > lookahead) count = lookahead;
+  for (; count != 0; --count) {
+    const bool flush = tallyLiteral(window[strstart]);
+    ++strstart;
+    --lookahead;
+    if (flush) {
+      flushBlock(false);
+      blockStart = static_cast<long>(strstart);
+      return;
+    }
+  }
+}
+
+// How many bytes to step over unsearched after `misses` positions in a row without a match: none
+// up to `skipAfter`, then one more for every further 64 misses, at most 16. Incompressible data
+// thus costs a fraction of a search per byte. A match of four bytes or more ends the run; a 3-byte
+// match, as likely chance as not in such data, halves it.
+inline size_t skipCount(size_t misses, unsigned skipAfter) {
+  if (skipAfter == 0 || misses <= skipAfter) return 0;
+  const size_t n = (misses - skipAfter) >> 6;
+  return n < 16 ? n : 16;
+}
+
 void DeflateEncoder::State::deflateGreedy() {
   const unsigned maxInsert = params.maxLazy;
+  const unsigned skipAfter = params.skipAfter;
+  size_t misses = 0;
   while (lookahead != 0) {
     unsigned chainHead = lookahead >= kMinMatch ? insert<false>(strstart) : 0;
     unsigned matchLength = 0;
@@ -117,14 +144,18 @@ void DeflateEncoder::State::deflateGreedy() {
         // Long match: skip its positions; the hash restarts from the bytes behind it.
         strstart += matchLength;
       }
+      misses = matchLength > kMinMatch ? 0 : misses / 2;
     } else {
       flush = tallyLiteral(window[strstart]);
       --lookahead;
       ++strstart;
+      ++misses;
     }
     if (flush) {
       flushBlock(false);
       blockStart = strstart;
+    } else if (const size_t skip = skipCount(misses, skipAfter); skip != 0) {
+      skipLiterals(skip);
     }
     while (lookahead < kMinLookahead && !endOfInput) fillWindow();
   }
@@ -136,6 +167,8 @@ void DeflateEncoder::State::deflateLazy() {
   // The match found at the previous position is held back until the search at this position has
   // shown that it is not beaten by a longer one starting one byte later.
   const unsigned maxLazy = params.maxLazy;
+  const unsigned skipAfter = params.skipAfter;
+  size_t misses = 0;
   bool matchAvailable = false;
   unsigned matchLength = kMinMatch - 1;
   while (lookahead != 0) {
@@ -150,6 +183,11 @@ void DeflateEncoder::State::deflateLazy() {
       if (matchLength < kMinMatch && prevLength < kMinMatch) matchLength = shortMatch();
       if (matchLength == kMinMatch && strstart - matchStart > kTooFar) matchLength = kMinMatch - 1;
     }
+    // One byte longer is not worth a literal when the distance costs four or more extra bits.
+    if (prevLength >= kMinMatch && matchLength == prevLength + 1 &&
+        std::bit_width(strstart - matchStart) > std::bit_width(strstart - 1 - prevMatch) + 3) {
+      matchLength = prevLength;
+    }
     if (prevLength >= kMinMatch && matchLength <= prevLength) {
       bool flush = tallyMatch(strstart - 1 - prevMatch, prevLength - kMinMatch);
       // The match began at strstart - 1; strstart and strstart - 1 are indexed already.
@@ -158,6 +196,7 @@ void DeflateEncoder::State::deflateLazy() {
       matchAvailable = false;
       matchLength = kMinMatch - 1;
       ++strstart;
+      misses = prevLength > kMinMatch ? 0 : misses / 2;
       if (flush) {
         flushBlock(false);
         blockStart = strstart;
@@ -167,8 +206,16 @@ void DeflateEncoder::State::deflateLazy() {
         flushBlock(false);
         blockStart = strstart;
       }
-      ++strstart;
-      --lookahead;
+      misses = matchLength < kMinMatch ? misses + 1 : 0;
+      const size_t skip = skipCount(misses, skipAfter);
+      if (skip != 0 && lookahead > skip + 1) {
+        // strstart found no match either: it becomes a literal too, and the bytes after it.
+        skipLiterals(skip + 1);
+        matchAvailable = false;
+      } else {
+        ++strstart;
+        --lookahead;
+      }
     } else {
       matchAvailable = true;
       ++strstart;

@@ -6,18 +6,18 @@
 namespace lmzip::engine {
 namespace {
 
-// good, lazy-or-insert, nice, chain, lazy. Index 0 is never used (level 0 stores).
+// good, lazy-or-insert, nice, chain, lazy, skip after. Index 0 is never used (level 0 stores).
 constexpr std::array<DeflateLevelParams, 10> kLevels = {{
-    {0, 0, 0, 0, false},
-    {4, 4, 8, 4, false},
-    {4, 5, 16, 8, false},
-    {4, 6, 32, 32, false},
-    {4, 4, 16, 16, true},
-    {8, 16, 32, 32, true},
-    {8, 16, 128, 128, true},
-    {8, 32, 128, 256, true},
-    {32, 128, 258, 1024, true},
-    {32, 258, 258, 4096, true},
+    {0, 0, 0, 0, false, 0},
+    {4, 4, 8, 4, false, 64},
+    {4, 5, 16, 8, false, 64},
+    {4, 6, 32, 32, false, 64},
+    {4, 4, 16, 16, true, 64},
+    {8, 16, 32, 32, true, 64},
+    {8, 16, 128, 64, true, 64},
+    {8, 32, 128, 256, true, 128},
+    {32, 128, 258, 1024, true, 256},
+    {32, 258, 258, 4096, true, 256},
 }};
 
 constexpr std::array<std::string_view, kPackChoiceCount> kChoiceTexts = {

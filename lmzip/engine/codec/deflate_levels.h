@@ -19,6 +19,9 @@ struct DeflateLevelParams {
   uint16_t niceLength;  // a match this long ends the search
   uint16_t maxChain;    // candidates examined per search
   bool lazy;            // lazy evaluation (levels 4-9) or greedy parse (1-3)
+  uint16_t skipAfter;   // after this many positions in a row without a match, the parse starts
+                        // stepping over bytes unsearched, more of them the longer the run
+                        // (incompressible data); 0: every position is searched
 };
 
 // Parameters of `level` (1..9; values outside are clamped into that range).

@@ -27,6 +27,15 @@ constexpr unsigned kTooFar = 4096;  // a 3-byte match further back than this rar
 constexpr unsigned kLitBufSize = 32768;
 constexpr unsigned kDistBufSize = 32768;
 constexpr unsigned kReadPiece = 32768;
+// Block splitting: every kSplitCheckItems items the symbols of the latest ones are compared with
+// those of the block so far, by kSplitClasses classes (literals by their top three bits, short
+// and long matches).
+constexpr unsigned kSplitCheckItems = 512;
+constexpr unsigned kSplitClasses = 10;
+// A block is split only after this many items, when the distance between the two distributions
+// (0 = same, 2 = disjoint) exceeds kSplitDistance1024 / 1024. Both tuned on the sample corpus.
+constexpr unsigned kSplitMinItems = 4096;
+constexpr uint64_t kSplitDistance1024 = 400;
 // Matches are measured eight bytes at a time up to 258 bytes past a position that can reach the
 // window's last byte; the zero padding behind the window keeps those reads inside the buffer.
 constexpr unsigned kWindowPad = kMaxMatch + 2 * 8;
@@ -109,11 +118,15 @@ struct DeflateEncoder::State {
   template <bool TwoStep>
   unsigned longestMatch(unsigned candidate, unsigned bestLen);
   unsigned shortMatch();
+  // Symbol classes of the block's items up to splitCheckedItems, for the split decision.
+  uint32_t splitClassCount[kSplitClasses];
+  size_t splitCheckedItems = 0;
   bool blockFull() {
-    if ((items & 0xFFF) != 0) return items == kLitBufSize - 1 || matches == kDistBufSize;
+    if ((items & (kSplitCheckItems - 1)) != 0) return items == kLitBufSize - 1 || matches == kDistBufSize;
     return blockFullCheck();
   }
   bool blockFullCheck();
+  bool symbolsChanged();
   bool tallyLiteral(unsigned c) {
     itemBuf[items] = c;
     ++items;
@@ -128,6 +141,9 @@ struct DeflateEncoder::State {
     ++distFreq[distanceCode(dist)];
     return blockFull();
   }
+  // Tallies the `count` bytes from strstart on as literals, unsearched and not indexed, or fewer
+  // when the block fills first (the block is then written).
+  void skipLiterals(size_t count);
   void deflateGreedy();
   template <bool TwoStep>
   void deflateLazy();
