@@ -10,13 +10,16 @@ namespace lmzip::engine {
 // Whether the items since the last check differ so much in kind from the block's earlier ones
 // that a block with codes of their own pays (text after binary, a run of long matches after
 // literals, ...). The measure is the distance between the two distributions over the symbol
-// classes, from 0 (same) to 2 (disjoint). Adds the new items to the block's counts.
+// classes, from 0 (same) to 2 (disjoint); the counts come from the block's symbol frequencies, less
+// those at the last check.
 bool DeflateEncoder::State::symbolsChanged() {
-  uint32_t fresh[kSplitClasses] = {};
-  for (size_t i = splitCheckedItems; i < items; ++i) {
-    const uint32_t item = itemBuf[i];
-    const unsigned low = item & 0xFF;
-    ++fresh[(item >> 8) == 0 ? low >> 5 : 8 + (low >= 6 ? 1 : 0)];
+  uint32_t now[kSplitClasses] = {};
+  for (unsigned c = 0; c < 8; ++c) {
+    for (unsigned n = 0; n < 32; ++n) now[c] += litFreq[c * 32 + n];
+  }
+  // Length codes 257-262 are the lengths 3-8, the ones above longer lengths.
+  for (unsigned code = kLiterals + 1; code < kLitCodes; ++code) {
+    now[code <= kLiterals + 6 ? 8 : 9] += litFreq[code];
   }
   const uint64_t freshCount = items - splitCheckedItems;
   const uint64_t blockCount = splitCheckedItems;
@@ -25,13 +28,13 @@ bool DeflateEncoder::State::symbolsChanged() {
   if (blockCount >= kSplitMinItems) {
     uint64_t delta = 0;
     for (unsigned c = 0; c < kSplitClasses; ++c) {
-      const uint64_t a = fresh[c] * blockCount;
-      const uint64_t b = splitClassCount[c] * freshCount;
+      const uint64_t a = static_cast<uint64_t>(now[c] - splitClassCount[c]) * blockCount;
+      const uint64_t b = static_cast<uint64_t>(splitClassCount[c]) * freshCount;
       delta += a > b ? a - b : b - a;
     }
     changed = delta * 1024 > kSplitDistance1024 * blockCount * freshCount;
   }
-  for (unsigned c = 0; c < kSplitClasses; ++c) splitClassCount[c] += fresh[c];
+  std::memcpy(splitClassCount, now, sizeof now);
   return changed;
 }
 
