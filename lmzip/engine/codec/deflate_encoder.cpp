@@ -18,10 +18,10 @@ DeflateEncoder::~DeflateEncoder() = default;
 DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out) {
   State& s = *state;
   s.begin(level, in, out);
-  if (s.params.lazy) {
-    s.deflateLazy<true>();
-  } else {
-    s.deflateGreedy();
+  switch (s.params.parse) {
+    case DeflateParse::HashTable: s.deflateFast(); break;
+    case DeflateParse::Greedy: s.deflateGreedy(); break;
+    case DeflateParse::Lazy: s.deflateLazy<true>(); break;
   }
   DeflateResult result;
   result.compressedSize = s.bits.bytesWritten();
@@ -120,6 +120,76 @@ inline size_t skipCount(size_t misses, unsigned skipAfter) {
   if (skipAfter == 0 || misses <= skipAfter) return 0;
   const size_t n = (misses - skipAfter) >> 6;
   return n < 16 ? n : 16;
+}
+
+// The fastest parse: each position looks at the last two earlier positions of its 4-byte hash
+// (head[2h], head[2h + 1]) and takes the longer match, greedily. Positions inside a match enter
+// the table only up to maxLazy of them; no chains are kept.
+void DeflateEncoder::State::deflateFast() {
+  const unsigned maxInsert = params.maxLazy;
+  const unsigned nice = params.niceLength;
+  const unsigned skipAfter = params.skipAfter;
+  const bool twoCandidates = params.maxChain > 1;
+  size_t misses = 0;
+  // Enters `pos` into its bucket; returns the bucket's two earlier positions.
+  auto enter = [this](size_t pos, unsigned& second) {
+    const unsigned h = hash4(window + pos);
+    const unsigned first = head[2 * h];
+    second = head[2 * h + 1];
+    head[2 * h + 1] = static_cast<uint16_t>(first);
+    head[2 * h] = static_cast<uint16_t>(pos);
+    return first;
+  };
+  while (lookahead != 0) {
+    unsigned matchLength = 0;
+    if (lookahead >= kMinMatch) {
+      const unsigned limit = strstart > kMaxDist ? static_cast<unsigned>(strstart - kMaxDist) : 0;
+      const uint8_t* scan = window + strstart;
+      const uint32_t start = load32(scan);
+      unsigned second = 0;
+      const unsigned first = enter(strstart, second);
+      // The bucket of the next position is on its way while this one's candidates are compared.
+      __builtin_prefetch(&head[2 * hash4(scan + 1)]);
+      if (first > limit && load32(window + first) == start) {
+        matchLength = commonLength(scan, window + first);
+        matchStart = first;
+      }
+      if (twoCandidates && second > limit && matchLength < nice && load32(window + second) == start) {
+        const unsigned len = commonLength(scan, window + second);
+        if (len > matchLength) {
+          matchLength = len;
+          matchStart = second;
+        }
+      }
+      if (matchLength > lookahead) matchLength = static_cast<unsigned>(lookahead);
+    }
+    bool flush;
+    if (matchLength >= kMinMatch) {
+      flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
+      lookahead -= matchLength;
+      if (matchLength <= maxInsert && lookahead >= kMinMatch) {
+        unsigned unused = 0;
+        for (unsigned n = matchLength - 1; n != 0; --n) enter(++strstart, unused);
+        ++strstart;
+      } else {
+        strstart += matchLength;
+      }
+      misses = 0;
+    } else {
+      flush = tallyLiteral(window[strstart]);
+      --lookahead;
+      ++strstart;
+      ++misses;
+    }
+    if (flush) {
+      flushBlock(false);
+      blockStart = strstart;
+    } else if (const size_t skip = skipCount(misses, skipAfter); skip != 0) {
+      skipLiterals(skip);
+    }
+    while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+  }
+  flushBlock(true);
 }
 
 void DeflateEncoder::State::deflateGreedy() {

@@ -64,7 +64,7 @@ struct DeflateEncoder::State {
   uint8_t window[kWindowSize + kWindowPad];
   uint16_t prev[kWSize];    // chain link of each position, by position & kWMask; 0 ends a chain
   // Chain heads: the latest position of each hash (0 = none, so position 0 never matches). The
-  // lazy levels keep pairs, head[2h] the latest and head[2h + 1] the one before it, which gives
+  // hash-table parse and the lazy levels keep pairs, head[2h] the latest and head[2h + 1] the one before it, which gives
   // prev2 below without a dependent memory access; the greedy levels use head[h] alone.
   uint16_t head[2 * kHashSize];
   // prev2[p] = prev[prev[p]], recorded when p is inserted (that link never changes while p is
@@ -144,6 +144,7 @@ struct DeflateEncoder::State {
   // Tallies the `count` bytes from strstart on as literals, unsearched and not indexed, or fewer
   // when the block fills first (the block is then written).
   void skipLiterals(size_t count);
+  void deflateFast();
   void deflateGreedy();
   template <bool TwoStep>
   void deflateLazy();
