@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lmzip/engine/codec/deflate_match_finder.h"
 #include "lmzip/engine/codec/deflate_state.h"
@@ -73,6 +76,26 @@ void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out) 
   }
 }
 
+namespace {
+
+// Moves the positions of a table down by kWSize, those below kWSize to 0: a saturating
+// subtraction, eight positions per instruction where SSE2 is there.
+template <size_t N>
+void slideDown(uint16_t (&table)[N]) {
+#if defined(__SSE2__)
+  static_assert(N % 8 == 0);
+  const __m128i distance = _mm_set1_epi16(static_cast<short>(kWSize));
+  for (size_t i = 0; i < N; i += 8) {
+    __m128i* lanes = reinterpret_cast<__m128i*>(table + i);
+    _mm_storeu_si128(lanes, _mm_subs_epu16(_mm_loadu_si128(lanes), distance));
+  }
+#else
+  for (uint16_t& p : table) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
+#endif
+}
+
+}  // namespace
+
 void DeflateEncoder::State::fillWindow() {
   do {
     unsigned more = kWindowSize - lookahead - strstart;
@@ -83,10 +106,10 @@ void DeflateEncoder::State::fillWindow() {
       matchStart -= kWSize;
       strstart -= kWSize;
       blockStart -= kWSize;
-      for (auto& h : head) h = static_cast<uint16_t>(h >= kWSize ? h - kWSize : 0);
-      for (auto& h : head3) h = static_cast<uint16_t>(h >= kWSize ? h - kWSize : 0);
-      for (auto& p : prev) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
-      for (auto& p : prev2) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
+      slideDown(head);
+      slideDown(head3);
+      slideDown(prev);
+      slideDown(prev2);
       more += kWSize;
     }
     size_t n = readInput(window + strstart + lookahead, std::min(more, kReadPiece));
