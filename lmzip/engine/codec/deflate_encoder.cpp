@@ -145,6 +145,42 @@ inline size_t skipCount(size_t misses, unsigned skipAfter) {
   return n < 16 ? n : 16;
 }
 
+inline bool DeflateEncoder::State::literalStep(size_t& misses) {
+  const bool flush = tallyLiteral(window[strstart]);
+  --lookahead;
+  ++strstart;
+  ++misses;
+  return flush;
+}
+
+template <typename Index>
+inline bool DeflateEncoder::State::matchStep(unsigned matchLength, unsigned maxInsert, size_t& misses,
+                                             Index index) {
+  const bool flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
+  lookahead -= matchLength;
+  if (matchLength <= maxInsert) {
+    // Short match: index every position it covers (the first one already is).
+    for (unsigned n = matchLength - 1; n != 0; --n) index(++strstart);
+    ++strstart;
+  } else {
+    // Long match: skip its positions; the hash restarts from the bytes behind it.
+    strstart += matchLength;
+  }
+  // A 3-byte match in a run of misses is as likely chance as not: it only halves the run.
+  misses = matchLength > kMinMatch ? 0 : misses / 2;
+  return flush;
+}
+
+inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses, unsigned skipAfter) {
+  if (flush) {
+    flushBlock(false);
+    blockStart = strstart;
+  } else if (const size_t skip = skipCount(misses, skipAfter); skip != 0) {
+    skipLiterals(skip);
+  }
+  while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+}
+
 // The fastest parse: each position looks at the last two earlier positions of its 4-byte hash
 // (head[2h], head[2h + 1]) and takes the longer match, greedily. Positions inside a match enter
 // the table only up to maxLazy of them; no chains are kept.
@@ -188,29 +224,12 @@ void DeflateEncoder::State::deflateFast() {
     }
     bool flush;
     if (matchLength >= kMinMatch) {
-      flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
-      lookahead -= matchLength;
-      if (matchLength <= maxInsert && lookahead >= kMinMatch) {
-        unsigned unused = 0;
-        for (unsigned n = matchLength - 1; n != 0; --n) enter(++strstart, unused);
-        ++strstart;
-      } else {
-        strstart += matchLength;
-      }
-      misses = 0;
+      unsigned unused = 0;
+      flush = matchStep(matchLength, maxInsert, misses, [&](size_t pos) { enter(pos, unused); });
     } else {
-      flush = tallyLiteral(window[strstart]);
-      --lookahead;
-      ++strstart;
-      ++misses;
+      flush = literalStep(misses);
     }
-    if (flush) {
-      flushBlock(false);
-      blockStart = strstart;
-    } else if (const size_t skip = skipCount(misses, skipAfter); skip != 0) {
-      skipLiterals(skip);
-    }
-    while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+    endGreedyStep(flush, misses, skipAfter);
   }
   flushBlock(true);
 }
@@ -227,30 +246,11 @@ void DeflateEncoder::State::deflateGreedy() {
     }
     bool flush;
     if (matchLength >= kMinMatch) {
-      flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
-      lookahead -= matchLength;
-      if (matchLength <= maxInsert) {
-        // Short match: index every position it covers (the first one already is).
-        for (unsigned n = matchLength - 1; n != 0; --n) insert<false>(++strstart);
-        ++strstart;
-      } else {
-        // Long match: skip its positions; the hash restarts from the bytes behind it.
-        strstart += matchLength;
-      }
-      misses = matchLength > kMinMatch ? 0 : misses / 2;
+      flush = matchStep(matchLength, maxInsert, misses, [this](size_t pos) { insert<false>(pos); });
     } else {
-      flush = tallyLiteral(window[strstart]);
-      --lookahead;
-      ++strstart;
-      ++misses;
+      flush = literalStep(misses);
     }
-    if (flush) {
-      flushBlock(false);
-      blockStart = strstart;
-    } else if (const size_t skip = skipCount(misses, skipAfter); skip != 0) {
-      skipLiterals(skip);
-    }
-    while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+    endGreedyStep(flush, misses, skipAfter);
   }
   flushBlock(true);
 }

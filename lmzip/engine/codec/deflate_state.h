@@ -144,6 +144,15 @@ struct DeflateEncoder::State {
   // Tallies the `count` bytes from strstart on as literals, unsearched and not indexed, or fewer
   // when the block fills first (the block is then written).
   void skipLiterals(size_t count);
+  // The greedy parses' match of matchLength at strstart; positions inside it go to `index` when it
+  // is at most maxInsert long. True when the block is full.
+  template <typename Index>
+  bool matchStep(unsigned matchLength, unsigned maxInsert, size_t& misses, Index index);
+  // The greedy parses' literal at strstart (one more miss); true when the block is full.
+  bool literalStep(size_t& misses);
+  // The end of a greedy step: the full block written, or incompressible bytes stepped over; then
+  // the window refilled.
+  void endGreedyStep(bool flush, size_t misses, unsigned skipAfter);
   void deflateFast();
   void deflateGreedy();
   template <bool TwoStep>
