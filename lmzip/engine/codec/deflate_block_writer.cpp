@@ -7,8 +7,47 @@
 
 namespace lmzip::engine {
 
-// Whether the current block should end after the item just tallied (every 4096th item).
+// Whether the items since the last check differ so much in kind from the block's earlier ones
+// that a block with codes of their own pays (text after binary, a run of long matches after
+// literals, ...). The measure is the distance between the two distributions over the symbol
+// classes, from 0 (same) to 2 (disjoint); the counts come from the block's symbol frequencies, less
+// those at the last check.
+bool DeflateEncoder::State::symbolsChanged() {
+  uint32_t now[kSplitClasses] = {};
+  for (unsigned c = 0; c < 8; ++c) {
+    for (unsigned n = 0; n < 32; ++n) now[c] += litFreq[c * 32 + n];
+  }
+  // Length codes 257-262 are the lengths 3-8, the ones above longer lengths.
+  for (unsigned code = kLiterals + 1; code < kLitCodes; ++code) {
+    now[code <= kLiterals + 6 ? 8 : 9] += litFreq[code];
+  }
+  const uint64_t freshCount = items - splitCheckedItems;
+  const uint64_t blockCount = splitCheckedItems;
+  splitCheckedItems = items;
+  bool changed = false;
+  if (blockCount >= kSplitMinItems) {
+    uint64_t delta = 0;
+    for (unsigned c = 0; c < kSplitClasses; ++c) {
+      const uint64_t a = static_cast<uint64_t>(now[c] - splitClassCount[c]) * blockCount;
+      const uint64_t b = static_cast<uint64_t>(splitClassCount[c]) * freshCount;
+      delta += a > b ? a - b : b - a;
+    }
+    changed = delta * 1024 > kSplitDistance1024 * blockCount * freshCount;
+  }
+  std::memcpy(splitClassCount, now, sizeof now);
+  return changed;
+}
+
+// Whether the current block should end after the item just tallied (every kSplitCheckItems-th).
 bool DeflateEncoder::State::blockFullCheck() {
+  if (symbolsChanged()) return true;
+  // A block of nearly only literals will probably be written stored, from the window. Its first
+  // byte must still be there: end it before the next window slide would drop it (the slide comes
+  // when strstart reaches kWSize + kMaxDist; 8192 bytes leave room for the next 4096 items).
+  if (blockStart < static_cast<long>(kWSize) && strstart + 8192 >= kWSize + kMaxDist &&
+      matches < items / 32) {
+    return true;
+  }
   if (level > 2 && (items & 0xFFF) == 0) {
     // Every 4096 items: a block of mostly literals whose estimated size is already below half of
     // its input is closed early, so that the next block gets codes of its own.
@@ -165,6 +204,8 @@ void DeflateEncoder::State::flushBlock(bool last) {
   }
   std::memset(litFreq, 0, sizeof litFreq);
   std::memset(distFreq, 0, sizeof distFreq);
+  std::memset(splitClassCount, 0, sizeof splitClassCount);
+  splitCheckedItems = 0;
   items = 0;
   matches = 0;
   if (last) {

@@ -4,7 +4,11 @@
 #include "lmzip/engine/codec/deflate_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lmzip/engine/codec/deflate_match_finder.h"
 #include "lmzip/engine/codec/deflate_state.h"
@@ -17,10 +21,10 @@ DeflateEncoder::~DeflateEncoder() = default;
 DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out) {
   State& s = *state;
   s.begin(level, in, out);
-  if (s.params.lazy) {
-    s.deflateLazy<true>();
-  } else {
-    s.deflateGreedy();
+  switch (s.params.parse) {
+    case DeflateParse::HashTable: s.deflateFast(); break;
+    case DeflateParse::Greedy: s.deflateGreedy(); break;
+    case DeflateParse::Lazy: s.deflateLazy<true>(); break;
   }
   DeflateResult result;
   result.compressedSize = s.bits.bytesWritten();
@@ -49,8 +53,11 @@ void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out) 
   // comparisons (the result is cut to the lookahead), so they must not depend on earlier entries.
   std::memset(window, 0, sizeof window);
   std::memset(head, 0, sizeof head);
+  std::memset(head3, 0, sizeof head3);
   std::memset(litFreq, 0, sizeof litFreq);
   std::memset(distFreq, 0, sizeof distFreq);
+  std::memset(splitClassCount, 0, sizeof splitClassCount);
+  splitCheckedItems = 0;
   strstart = 0;
   matchStart = 0;
   blockStart = 0;
@@ -69,6 +76,26 @@ void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out) 
   }
 }
 
+namespace {
+
+// Moves the positions of a table down by kWSize, those below kWSize to 0: a saturating
+// subtraction, eight positions per instruction where SSE2 is there.
+template <size_t N>
+void slideDown(uint16_t (&table)[N]) {
+#if defined(__SSE2__)
+  static_assert(N % 8 == 0);
+  const __m128i distance = _mm_set1_epi16(static_cast<short>(kWSize));
+  for (size_t i = 0; i < N; i += 8) {
+    __m128i* lanes = reinterpret_cast<__m128i*>(table + i);
+    _mm_storeu_si128(lanes, _mm_subs_epu16(_mm_loadu_si128(lanes), distance));
+  }
+#else
+  for (uint16_t& p : table) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
+#endif
+}
+
+}  // namespace
+
 void DeflateEncoder::State::fillWindow() {
   do {
     unsigned more = kWindowSize - lookahead - strstart;
@@ -79,9 +106,10 @@ void DeflateEncoder::State::fillWindow() {
       matchStart -= kWSize;
       strstart -= kWSize;
       blockStart -= kWSize;
-      for (auto& h : head) h = static_cast<uint16_t>(h >= kWSize ? h - kWSize : 0);
-      for (auto& p : prev) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
-      for (auto& p : prev2) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
+      slideDown(head);
+      slideDown(head3);
+      slideDown(prev);
+      slideDown(prev2);
       more += kWSize;
     }
     size_t n = readInput(window + strstart + lookahead, std::min(more, kReadPiece));
@@ -93,10 +121,123 @@ void DeflateEncoder::State::fillWindow() {
   } while (lookahead < kMinLookahead && !endOfInput);
 }
 
-// Searches the hash chain from `candidate` for a match longer than `bestLen`. The match is written
-// to matchStart; the result is its length (bestLen when none is longer), cut to the lookahead.
+void DeflateEncoder::State::skipLiterals(size_t count) {
+  if (count > lookahead) count = lookahead;
+  for (; count != 0; --count) {
+    const bool flush = tallyLiteral(window[strstart]);
+    ++strstart;
+    --lookahead;
+    if (flush) {
+      flushBlock(false);
+      blockStart = static_cast<long>(strstart);
+      return;
+    }
+  }
+}
+
+// How many bytes to step over unsearched after `misses` positions in a row without a match: none
+// up to `skipAfter`, then one more for every further 64 misses, at most 16. Incompressible data
+// thus costs a fraction of a search per byte. A match of four bytes or more ends the run; a 3-byte
+// match, as likely chance as not in such data, halves it.
+inline size_t skipCount(size_t misses, unsigned skipAfter) {
+  if (skipAfter == 0 || misses <= skipAfter) return 0;
+  const size_t n = (misses - skipAfter) >> 6;
+  return n < 16 ? n : 16;
+}
+
+inline bool DeflateEncoder::State::literalStep(size_t& misses) {
+  const bool flush = tallyLiteral(window[strstart]);
+  --lookahead;
+  ++strstart;
+  ++misses;
+  return flush;
+}
+
+template <typename Index>
+inline bool DeflateEncoder::State::matchStep(unsigned matchLength, unsigned maxInsert, size_t& misses,
+                                             Index index) {
+  const bool flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
+  lookahead -= matchLength;
+  if (matchLength <= maxInsert) {
+    // Short match: index every position it covers (the first one already is).
+    for (unsigned n = matchLength - 1; n != 0; --n) index(++strstart);
+    ++strstart;
+  } else {
+    // Long match: skip its positions; the hash restarts from the bytes behind it.
+    strstart += matchLength;
+  }
+  // A 3-byte match in a run of misses is as likely chance as not: it only halves the run.
+  misses = matchLength > kMinMatch ? 0 : misses / 2;
+  return flush;
+}
+
+inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses, unsigned skipAfter) {
+  if (flush) {
+    flushBlock(false);
+    blockStart = strstart;
+  } else if (const size_t skip = skipCount(misses, skipAfter); skip != 0) {
+    skipLiterals(skip);
+  }
+  while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+}
+
+// The fastest parse: each position looks at the last two earlier positions of its 4-byte hash
+// (head[2h], head[2h + 1]) and takes the longer match, greedily. Positions inside a match enter
+// the table only up to maxLazy of them; no chains are kept.
+void DeflateEncoder::State::deflateFast() {
+  const unsigned maxInsert = params.maxLazy;
+  const unsigned nice = params.niceLength;
+  const unsigned skipAfter = params.skipAfter;
+  const bool twoCandidates = params.maxChain > 1;
+  size_t misses = 0;
+  // Enters `pos` into its bucket; returns the bucket's two earlier positions.
+  auto enter = [this](size_t pos, unsigned& second) {
+    const unsigned h = hash4(window + pos);
+    const unsigned first = head[2 * h];
+    second = head[2 * h + 1];
+    head[2 * h + 1] = static_cast<uint16_t>(first);
+    head[2 * h] = static_cast<uint16_t>(pos);
+    return first;
+  };
+  while (lookahead != 0) {
+    unsigned matchLength = 0;
+    if (lookahead >= kMinMatch) {
+      const unsigned limit = strstart > kMaxDist ? static_cast<unsigned>(strstart - kMaxDist) : 0;
+      const uint8_t* scan = window + strstart;
+      const uint32_t start = load32(scan);
+      unsigned second = 0;
+      const unsigned first = enter(strstart, second);
+      // The bucket of the next position is on its way while this one's candidates are compared.
+      __builtin_prefetch(&head[2 * hash4(scan + 1)]);
+      if (first > limit && load32(window + first) == start) {
+        matchLength = commonLength(scan, window + first);
+        matchStart = first;
+      }
+      if (twoCandidates && second > limit && matchLength < nice && load32(window + second) == start) {
+        const unsigned len = commonLength(scan, window + second);
+        if (len > matchLength) {
+          matchLength = len;
+          matchStart = second;
+        }
+      }
+      if (matchLength > lookahead) matchLength = static_cast<unsigned>(lookahead);
+    }
+    bool flush;
+    if (matchLength >= kMinMatch) {
+      unsigned unused = 0;
+      flush = matchStep(matchLength, maxInsert, misses, [&](size_t pos) { enter(pos, unused); });
+    } else {
+      flush = literalStep(misses);
+    }
+    endGreedyStep(flush, misses, skipAfter);
+  }
+  flushBlock(true);
+}
+
 void DeflateEncoder::State::deflateGreedy() {
   const unsigned maxInsert = params.maxLazy;
+  const unsigned skipAfter = params.skipAfter;
+  size_t misses = 0;
   while (lookahead != 0) {
     unsigned chainHead = lookahead >= kMinMatch ? insert<false>(strstart) : 0;
     unsigned matchLength = 0;
@@ -105,26 +246,11 @@ void DeflateEncoder::State::deflateGreedy() {
     }
     bool flush;
     if (matchLength >= kMinMatch) {
-      flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
-      lookahead -= matchLength;
-      if (matchLength <= maxInsert) {
-        // Short match: index every position it covers (the first one already is).
-        for (unsigned n = matchLength - 1; n != 0; --n) insert<false>(++strstart);
-        ++strstart;
-      } else {
-        // Long match: skip its positions; the hash restarts from the bytes behind it.
-        strstart += matchLength;
-      }
+      flush = matchStep(matchLength, maxInsert, misses, [this](size_t pos) { insert<false>(pos); });
     } else {
-      flush = tallyLiteral(window[strstart]);
-      --lookahead;
-      ++strstart;
+      flush = literalStep(misses);
     }
-    if (flush) {
-      flushBlock(false);
-      blockStart = strstart;
-    }
-    while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+    endGreedyStep(flush, misses, skipAfter);
   }
   flushBlock(true);
 }
@@ -134,6 +260,8 @@ void DeflateEncoder::State::deflateLazy() {
   // The match found at the previous position is held back until the search at this position has
   // shown that it is not beaten by a longer one starting one byte later.
   const unsigned maxLazy = params.maxLazy;
+  const unsigned skipAfter = params.skipAfter;
+  size_t misses = 0;
   bool matchAvailable = false;
   unsigned matchLength = kMinMatch - 1;
   while (lookahead != 0) {
@@ -141,9 +269,17 @@ void DeflateEncoder::State::deflateLazy() {
     const unsigned prevLength = matchLength;
     const unsigned prevMatch = matchStart;
     matchLength = kMinMatch - 1;
-    if (chainHead != 0 && prevLength < maxLazy && strstart - chainHead <= kMaxDist) {
-      matchLength = longestMatch<TwoStep>(chainHead, prevLength);
+    if (prevLength < maxLazy) {
+      if (chainHead != 0 && strstart - chainHead <= kMaxDist) {
+        matchLength = longestMatch<TwoStep>(chainHead, prevLength);
+      }
+      if (matchLength < kMinMatch && prevLength < kMinMatch) matchLength = shortMatch();
       if (matchLength == kMinMatch && strstart - matchStart > kTooFar) matchLength = kMinMatch - 1;
+    }
+    // One byte longer is not worth a literal when the distance costs four or more extra bits.
+    if (prevLength >= kMinMatch && matchLength == prevLength + 1 &&
+        std::bit_width(strstart - matchStart) > std::bit_width(strstart - 1 - prevMatch) + 3) {
+      matchLength = prevLength;
     }
     if (prevLength >= kMinMatch && matchLength <= prevLength) {
       bool flush = tallyMatch(strstart - 1 - prevMatch, prevLength - kMinMatch);
@@ -153,6 +289,7 @@ void DeflateEncoder::State::deflateLazy() {
       matchAvailable = false;
       matchLength = kMinMatch - 1;
       ++strstart;
+      misses = prevLength > kMinMatch ? 0 : misses / 2;
       if (flush) {
         flushBlock(false);
         blockStart = strstart;
@@ -162,8 +299,16 @@ void DeflateEncoder::State::deflateLazy() {
         flushBlock(false);
         blockStart = strstart;
       }
-      ++strstart;
-      --lookahead;
+      misses = matchLength < kMinMatch ? misses + 1 : 0;
+      const size_t skip = skipCount(misses, skipAfter);
+      if (skip != 0 && lookahead > skip + 1) {
+        // strstart found no match either: it becomes a literal too, and the bytes after it.
+        skipLiterals(skip + 1);
+        matchAvailable = false;
+      } else {
+        ++strstart;
+        --lookahead;
+      }
     } else {
       matchAvailable = true;
       ++strstart;

@@ -12,13 +12,20 @@ constexpr int kMinPackLevel = 0;
 constexpr int kMaxPackLevel = 9;
 constexpr int kDefaultPackLevel = 6;
 
+// How a level parses its input: a hash table of the last two positions per 4-byte hash and a greedy
+// parse (level 1), greedy over hash chains (2-3), lazy evaluation over hash chains (4-9).
+enum class DeflateParse : uint8_t { HashTable, Greedy, Lazy };
+
 struct DeflateLevelParams {
   uint16_t goodLength;  // previous match at least this long: search a quarter of the chain
   uint16_t maxLazy;     // levels 4-9: no new search after a match this long;
                         // levels 1-3 (greedy): longest match whose positions enter the hash
   uint16_t niceLength;  // a match this long ends the search
   uint16_t maxChain;    // candidates examined per search
-  bool lazy;            // lazy evaluation (levels 4-9) or greedy parse (1-3)
+  DeflateParse parse;
+  uint16_t skipAfter;   // after this many positions in a row without a match, the parse starts
+                        // stepping over bytes unsearched, more of them the longer the run
+                        // (incompressible data); 0: every position is searched
 };
 
 // Parameters of `level` (1..9; values outside are clamped into that range).

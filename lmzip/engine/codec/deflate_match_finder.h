@@ -25,30 +25,34 @@ inline unsigned commonLength(const uint8_t* a, const uint8_t* b) {
   }
 }
 
-// The hash of three bytes b0 b1 b2, given as b0 | b1 << 8 | b2 << 16 (higher bits ignored):
-// ((b0 << 10) ^ (b1 << 5) ^ b2) & 0x7FFF, the value that the running hash ((h << 5) ^ next) & 0x7FFF
-// reaches after those three bytes.
-inline unsigned hashOf(uint32_t bytes) {
-  return (((bytes & 0xFF) << 10) ^ (((bytes >> 8) & 0xFF) << 5) ^ ((bytes >> 16) & 0xFF)) & kHashMask;
-}
+// The hash of the four bytes b0 b1 b2 b3, given as b0 | b1 << 8 | b2 << 16 | b3 << 24: a
+// multiplicative hash whose top bits mix all four bytes. Chains of 4-byte strings hold far fewer
+// candidates that fail at their third or fourth byte than chains of 3-byte strings.
+inline unsigned hashOf(uint32_t bytes) { return (bytes * 0x9E3779B1u) >> (32 - kHashBits); }
 
-// The three bytes at p and the one after them, first byte lowest.
-inline uint32_t bytesAt(const uint8_t* p) {
-  uint32_t v = load32(p);
-  if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap32(v);
+// The eight bytes at p, first byte lowest.
+inline uint64_t bytesAt(const uint8_t* p) {
+  uint64_t v = load64(p);
+  if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap64(v);
   return v;
 }
 
-inline unsigned hash3(const uint8_t* p) { return hashOf(bytesAt(p)); }
+// The hash of the three low bytes of `bytes`, into kHash3Bits bits.
+inline unsigned hash3Of(uint32_t bytes) { return ((bytes << 8) * 0x9E3779B1u) >> (32 - kHash3Bits); }
+
+inline unsigned hash4(const uint8_t* p) { return hashOf(static_cast<uint32_t>(bytesAt(p))); }
 
 }  // namespace deflate
 
 template <bool TwoStep>
 inline unsigned DeflateEncoder::State::insert(size_t pos) {
-  const uint32_t bytes = bytesAt(window + pos);
-  const unsigned h = hashOf(bytes);
+  const uint64_t bytes = bytesAt(window + pos);
+  const unsigned h = hashOf(static_cast<uint32_t>(bytes));
   if constexpr (TwoStep) {
     // No prefetching here: on the lazy levels the extra work cost more than it saved.
+    const unsigned h3 = hash3Of(static_cast<uint32_t>(bytes));
+    candidate3 = head3[h3];
+    head3[h3] = static_cast<uint16_t>(pos);
     const unsigned chainHead = head[2 * h];
     prev[pos & kWMask] = static_cast<uint16_t>(chainHead);
     prev2[pos & kWMask] = head[2 * h + 1];
@@ -58,8 +62,8 @@ inline unsigned DeflateEncoder::State::insert(size_t pos) {
   } else {
     // Two positions ahead: fetch the chain head; one ahead: its head should have arrived, so
     // fetch the candidate's bytes and link that the next search starts with.
-    __builtin_prefetch(&head[hash3(window + pos + 2)]);
-    const unsigned nextHead = head[hashOf(bytes >> 8)];
+    __builtin_prefetch(&head[hash4(window + pos + 2)]);
+    const unsigned nextHead = head[hashOf(static_cast<uint32_t>(bytes >> 8))];
     __builtin_prefetch(window + nextHead);
     __builtin_prefetch(&prev[nextHead & kWMask]);
     const unsigned chainHead = head[h];
@@ -113,6 +117,19 @@ __attribute__((always_inline)) inline unsigned DeflateEncoder::State::longestMat
     } while ((candidate = prev[candidate & kWMask]) > limit && --chain != 0);
   }
   return bestLen <= lookahead ? bestLen : lookahead;
+}
+
+// A match of three bytes or more at strstart from head3's candidate, within kTooFar; kMinMatch - 1
+// when there is none.
+inline unsigned DeflateEncoder::State::shortMatch() {
+  const size_t pos = candidate3;
+  if (pos == 0 || strstart - pos > kTooFar || lookahead < kMinMatch) return kMinMatch - 1;
+  const uint8_t* scan = window + strstart;
+  const uint8_t* match = window + pos;
+  if (((load32(scan) ^ load32(match)) & 0x00FFFFFFu) != 0) return kMinMatch - 1;
+  matchStart = pos;
+  const unsigned len = commonLength(scan, match);
+  return len <= lookahead ? len : static_cast<unsigned>(lookahead);
 }
 
 }  // namespace lmzip::engine

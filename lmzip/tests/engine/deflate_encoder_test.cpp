@@ -50,6 +50,18 @@ Bytes shortWords(size_t size) {
   return b;
 }
 
+// Machine code, then text, then noise: symbols that change in kind, where blocks split, and a
+// skipped run of noise ending right before the window slides.
+Bytes changingKinds() {
+  Bytes b = corpusFile("elf-x86_64.bin", 50000);
+  Bytes text = corpusFile("text-man.txt", 50000);
+  b.insert(b.end(), text.begin(), text.end());
+  Bytes noise = randomBytes(65536 - 200, 9);
+  b.insert(b.end(), noise.begin(), noise.end());
+  b.insert(b.end(), text.begin(), text.begin() + 5000);
+  return b;
+}
+
 struct Input {
   const char* name;
   Bytes (*make)();
@@ -75,6 +87,7 @@ const Input kInputs[] = {
     {"executable", [] { return corpusFile("elf-x86_64.bin", 80000); }},
     {"already compressed", [] { return corpusFile("compressed-png-gz.bin", 70000); }},
     {"mixed", mixed},
+    {"changing kinds", changingKinds},
     {"short words, deep chains", [] { return shortWords(150000); }},
 };
 

@@ -1,6 +1,6 @@
-// Whole-corpus checks of the deflate encoder: every file at every level decodes to itself, and the
-// output stays within 1% of zlib's at the same level (the same algorithm family: a larger gap points
-// at a fault in the parse or the trees).
+// Whole-corpus checks of the deflate encoder: every file at every level decodes to itself, each
+// file's output is at most 1% larger than zlib's at the same level (a larger gap points at a fault in
+// the parse or the trees), and the corpus as a whole is no larger than zlib makes it at any level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +35,7 @@ TEST_P(DeflateCorpusTest, EveryLevelRestoresTheFile) {
   }
 }
 
-TEST_P(DeflateCorpusTest, SizeWithinOnePercentOfZlib) {
+TEST_P(DeflateCorpusTest, SizeAtMostOnePercentAboveZlib) {
   const Bytes input = corpusFile(GetParam());
   ASSERT_FALSE(input.empty()) << "corpus file missing: " << GetParam();
   engine::DeflateEncoder encoder;
@@ -44,7 +44,30 @@ TEST_P(DeflateCorpusTest, SizeWithinOnePercentOfZlib) {
     const double zlib = static_cast<double>(zlibDeflateRaw(level, input).size());
     ASSERT_GT(zlib, 0) << "zlib failed at level " << level;
     EXPECT_LE(ours, zlib * 1.01) << "level " << level;
-    EXPECT_GE(ours, zlib * 0.99) << "level " << level << ": far smaller than zlib, suspicious";
+    // The fast levels search two candidates of a 4-byte hash where zlib's walk short chains of
+    // 3-byte strings, and blocks split where the data changes: up to 3% smaller on text. Far below
+    // that the encoder is likely dropping data the decoders do not notice.
+    EXPECT_GE(ours, zlib * 0.95) << "level " << level << ": far smaller than zlib, suspicious";
+  }
+}
+
+// The corpus as a whole, level by level: the encoder's speed comes from its search, never from
+// compressing less than zlib.
+TEST(DeflateCorpusTotalTest, NoLevelLargerThanZlib) {
+  std::vector<Bytes> inputs;
+  for (const char* file : kCorpus) {
+    inputs.push_back(corpusFile(file));
+    ASSERT_FALSE(inputs.back().empty()) << "corpus file missing: " << file;
+  }
+  engine::DeflateEncoder encoder;
+  for (int level = 1; level <= 9; ++level) {
+    size_t ours = 0;
+    size_t zlib = 0;
+    for (const Bytes& input : inputs) {
+      ours += compressBytes(encoder, level, input).bytes.size();
+      zlib += zlibDeflateRaw(level, input).size();
+    }
+    EXPECT_LE(ours, zlib) << "level " << level;
   }
 }
 
