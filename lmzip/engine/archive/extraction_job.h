@@ -23,7 +23,18 @@ struct TLMUnZip::ExtractionJob {
   std::unique_ptr<platform::PendingFile> out;
   DecodeOutcome result{};
   std::exception_ptr error;  // a worker's failure, raised by FinishEntry
-  bool done = false;         // a worker's result is in (guarded by the loop's mutex)
+  bool flushToDisk = false;  // FlushFilesOnClose when the entry was prepared
+  // Whether the file was put in place, and how that went: by the worker that decoded it when its
+  // data checked out (so that closing, dating and renaming run on the workers too), otherwise by
+  // FinishEntry.
+  enum class Settled { No, Placed, FlushFailed, PlaceFailed };
+  Settled settled = Settled::No;
+  bool done = false;  // a worker's result is in (guarded by the loop's mutex)
+
+  // The data decoded without a fault, complete, its CRC (or AES code) and size as recorded.
+  bool dataChecksOut() const;
+  // Puts the decoded file in place: its permissions, to disk when asked, its date, its name.
+  Settled settle();
 };
 
 }  // namespace lmzip::engine

@@ -18,6 +18,7 @@
 #include "lmzip/engine/archive/worker_pool.h"
 #include "lmzip/engine/archive/zip_format.h"
 #include "lmzip/engine/crypto/winzip_aes.h"
+#include "lmzip/engine/platform/attributes.h"
 #include "lmzip/engine/platform/files.h"
 #include "lmzip/engine/platform/target_tree.h"
 
@@ -301,6 +302,9 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
     Skip(TSkipReason::BadPassword, fname, index);
     return 0;
   }
+  // An entry of the same name still on its way is finished first, so that the existing file is
+  // judged, and replaced, in the order of the archive.
+  if (awaitTarget) awaitTarget(fname);
   // An existing name is judged by itself: a symbolic link there is replaced, never followed.
   const platform::DirHandle::Entry existing = dir->entry(leaf);
   if (existing.exists) {
@@ -336,8 +340,11 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   // one-byte header check shows only in the CRC, and the entry is then asked for again.
   const bool workerMayDecode = !cipher || e.IsAes();
   ExtractionJob& job = handOver && workerMayDecode && multiMode == TMultiMode::mmNone ? *handOver : local;
+  const unsigned permissions = RetainAttributes
+                                    ? platform::permissionsFromAttributes(e.ExternalAttributes, e.Host() == kHostUnix, false)
+                                    : platform::defaultFilePermissions();
   try {
-    job.out = std::make_unique<platform::PendingFile>(*dir, leaf);
+    job.out = std::make_unique<platform::PendingFile>(*dir, leaf, permissions, existing.exists);
   } catch (const std::system_error&) {
     Skip(TSkipReason::CantCreate, fname, index);
     return 0;
@@ -348,9 +355,21 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   job.method = method;
   job.dataStart = dataStart;
   job.cipher = std::move(cipher);
+  job.flushToDisk = FlushFilesOnClose;
   if (&job != &local) return -1;  // decoded by a worker, finished by FinishEntry
   job.result = DecodeData(e, *method, *stream, dataStart, job.cipher.get(), job.out.get());
   return FinishEntry(job, retry);
+}
+
+bool TLMUnZip::ExtractionJob::dataChecksOut() const {
+  return !error && !result.writeFailed && result.authentic && !result.oversize && crcMatches(e, result.crc) &&
+         result.written == e.UncompressedSize;
+}
+
+TLMUnZip::ExtractionJob::Settled TLMUnZip::ExtractionJob::settle() {
+  if (!out->finish(flushToDisk)) return Settled::FlushFailed;
+  out->setDosTime(e.DosDateTime);
+  return out->commit() ? Settled::Placed : Settled::PlaceFailed;
 }
 
 int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
@@ -372,11 +391,11 @@ int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
     ReportEntryError(index, fullName, "File is larger than uncompressed size!");
     return 0;
   }
-  if (!out->finish(FlushFilesOnClose)) throw ECantWriteUCF("Cant write uncompressed file");
-  if (crcMatches(e, r.crc) && r.written == e.UncompressedSize) {
-    out->setDosTime(e.DosDateTime);
-    if (RetainAttributes) out->applyAttributes(e.ExternalAttributes, e.Host() == kHostUnix);
-    if (!out->commit()) {
+  if (job.dataChecksOut()) {
+    // A worker may have put the file in place already.
+    const ExtractionJob::Settled settled = job.settled == ExtractionJob::Settled::No ? job.settle() : job.settled;
+    if (settled == ExtractionJob::Settled::FlushFailed) throw ECantWriteUCF("Cant write uncompressed file");
+    if (settled == ExtractionJob::Settled::PlaceFailed) {
       Skip(TSkipReason::CantCreate, fname, index);
       return 0;
     }

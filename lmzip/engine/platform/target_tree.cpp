@@ -44,18 +44,10 @@ TargetStatus openSubdirectory(int parent, const std::string& name, int& fd) {
 // ---------------------------------------------------------------------------------------------
 // DirHandle
 
-DirHandle::~DirHandle() {
-  if (fd >= 0) ::close(fd);
-}
+DirHandle::Descriptor::~Descriptor() { ::close(fd); }
 
-DirHandle::DirHandle(DirHandle&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-
-DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
-  if (this != &other) {
-    if (fd >= 0) ::close(fd);
-    fd = std::exchange(other.fd, -1);
-  }
-  return *this;
+DirHandle::DirHandle(int fd) {
+  if (fd >= 0) descriptor = std::make_shared<const Descriptor>(fd);
 }
 
 DirHandle DirHandle::open(const std::string& path) {
@@ -65,7 +57,7 @@ DirHandle DirHandle::open(const std::string& path) {
 DirHandle::Entry DirHandle::entry(const std::string& name) const {
   Entry e;
   struct stat st;
-  if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return e;
+  if (fstatat(fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return e;
   e.exists = true;
   e.directory = S_ISDIR(st.st_mode);
   e.readOnly = !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR);
@@ -74,7 +66,7 @@ DirHandle::Entry DirHandle::entry(const std::string& name) const {
 }
 
 void DirHandle::applyAttributes(uint32_t externalAttributes, bool unixMode) const {
-  fchmod(fd, permissionsFromAttributes(externalAttributes, unixMode, true));
+  fchmod(fd(), permissionsFromAttributes(externalAttributes, unixMode, true));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -102,7 +94,7 @@ TargetStatus TargetTree::directory(const std::string& relDir, const DirHandle*& 
     if (next == std::string::npos) next = relDir.size();
     const std::string name = relDir.substr(pos, next - pos);
     int fd = -1;
-    const TargetStatus status = openSubdirectory(current.valid() ? current.fd : root.fd, name, fd);
+    const TargetStatus status = openSubdirectory(current.valid() ? current.fd() : root.fd(), name, fd);
     if (status != TargetStatus::Ok) {
       where = relDir.substr(0, next);
       return status;
@@ -119,27 +111,23 @@ TargetStatus TargetTree::directory(const std::string& relDir, const DirHandle*& 
 // ---------------------------------------------------------------------------------------------
 // PendingFile
 
-PendingFile::PendingFile(const DirHandle& dir, const std::string& name) : name(name) {
+PendingFile::PendingFile(const DirHandle& dir, const std::string& name, unsigned permissions, bool replacing)
+    : dir(dir), name(name), permissions(permissions), replacing(replacing) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  dirFd = fcntl(dir.fd, F_DUPFD_CLOEXEC, 0);
-  if (dirFd < 0) throw std::system_error(errno, std::generic_category(), name);
   for (int attempt = 0; attempt < 100; ++attempt) {
     char tempName[32];
     std::snprintf(tempName, sizeof tempName, ".lmzip-%012llx",
                   static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
     temp = tempName;
-    fd = openat(dirFd, tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    fd = openat(dir.fd(), tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) return;
     if (errno != EEXIST) break;
   }
-  const int error = errno;
-  ::close(dirFd);
-  throw std::system_error(error, std::generic_category(), name);
+  throw std::system_error(errno, std::generic_category(), name);
 }
 
 PendingFile::~PendingFile() {
   if (!done) discard();
-  if (dirFd >= 0) ::close(dirFd);
 }
 
 bool PendingFile::write(const uint8_t* data, size_t size) {
@@ -154,8 +142,7 @@ bool PendingFile::write(const uint8_t* data, size_t size) {
 }
 
 bool PendingFile::finish(bool flushToDisk) {
-  // Regular files get the usual permissions; attributes may narrow them afterwards.
-  fchmod(fd, defaultFilePermissions());
+  fchmod(fd, permissions);
   return !flushToDisk || fsync(fd) == 0;
 }
 
@@ -169,14 +156,28 @@ void PendingFile::setDosTime(uint32_t dosDateTime) {
   futimens(fd, times);
 }
 
-void PendingFile::applyAttributes(uint32_t externalAttributes, bool unixMode) {
-  fchmod(fd, permissionsFromAttributes(externalAttributes, unixMode, false));
+// The new file takes the name's place in one step (RENAME_EXCHANGE), and what was there, now under
+// the temporary name, is removed. A directory put under the name since the caller looked is
+// swapped back.
+PendingFile::Swap PendingFile::swapIntoPlace() {
+  if (renameat2(dir.fd(), temp.c_str(), dir.fd(), name.c_str(), RENAME_EXCHANGE) != 0) return Swap::NotMade;
+  if (unlinkat(dir.fd(), temp.c_str(), 0) != 0 && errno == EISDIR) {
+    renameat2(dir.fd(), temp.c_str(), dir.fd(), name.c_str(), RENAME_EXCHANGE);
+    return Swap::DirectoryThere;
+  }
+  return Swap::Made;
 }
 
 bool PendingFile::commit() {
   const bool closed = ::close(fd) == 0;
   fd = -1;
-  if (!closed || renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
+  bool placed = false;
+  if (closed) {
+    const Swap swap = replacing ? swapIntoPlace() : Swap::NotMade;
+    placed = swap == Swap::Made ||
+             (swap == Swap::NotMade && renameat(dir.fd(), temp.c_str(), dir.fd(), name.c_str()) == 0);
+  }
+  if (!placed) {
     discard();
     return false;
   }
@@ -189,7 +190,7 @@ void PendingFile::discard() {
     ::close(fd);
     fd = -1;
   }
-  if (!done) unlinkat(dirFd, temp.c_str(), 0);
+  if (!done) unlinkat(dir.fd(), temp.c_str(), 0);
   done = true;
 }
 

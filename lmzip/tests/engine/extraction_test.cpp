@@ -226,14 +226,29 @@ TEST_F(ExtractionTest, TruncatedArchiveRaisesPrematureEndAndLeavesNothing) {
 }
 
 TEST_F(ExtractionTest, CancelStopsRunWithoutPartialFile) {
-  open(buildZip({zipEntry("a.bin", lmzip::testing::sampleData("random", 200000), 0),
-                 zipEntry("b.txt", textBytes("b"))}));
-  zip.OnFilePercentDone = [&](int) { zip.CancelTheOperation(); };
-  EXPECT_THROW(zip.UnZip(), EUserCanceled);
-  EXPECT_TRUE(tree(out).empty());
-  zip.OnFilePercentDone = nullptr;
-  zip.DoAll = true;
-  EXPECT_EQ(zip.UnZip(), 2);  // the cancel flag does not outlive the run
+  const Bytes a = lmzip::testing::sampleData("random", 200000);
+  open(buildZip({zipEntry("a.bin", a, 0), zipEntry("b.txt", textBytes("b"))}));
+  for (const int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    fs::remove_all(out);
+    zip.Threads = threads;
+    zip.OnFilePercentDone = [&](int) { zip.CancelTheOperation(); };
+    EXPECT_THROW(zip.UnZip(), EUserCanceled);
+    if (threads == 1) {
+      EXPECT_TRUE(tree(out).empty());  // no half-written file, no temporary file
+    } else {
+      // The workers put the entries they decoded in place themselves: whatever is there is
+      // complete, and no temporary file is left.
+      for (const std::string& name : tree(out)) {
+        EXPECT_TRUE(name == "a.bin" || name == "b.txt") << name;
+        EXPECT_EQ(readFileBytes(out / name), name == "a.bin" ? a : textBytes("b")) << name;
+      }
+    }
+    fs::remove_all(out);
+    zip.OnFilePercentDone = nullptr;
+    zip.DoAll = true;
+    EXPECT_EQ(zip.UnZip(), 2);  // the cancel flag does not outlive the run
+  }
 }
 
 TEST_F(ExtractionTest, OverwriteModes) {
