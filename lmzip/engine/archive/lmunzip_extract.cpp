@@ -340,23 +340,24 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   // one-byte header check shows only in the CRC, and the entry is then asked for again.
   const bool workerMayDecode = !cipher || e.IsAes();
   ExtractionJob& job = handOver && workerMayDecode && multiMode == TMultiMode::mmNone ? *handOver : local;
-  const unsigned permissions = RetainAttributes
-                                    ? platform::permissionsFromAttributes(e.ExternalAttributes, e.Host() == kHostUnix, false)
-                                    : platform::defaultFilePermissions();
-  try {
-    job.out = std::make_unique<platform::PendingFile>(*dir, leaf, permissions, existing.exists);
-  } catch (const std::system_error&) {
-    Skip(TSkipReason::CantCreate, fname, index);
-    return 0;
-  }
   job.index = index;
   job.e = e;
   job.fname = fname;
   job.method = method;
   job.dataStart = dataStart;
   job.cipher = std::move(cipher);
+  job.dir = *dir;
+  job.leaf = leaf;
+  job.permissions = RetainAttributes
+                        ? platform::permissionsFromAttributes(e.ExternalAttributes, e.Host() == kHostUnix, false)
+                        : platform::defaultFilePermissions();
+  job.replacing = existing.exists;
   job.flushToDisk = FlushFilesOnClose;
-  if (&job != &local) return -1;  // decoded by a worker, finished by FinishEntry
+  if (&job != &local) return -1;  // file created and decoded by a worker, finished by FinishEntry
+  if (!job.createFile()) {
+    Skip(TSkipReason::CantCreate, fname, index);
+    return 0;
+  }
   job.result = DecodeData(e, *method, *stream, dataStart, job.cipher.get(), job.out.get());
   return FinishEntry(job, retry);
 }
@@ -364,6 +365,16 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
 bool TLMUnZip::ExtractionJob::dataChecksOut() const {
   return !error && !result.writeFailed && result.authentic && !result.oversize && crcMatches(e, result.crc) &&
          result.written == e.UncompressedSize;
+}
+
+bool TLMUnZip::ExtractionJob::createFile() {
+  try {
+    out = std::make_unique<platform::PendingFile>(dir, leaf, permissions, replacing);
+    return true;
+  } catch (const std::system_error&) {
+    settled = Settled::NotCreated;
+    return false;
+  }
 }
 
 TLMUnZip::ExtractionJob::Settled TLMUnZip::ExtractionJob::settle() {
@@ -378,6 +389,10 @@ int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
   const int index = job.index;
   const std::string fullName = e.FullName();
   const std::string& fname = job.fname;
+  if (job.settled == ExtractionJob::Settled::NotCreated) {  // by the worker
+    Skip(TSkipReason::CantCreate, fname, index);
+    return 0;
+  }
   const DecodeOutcome& r = job.result;
   platform::PendingFile* out = job.out.get();
   if (r.writeFailed) throw ECantWriteUCF("Cant write uncompressed file");

@@ -1,8 +1,8 @@
 // TLMUnZip's extraction with worker threads: this thread goes through the entries in order and
 // does everything that touches the component, the events or the target tree (checks, OnStartUnZip,
-// overwrite decisions, directories, the file created under its temporary name); the decoding of an
-// entry that needs no password is posted to the pool, which reads the archive through a stream of
-// its own (one per worker, kept for the run) and writes the entry's own file. A worker whose entry
+// overwrite decisions, directories); an entry that needs no password is posted to the pool, which
+// creates its file under a temporary name, reads the archive through a stream of its own (one per
+// worker, kept for the run) and decodes the entry into the file. A worker whose entry
 // checks out (CRC and size) also puts the file in place (permissions, date, rename onto its name);
 // this thread then reports the entries in order (OnEndUnZip, errors), at most 4 per thread
 // behind. An entry whose name is that of one still on its way waits for it before its target is
@@ -61,14 +61,16 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
   };
   auto decode = [&](ExtractionJob* job) {
     try {
-      std::unique_ptr<platform::TFileStream> stream = takeStream();
-      job->result =
-          DecodeData(job->e, *job->method, *stream, job->dataStart, job->cipher.get(), job->out.get(), &hooks);
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        streams.push_back(std::move(stream));
+      if (job->createFile()) {  // otherwise reported by FinishEntry
+        std::unique_ptr<platform::TFileStream> stream = takeStream();
+        job->result =
+            DecodeData(job->e, *job->method, *stream, job->dataStart, job->cipher.get(), job->out.get(), &hooks);
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          streams.push_back(std::move(stream));
+        }
+        if (job->dataChecksOut()) job->settled = job->settle();
       }
-      if (job->dataChecksOut()) job->settled = job->settle();
     } catch (...) {
       job->error = std::current_exception();
     }
