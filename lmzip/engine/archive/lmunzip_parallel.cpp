@@ -29,6 +29,7 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
   std::mutex mutex;
   std::condition_variable finished;
   std::deque<std::unique_ptr<ExtractionJob>> window;
+  const ExtractionJob* awaited = nullptr;  // the entry this thread waits for (guarded by the mutex)
   int count = 0;
   AesKeyPrefetch keys(zipName);
   // The archive streams of the workers: taken by a decode, given back after it (at most one per
@@ -74,11 +75,13 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     } catch (...) {
       job->error = std::current_exception();
     }
+    bool awaitedHere;
     {
       std::lock_guard<std::mutex> lock(mutex);
       job->done = true;
+      awaitedHere = awaited == job;
     }
-    finished.notify_all();
+    if (awaitedHere) finished.notify_one();  // no wake-up for entries not yet waited for
   };
   std::unordered_multiset<std::string> onTheirWay;  // the paths of the entries in the window
   auto finishFront = [&] {
@@ -87,12 +90,14 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     onTheirWay.erase(onTheirWay.find(job->fname));
     {
       std::unique_lock<std::mutex> lock(mutex);
+      awaited = job.get();
       while (!job->done) {
         finished.wait_for(lock, std::chrono::milliseconds(50));
         lock.unlock();
         CheckCancel();
         lock.lock();
       }
+      awaited = nullptr;
     }
     // The entry's progress once decoded; a cancel asked for there stops the run before the entry
     // is reported. Its file, and those ahead of it, may be in place already: each of them is
@@ -137,7 +142,11 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
         totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
       }
     } while (retry);
-    while (window.size() >= maxSlots) finishFront();
+    // A full window is emptied to half before the next entries are prepared: this thread then
+    // sleeps and wakes once for several entries, not once for each.
+    if (window.size() >= maxSlots) {
+      while (window.size() > maxSlots / 2) finishFront();
+    }
   }
   while (!window.empty()) finishFront();
   return count;
