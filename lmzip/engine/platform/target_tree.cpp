@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -111,19 +112,53 @@ TargetStatus TargetTree::directory(const std::string& relDir, const DirHandle*& 
 // ---------------------------------------------------------------------------------------------
 // PendingFile
 
+namespace {
+
+// Whether an unnamed file (O_TMPFILE) can be given a name here: linkat reaches it through
+// /proc/self/fd, which a chroot or a container may lack. Looked at once.
+bool unnamedFilesLinkable() {
+  static const bool linkable = access("/proc/self/fd", X_OK) == 0;
+  return linkable;
+}
+
+}  // namespace
+
 PendingFile::PendingFile(const DirHandle& dir, const std::string& name, unsigned permissions, bool replacing)
     : dir(dir), name(name), permissions(permissions), replacing(replacing) {
+  // A new name gets an unnamed file, linked under it by commit(): one change of the directory per
+  // file instead of two (a create and a rename), and nothing left behind if the process dies.
+  // File systems without O_TMPFILE, and names to replace, get a temporary name.
+  if (!replacing && unnamedFilesLinkable()) {
+    fd = openat(dir.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) return;
+  }
+  if (!withTemporaryName([this](const char* tempName) {
+        fd = openat(this->dir.fd(), tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        return fd >= 0;
+      })) {
+    throw std::system_error(errno, std::generic_category(), name);
+  }
+}
+
+bool PendingFile::withTemporaryName(const std::function<bool(const char*)>& attempt) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int tries = 0; tries < 100; ++tries) {
     char tempName[32];
     std::snprintf(tempName, sizeof tempName, ".lmzip-%012llx",
                   static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-    temp = tempName;
-    fd = openat(dir.fd(), tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) return;
-    if (errno != EEXIST) break;
+    if (attempt(tempName)) {
+      temp = tempName;
+      return true;
+    }
+    if (errno != EEXIST) return false;
   }
-  throw std::system_error(errno, std::generic_category(), name);
+  return false;
+}
+
+bool PendingFile::linkUnnamed(const char* as) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, path, dir.fd(), as, AT_SYMLINK_FOLLOW) == 0;
 }
 
 PendingFile::~PendingFile() {
@@ -169,6 +204,25 @@ PendingFile::Swap PendingFile::swapIntoPlace() {
 }
 
 bool PendingFile::commit() {
+  if (temp.empty()) {  // unnamed
+    if (linkUnnamed(name.c_str())) {
+      done = true;
+      if (::close(fd) == 0) {
+        fd = -1;
+        return true;
+      }
+      fd = -1;
+      unlinkat(dir.fd(), name.c_str(), 0);  // ours, just linked: the data may not have reached it
+      return false;
+    }
+    // Something was put under the name since the caller looked: it is replaced like a file that
+    // was there, through a temporary name.
+    if (errno != EEXIST || !withTemporaryName([this](const char* tempName) { return linkUnnamed(tempName); })) {
+      discard();
+      return false;
+    }
+    replacing = true;
+  }
   const bool closed = ::close(fd) == 0;
   fd = -1;
   bool placed = false;
@@ -190,7 +244,7 @@ void PendingFile::discard() {
     ::close(fd);
     fd = -1;
   }
-  if (!done) unlinkat(dir.fd(), temp.c_str(), 0);
+  if (!done && !temp.empty()) unlinkat(dir.fd(), temp.c_str(), 0);  // an unnamed file is gone with its descriptor
   done = true;
 }
 

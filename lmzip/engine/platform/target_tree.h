@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -79,11 +80,11 @@ class TargetTree {
   DirHandle last;
 };
 
-// A file written under a private temporary name in its directory and put in place under its name
-// there by commit(); destroyed without commit, it removes itself. The temporary file is created
-// with O_EXCL | O_NOFOLLOW in the directory's descriptor, and an existing file or symbolic link
-// under the name is replaced atomically (the name shows the old or the new file, never a part),
-// never written through. One PendingFile belongs to one thread at a time; different ones may be
+// A file written without a name (O_TMPFILE), or under a private temporary name, in its directory
+// and put in place under its name there by commit(); destroyed without commit, it removes itself.
+// A temporary name is created with O_EXCL | O_NOFOLLOW in the directory's descriptor, and an
+// existing file or symbolic link under the name is replaced atomically (the name shows the old or
+// the new file, never a part), never written through. One PendingFile belongs to one thread at a time; different ones may be
 // used on different threads, also in the same directory.
 class PendingFile : public ByteSink {
  public:
@@ -113,9 +114,14 @@ class PendingFile : public ByteSink {
   // NotMade: nothing is there any more, or the file system has no exchange; a rename follows.
   enum class Swap { Made, NotMade, DirectoryThere };
   Swap swapIntoPlace();
+  // Finds a free temporary name for `attempt` (which fails with EEXIST on a taken name) and keeps
+  // it in `temp`; false when none is found or `attempt` fails otherwise.
+  bool withTemporaryName(const std::function<bool(const char*)>& attempt);
+  // Gives the unnamed file the name `as` in the directory.
+  bool linkUnnamed(const char* as);
   DirHandle dir;
   std::string name;
-  std::string temp;
+  std::string temp;  // empty while the file is unnamed (O_TMPFILE)
   unsigned permissions;
   bool replacing;
   int fd = -1;

@@ -174,6 +174,36 @@ TEST_F(ExtractionTest, SymbolicLinkInTargetTreeIsNotFollowed) {
   EXPECT_EQ(readFileBytes(tmp / "victim.txt"), textBytes("original"));
 }
 
+// A name that nothing held when the entry was looked at, taken while its data is written (by a
+// file, or by a link to a file outside): the entry replaces it in one step, never writes through it,
+// and leaves no temporary file.
+TEST_F(ExtractionTest, NameTakenWhileTheEntryIsWrittenIsReplacedNotFollowed) {
+  const Bytes data = lmzip::testing::sampleData("text", 100000);
+  open(buildZip({zipEntry("f.txt", data)}));
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link" : "file");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    lmzip::testing::writeFileText(tmp / "victim.txt", "original");
+    zip.Threads = 1;  // the progress event comes while the entry is written
+    zip.OverwriteMode = TUZOverwriteMode::Always;
+    zip.DoAll = true;
+    bool planted = false;
+    zip.OnFilePercentDone = [&](int) {
+      if (planted) return;
+      planted = true;
+      if (link) fs::create_symlink(tmp / "victim.txt", out / "f.txt");
+      else lmzip::testing::writeFileText(out / "f.txt", "old");
+    };
+    EXPECT_EQ(zip.UnZip(), 1);
+    EXPECT_TRUE(planted);
+    EXPECT_FALSE(fs::is_symlink(out / "f.txt"));
+    EXPECT_EQ(readFileBytes(out / "f.txt"), data);
+    EXPECT_EQ(readFileBytes(tmp / "victim.txt"), textBytes("original"));
+    EXPECT_EQ(tree(out), std::set<std::string>{"f.txt"});
+  }
+}
+
 TEST_F(ExtractionTest, DataLongerThanStatedSizeIsRemoved) {
   for (uint16_t method : {uint16_t(0), uint16_t(8)}) {
     ZipEntrySpec longer = zipEntry("long.txt", textBytes("0123456789"), method);
