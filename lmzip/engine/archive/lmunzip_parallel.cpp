@@ -4,7 +4,7 @@
 // creates its file under a temporary name, reads the archive through a stream of its own (one per
 // worker, kept for the run) and decodes the entry into the file. A worker whose entry
 // checks out (CRC and size) also puts the file in place (permissions, date, rename onto its name);
-// this thread then reports the entries in order (OnEndUnZip, errors), at most 4 per thread
+// this thread then reports the entries in order (OnEndUnZip, errors), at most 8 per thread
 // behind. An entry whose name is that of one still on its way waits for it before its target is
 // looked at, so that duplicate names end as with one thread: the last one wins, and "never
 // overwrite" keeps the first. Cancel (checked before each entry and while waiting) and every
@@ -84,21 +84,22 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     if (awaitedHere) finished.notify_one();  // no wake-up for entries not yet waited for
   };
   std::unordered_multiset<std::string> onTheirWay;  // the paths of the entries in the window
+  auto waitFor = [&](const ExtractionJob* job) {
+    std::unique_lock<std::mutex> lock(mutex);
+    awaited = job;
+    while (!job->done) {
+      finished.wait_for(lock, std::chrono::milliseconds(50));
+      lock.unlock();
+      CheckCancel();
+      lock.lock();
+    }
+    awaited = nullptr;
+  };
   auto finishFront = [&] {
     std::unique_ptr<ExtractionJob> job = std::move(window.front());
     window.pop_front();
     onTheirWay.erase(onTheirWay.find(job->fname));
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      awaited = job.get();
-      while (!job->done) {
-        finished.wait_for(lock, std::chrono::milliseconds(50));
-        lock.unlock();
-        CheckCancel();
-        lock.lock();
-      }
-      awaited = nullptr;
-    }
+    waitFor(job.get());
     // The entry's progress once decoded; a cancel asked for there stops the run before the entry
     // is reported. Its file, and those ahead of it, may be in place already: each of them is
     // complete and checked, and the others are removed.
@@ -117,7 +118,7 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     while (onTheirWay.count(path) != 0) finishFront();
   };
 
-  const size_t maxSlots = 4 * static_cast<size_t>(threads);
+  const size_t maxSlots = 8 * static_cast<size_t>(threads);
   // The keys of the AES entries up to this many entries ahead are being derived by the workers.
   const int keysAhead = 2 * static_cast<int>(threads);
   int asked = 0;
@@ -142,9 +143,11 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
         totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
       }
     } while (retry);
-    // A full window is emptied to half before the next entries are prepared: this thread then
-    // sleeps and wakes once for several entries, not once for each.
+    // A full window is emptied to half before the next entries are prepared, and this thread
+    // sleeps until the last entry of that half is decoded (the workers take the entries in order):
+    // it wakes once for several entries, not once for each.
     if (window.size() >= maxSlots) {
+      waitFor(window[maxSlots / 2 - 1].get());
       while (window.size() > maxSlots / 2) finishFront();
     }
   }
