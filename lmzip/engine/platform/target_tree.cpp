@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +50,18 @@ DirHandle::Descriptor::~Descriptor() { ::close(fd); }
 
 DirHandle::DirHandle(int fd) {
   if (fd >= 0) descriptor = std::make_shared<const Descriptor>(fd);
+}
+
+bool DirHandle::createsWith(unsigned permissions) const {
+  if ((permissions & ~0777u) != 0 || (permissions & creationMask()) != 0) return false;
+  int without = descriptor->withoutDefaultAcl.load(std::memory_order_relaxed);
+  if (without < 0) {
+    const bool none = fgetxattr(fd(), "system.posix_acl_default", nullptr, 0) < 0 &&
+                      (errno == ENODATA || errno == ENOTSUP);
+    without = none ? 1 : 0;
+    descriptor->withoutDefaultAcl.store(without, std::memory_order_relaxed);
+  }
+  return without == 1;
 }
 
 DirHandle DirHandle::open(const std::string& path) {
@@ -129,8 +142,10 @@ PendingFile::PendingFile(const DirHandle& dir, const std::string& name, unsigned
   // file instead of two (a create and a rename), and nothing left behind if the process dies.
   // File systems without O_TMPFILE, and names to replace, get a temporary name.
   if (!replacing && unnamedFilesLinkable()) {
-    fd = openat(dir.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    permissionsSet = dir.createsWith(permissions);
+    fd = openat(dir.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissionsSet ? permissions : 0600);
     if (fd >= 0) return;
+    permissionsSet = false;
   }
   if (!withTemporaryName([this](const char* tempName) {
         fd = openat(this->dir.fd(), tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -177,7 +192,7 @@ bool PendingFile::write(const uint8_t* data, size_t size) {
 }
 
 bool PendingFile::finish(bool flushToDisk) {
-  fchmod(fd, permissions);
+  if (!permissionsSet) fchmod(fd, permissions);
   return !flushToDisk || fsync(fd) == 0;
 }
 

@@ -7,6 +7,7 @@
 // handler, opened with DirHandle::open).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,7 +47,12 @@ class DirHandle {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     const int fd;
+    // Whether the directory has no default ACL (which, not the creation mask, would decide the
+    // mode of a file created in it): -1 not looked at yet, 0 it has one or may have, 1 none.
+    mutable std::atomic<int> withoutDefaultAcl{-1};
   };
+  // True when a file created here with `permissions` gets exactly them.
+  bool createsWith(unsigned permissions) const;
   // Takes `fd` (an open directory, or -1 for an invalid handle).
   explicit DirHandle(int fd);
   int fd() const { return descriptor ? descriptor->fd : -1; }
@@ -99,9 +105,9 @@ class PendingFile : public ByteSink {
   PendingFile& operator=(const PendingFile&) = delete;
 
   bool write(const uint8_t* data, size_t size) override;
-  // Ends the writing: the final permissions (the one change of mode: the file is created 0600, so
-  // that nobody else opens it while it is written), then the data to disk when asked. False on
-  // failure.
+  // Ends the writing: the final permissions (a named file is created 0600, so that nobody else
+  // opens it while it is written; an unnamed one is created with them when the creation mask and
+  // the directory give them unchanged), then the data to disk when asked. False on failure.
   bool finish(bool flushToDisk);
   // The date goes onto the open file, so that it reaches it and nothing else.
   void setDosTime(uint32_t dosDateTime);
@@ -124,6 +130,7 @@ class PendingFile : public ByteSink {
   std::string temp;  // empty while the file is unnamed (O_TMPFILE)
   unsigned permissions;
   bool replacing;
+  bool permissionsSet = false;  // the file was created with its final permissions
   int fd = -1;
   bool done = false;
 };

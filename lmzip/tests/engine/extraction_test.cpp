@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <utime.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <set>
@@ -111,6 +115,28 @@ TEST_F(ExtractionTest, UnixModeFromHighBitsWithoutSetId) {
   struct stat st;
   ASSERT_EQ(stat((out / "run.sh").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// Files get the stored mode exactly, also where a default ACL of the target folder (not the file
+// creation mask) would decide the mode of a new file: here it takes every permission from others.
+TEST_F(ExtractionTest, UnixModeExactUnderADefaultAcl) {
+  fs::create_directories(out);
+  // A POSIX ACL as the kernel stores it: version 2, then {tag, permissions, id} entries for the
+  // owner (rwx), the group (r-x) and others (none).
+  const uint32_t acl[] = {2, 0x0001 | (7u << 16), 0xFFFFFFFFu, 0x0004 | (5u << 16), 0xFFFFFFFFu, 0x0020, 0xFFFFFFFFu};
+  if (setxattr(out.c_str(), "system.posix_acl_default", acl, sizeof acl, 0) != 0) {
+    GTEST_SKIP() << "no POSIX ACLs here: " << std::strerror(errno);
+  }
+  for (const unsigned mode : {0644u, 0755u, 0604u}) {
+    ZipEntrySpec e = zipEntry("f" + std::to_string(mode), textBytes("x"));
+    e.host = 3;
+    e.externalAttributes = (0100000u | mode) << 16;
+    open(buildZip({e}));
+    ASSERT_EQ(zip.UnZip(), 1);
+    struct stat st;
+    ASSERT_EQ(stat((out / ("f" + std::to_string(mode))).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+  }
 }
 
 // No entry may write outside the target directory, whatever its stored name.
