@@ -3,6 +3,7 @@
 // or by a worker.
 #pragma once
 
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ struct TLMUnZip::ExtractionJob {
   std::string leaf;
   unsigned permissions = 0;
   bool replacing = false;
+  std::time_t modified = 0;  // the entry's date, when it names one (hasModified)
+  bool hasModified = false;
   std::unique_ptr<platform::PendingFile> out;
   DecodeOutcome result{};
   std::exception_ptr error;  // a worker's failure, raised by FinishEntry

@@ -19,6 +19,7 @@
 #include "lmzip/engine/archive/zip_format.h"
 #include "lmzip/engine/crypto/winzip_aes.h"
 #include "lmzip/engine/platform/attributes.h"
+#include "lmzip/engine/platform/dos_time.h"
 #include "lmzip/engine/platform/files.h"
 #include "lmzip/engine/platform/target_tree.h"
 
@@ -352,6 +353,8 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
                         ? platform::permissionsFromAttributes(e.ExternalAttributes, e.Host() == kHostUnix, false)
                         : platform::defaultFilePermissions();
   job.replacing = existing.exists;
+  // Converted here: local time (mktime) is best read by one thread.
+  job.hasModified = platform::dosToTime(platform::NormalizeDosDateTime(e.DosDateTime), job.modified);
   job.flushToDisk = FlushFilesOnClose;
   if (&job != &local) return -1;  // file created and decoded by a worker, finished by FinishEntry
   if (!job.createFile()) {
@@ -379,7 +382,7 @@ bool TLMUnZip::ExtractionJob::createFile() {
 
 TLMUnZip::ExtractionJob::Settled TLMUnZip::ExtractionJob::settle() {
   if (!out->finish(flushToDisk)) return Settled::FlushFailed;
-  out->setDosTime(e.DosDateTime);
+  if (hasModified) out->setTime(modified);
   return out->commit() ? Settled::Placed : Settled::PlaceFailed;
 }
 

@@ -196,11 +196,9 @@ bool PendingFile::finish(bool flushToDisk) {
   return !flushToDisk || fsync(fd) == 0;
 }
 
-void PendingFile::setDosTime(uint32_t dosDateTime) {
-  std::time_t t;
-  if (!dosToTime(NormalizeDosDateTime(dosDateTime), t)) return;
+void PendingFile::setTime(std::time_t modified) {
   struct timespec times[2];
-  times[0].tv_sec = t;
+  times[0].tv_sec = modified;
   times[0].tv_nsec = 0;
   times[1] = times[0];
   futimens(fd, times);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,7 +111,7 @@ class PendingFile : public ByteSink {
   // the directory give them unchanged), then the data to disk when asked. False on failure.
   bool finish(bool flushToDisk);
   // The date goes onto the open file, so that it reaches it and nothing else.
-  void setDosTime(uint32_t dosDateTime);
+  void setTime(std::time_t modified);
   // Closes the file and puts it in place under its name; false on failure (the temporary file is
   // removed, whatever was under the name stays).
   bool commit();
