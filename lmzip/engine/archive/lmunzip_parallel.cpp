@@ -25,6 +25,11 @@
 
 namespace lmzip::engine {
 
+namespace {
+// The entry loop waits for several entries at once only while they hold at most this much data.
+constexpr uint64_t kBatchBytes = 1u << 20;
+}  // namespace
+
 int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
   std::mutex mutex;
   std::condition_variable finished;
@@ -144,10 +149,16 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
       }
     } while (retry);
     // A full window is emptied to half before the next entries are prepared, and this thread
-    // sleeps until the last entry of that half is decoded (the workers take the entries in order):
-    // it wakes once for several entries, not once for each.
+    // sleeps until the last entry of that half (or of its first megabyte) is decoded (the workers
+    // take the entries in order): it wakes once for several entries, not once for each.
     if (window.size() >= maxSlots) {
-      waitFor(window[maxSlots / 2 - 1].get());
+      // Small entries only: the progress of large ones is not held back.
+      size_t last = 0;
+      uint64_t batchBytes = window[0]->e.UncompressedSize;
+      while (last + 1 < maxSlots / 2 && batchBytes + window[last + 1]->e.UncompressedSize <= kBatchBytes) {
+        batchBytes += window[++last]->e.UncompressedSize;
+      }
+      waitFor(window[last].get());
       while (window.size() > maxSlots / 2) finishFront();
     }
   }

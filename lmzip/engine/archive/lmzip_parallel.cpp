@@ -24,6 +24,8 @@ namespace {
 constexpr uint64_t kOwnThreadFrom = 16u << 20;
 constexpr uint64_t kWindowBytes = 64u << 20;
 constexpr auto kCancelCheckEvery = std::chrono::milliseconds(50);
+// The writer waits for several entries at once only while they hold at most this much input.
+constexpr uint64_t kBatchBytes = 1u << 20;
 
 struct Slot {
   const PlanStep* step;
@@ -117,10 +119,15 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
         continue;
       }
       if (n->parallel) {
+        // Small entries only: the progress of large ones is not held back.
         const NewEntry* batch = n;
+        uint64_t batchBytes = n->e.UncompressedSize;
         for (size_t k = 0; k + 1 < maxSlots / 2 && k < window.size(); ++k) {
           const NewEntry* later = window[k].entry.get();
-          if (later && later->parallel) batch = later;
+          if (!later || !later->parallel) continue;
+          batchBytes += later->e.UncompressedSize;
+          if (batchBytes > kBatchBytes) break;
+          batch = later;
         }
         waitFor(n, batch);
         buffered -= n->e.UncompressedSize;
