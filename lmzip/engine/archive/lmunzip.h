@@ -188,8 +188,11 @@ class TLMUnZip {
   int FinishEntry(ExtractionJob& job, bool& retry);
   // The extraction loop with `threads` workers decoding entries ahead (lmunzip_parallel.cpp).
   int ExtractInParallel(platform::TargetTree& tree, unsigned threads);
-  // While ExtractInParallel runs: the AES keys its workers derive ahead (aes_key_prefetch.h).
+  // While ExtractInParallel runs: the AES keys its workers derive ahead (aes_key_prefetch.h), and
+  // the wait for entries still on their way to a path, called by ExtractEntry before it looks at
+  // what is there.
   AesKeyPrefetch* keyPrefetch = nullptr;
+  std::function<void(const std::string& path)> awaitTarget;
   // The entry's target path; `relDir` receives its directory below DestDir ("" or ending in "/").
   // `safe` is false for names that must be refused.
   std::string TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe);

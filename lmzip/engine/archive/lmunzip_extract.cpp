@@ -18,6 +18,8 @@
 #include "lmzip/engine/archive/worker_pool.h"
 #include "lmzip/engine/archive/zip_format.h"
 #include "lmzip/engine/crypto/winzip_aes.h"
+#include "lmzip/engine/platform/attributes.h"
+#include "lmzip/engine/platform/dos_time.h"
 #include "lmzip/engine/platform/files.h"
 #include "lmzip/engine/platform/target_tree.h"
 
@@ -301,6 +303,9 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
     Skip(TSkipReason::BadPassword, fname, index);
     return 0;
   }
+  // An entry of the same name still on its way is finished first, so that the existing file is
+  // judged, and replaced, in the order of the archive.
+  if (awaitTarget) awaitTarget(fname);
   // An existing name is judged by itself: a symbolic link there is replaced, never followed.
   const platform::DirHandle::Entry existing = dir->entry(leaf);
   if (existing.exists) {
@@ -336,21 +341,49 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   // one-byte header check shows only in the CRC, and the entry is then asked for again.
   const bool workerMayDecode = !cipher || e.IsAes();
   ExtractionJob& job = handOver && workerMayDecode && multiMode == TMultiMode::mmNone ? *handOver : local;
-  try {
-    job.out = std::make_unique<platform::PendingFile>(*dir, leaf);
-  } catch (const std::system_error&) {
-    Skip(TSkipReason::CantCreate, fname, index);
-    return 0;
-  }
   job.index = index;
   job.e = e;
   job.fname = fname;
   job.method = method;
   job.dataStart = dataStart;
   job.cipher = std::move(cipher);
-  if (&job != &local) return -1;  // decoded by a worker, finished by FinishEntry
+  job.dir = *dir;
+  job.leaf = leaf;
+  job.permissions = RetainAttributes
+                        ? platform::permissionsFromAttributes(e.ExternalAttributes, e.Host() == kHostUnix, false)
+                        : platform::defaultFilePermissions();
+  job.replacing = existing.exists;
+  // Converted here: local time (mktime) is best read by one thread.
+  job.hasModified = platform::dosToTime(platform::NormalizeDosDateTime(e.DosDateTime), job.modified);
+  job.flushToDisk = FlushFilesOnClose;
+  if (&job != &local) return -1;  // file created and decoded by a worker, finished by FinishEntry
+  if (!job.createFile()) {
+    Skip(TSkipReason::CantCreate, fname, index);
+    return 0;
+  }
   job.result = DecodeData(e, *method, *stream, dataStart, job.cipher.get(), job.out.get());
   return FinishEntry(job, retry);
+}
+
+bool TLMUnZip::ExtractionJob::dataChecksOut() const {
+  return !error && !result.writeFailed && result.authentic && !result.oversize && crcMatches(e, result.crc) &&
+         result.written == e.UncompressedSize;
+}
+
+bool TLMUnZip::ExtractionJob::createFile() {
+  try {
+    out = std::make_unique<platform::PendingFile>(dir, leaf, permissions, replacing);
+    return true;
+  } catch (const std::system_error&) {
+    settled = Settled::NotCreated;
+    return false;
+  }
+}
+
+TLMUnZip::ExtractionJob::Settled TLMUnZip::ExtractionJob::settle() {
+  if (!out->finish(flushToDisk)) return Settled::FlushFailed;
+  if (hasModified) out->setTime(modified);
+  return out->commit() ? Settled::Placed : Settled::PlaceFailed;
 }
 
 int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
@@ -359,6 +392,10 @@ int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
   const int index = job.index;
   const std::string fullName = e.FullName();
   const std::string& fname = job.fname;
+  if (job.settled == ExtractionJob::Settled::NotCreated) {  // by the worker
+    Skip(TSkipReason::CantCreate, fname, index);
+    return 0;
+  }
   const DecodeOutcome& r = job.result;
   platform::PendingFile* out = job.out.get();
   if (r.writeFailed) throw ECantWriteUCF("Cant write uncompressed file");
@@ -372,11 +409,11 @@ int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
     ReportEntryError(index, fullName, "File is larger than uncompressed size!");
     return 0;
   }
-  if (!out->finish(FlushFilesOnClose)) throw ECantWriteUCF("Cant write uncompressed file");
-  if (crcMatches(e, r.crc) && r.written == e.UncompressedSize) {
-    out->setDosTime(e.DosDateTime);
-    if (RetainAttributes) out->applyAttributes(e.ExternalAttributes, e.Host() == kHostUnix);
-    if (!out->commit()) {
+  if (job.dataChecksOut()) {
+    // A worker may have put the file in place already.
+    const ExtractionJob::Settled settled = job.settled == ExtractionJob::Settled::No ? job.settle() : job.settled;
+    if (settled == ExtractionJob::Settled::FlushFailed) throw ECantWriteUCF("Cant write uncompressed file");
+    if (settled == ExtractionJob::Settled::PlaceFailed) {
       Skip(TSkipReason::CantCreate, fname, index);
       return 0;
     }

@@ -24,6 +24,8 @@ namespace {
 constexpr uint64_t kOwnThreadFrom = 16u << 20;
 constexpr uint64_t kWindowBytes = 64u << 20;
 constexpr auto kCancelCheckEvery = std::chrono::milliseconds(50);
+// The writer waits for several entries at once only while they hold at most this much input.
+constexpr uint64_t kBatchBytes = 1u << 20;
 
 struct Slot {
   const PlanStep* step;
@@ -40,6 +42,7 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
   // while waiting for it leaves here with its worker still at work.
   Slot slot{nullptr, nullptr};
   uint64_t buffered = 0;
+  const NewEntry* awaited = nullptr;  // the entry this thread waits for (guarded by the mutex)
   WorkerPool pool(threads);  // after the window and the slot: destroyed (workers stopped) before them
 
   auto compressJob = [&](NewEntry* n) {
@@ -55,16 +58,33 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
     } catch (...) {
       r.error = std::current_exception();
     }
+    bool awaitedHere;
     {
       std::lock_guard<std::mutex> lock(mutex);
       n->result = std::move(r);
       n->done = true;
+      awaitedHere = awaited == n;
     }
-    finished.notify_all();
+    if (awaitedHere) finished.notify_one();  // no wake-up for entries not waited for
+  };
+  // Waits for `n`; when it is not ready yet, first for `batch`, an entry a few places behind it,
+  // so that this thread sleeps once for several entries (the workers take them in order).
+  auto waitFor = [&](const NewEntry* n, const NewEntry* batch) {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (const NewEntry* target : {n->done ? n : batch, n}) {
+      awaited = target;
+      while (!target->done) {
+        finished.wait_for(lock, kCancelCheckEvery);
+        lock.unlock();
+        z.CheckCancel();
+        lock.lock();
+      }
+    }
+    awaited = nullptr;
   };
 
   size_t next = 0;
-  const size_t maxSlots = 4 * static_cast<size_t>(threads);
+  const size_t maxSlots = 8 * static_cast<size_t>(threads);
   auto fill = [&] {
     while (next < plan.steps.size() && window.size() < maxSlots && buffered < kWindowBytes) {
       const PlanStep& step = plan.steps[next++];
@@ -99,14 +119,17 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
         continue;
       }
       if (n->parallel) {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!n->done) {
-          finished.wait_for(lock, kCancelCheckEvery);
-          lock.unlock();
-          z.CheckCancel();
-          lock.lock();
+        // Small entries only: the progress of large ones is not held back.
+        const NewEntry* batch = n;
+        uint64_t batchBytes = n->e.UncompressedSize;
+        for (size_t k = 0; k + 1 < maxSlots / 2 && k < window.size(); ++k) {
+          const NewEntry* later = window[k].entry.get();
+          if (!later || !later->parallel) continue;
+          batchBytes += later->e.UncompressedSize;
+          if (batchBytes > kBatchBytes) break;
+          batch = later;
         }
-        lock.unlock();
+        waitFor(n, batch);
         buffered -= n->e.UncompressedSize;
         writeCompressed(*n);
       } else {

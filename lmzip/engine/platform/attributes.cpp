@@ -5,9 +5,8 @@
 
 namespace lmzip::engine::platform {
 
-namespace {
-// The process's file creation mask, read once (reading it means setting it).
-mode_t creationMask() {
+// Read once (reading it means setting it).
+unsigned creationMask() {
   static const mode_t mask = [] {
     const mode_t m = umask(0);
     umask(m);
@@ -15,7 +14,6 @@ mode_t creationMask() {
   }();
   return mask;
 }
-}  // namespace
 
 uint32_t dosAttributes(uint32_t mode, const std::string& name) {
   uint32_t attributes = kDosAttrArchive;

@@ -26,5 +26,7 @@ uint32_t dosAttributes(uint32_t mode, const std::string& name);
 unsigned permissionsFromAttributes(uint32_t externalAttributes, bool unixMode, bool directory);
 // The usual permissions of a new file (0666 less the process's file creation mask).
 unsigned defaultFilePermissions();
+// The process's file creation mask (umask).
+unsigned creationMask();
 
 }  // namespace lmzip::engine::platform

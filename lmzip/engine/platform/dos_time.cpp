@@ -2,6 +2,8 @@
 #include "lmzip/engine/platform/dos_time.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace lmzip::engine::platform {
 
@@ -33,9 +35,26 @@ bool dosToTime(uint32_t v, std::time_t& out) {
   if (tm.tm_mday == 0 || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59) {
     return false;
   }
+  // mktime reads the time zone afresh on every call (a stat of /etc/localtime, a system call per
+  // extracted file); the entries of an archive mostly share a few dates, so the last conversion
+  // is kept, with the TZ setting it was made under.
+  struct Last {
+    uint32_t dos = 0;
+    std::time_t time = 0;
+    std::string zone;
+    bool valid = false;
+  };
+  thread_local Last last;
+  const char* zone = std::getenv("TZ");
+  if (last.valid && last.dos == v && last.zone == (zone ? zone : "")) {
+    out = last.time;
+    return true;
+  }
   tm.tm_isdst = -1;
   out = std::mktime(&tm);
-  return out != static_cast<std::time_t>(-1);
+  if (out == static_cast<std::time_t>(-1)) return false;
+  last = {v, out, zone ? zone : "", true};
+  return true;
 }
 
 uint32_t timeToDos(std::time_t t) {

@@ -88,7 +88,8 @@ InputFile::InputFile(const std::string& path, bool followLinks) {
     fd = -1;
     return;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // F_SETFL changes only the status flags (O_NONBLOCK among those set here): no F_GETFL first.
+  fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   opened = describe(st);
 }
 

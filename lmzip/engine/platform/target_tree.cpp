@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -44,18 +46,22 @@ TargetStatus openSubdirectory(int parent, const std::string& name, int& fd) {
 // ---------------------------------------------------------------------------------------------
 // DirHandle
 
-DirHandle::~DirHandle() {
-  if (fd >= 0) ::close(fd);
+DirHandle::Descriptor::~Descriptor() { ::close(fd); }
+
+DirHandle::DirHandle(int fd) {
+  if (fd >= 0) descriptor = std::make_shared<const Descriptor>(fd);
 }
 
-DirHandle::DirHandle(DirHandle&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-
-DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
-  if (this != &other) {
-    if (fd >= 0) ::close(fd);
-    fd = std::exchange(other.fd, -1);
+bool DirHandle::createsWith(unsigned permissions) const {
+  if ((permissions & ~0777u) != 0 || (permissions & creationMask()) != 0) return false;
+  int without = descriptor->withoutDefaultAcl.load(std::memory_order_relaxed);
+  if (without < 0) {
+    const bool none = fgetxattr(fd(), "system.posix_acl_default", nullptr, 0) < 0 &&
+                      (errno == ENODATA || errno == ENOTSUP);
+    without = none ? 1 : 0;
+    descriptor->withoutDefaultAcl.store(without, std::memory_order_relaxed);
   }
-  return *this;
+  return without == 1;
 }
 
 DirHandle DirHandle::open(const std::string& path) {
@@ -65,7 +71,7 @@ DirHandle DirHandle::open(const std::string& path) {
 DirHandle::Entry DirHandle::entry(const std::string& name) const {
   Entry e;
   struct stat st;
-  if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return e;
+  if (fstatat(fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return e;
   e.exists = true;
   e.directory = S_ISDIR(st.st_mode);
   e.readOnly = !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR);
@@ -74,7 +80,7 @@ DirHandle::Entry DirHandle::entry(const std::string& name) const {
 }
 
 void DirHandle::applyAttributes(uint32_t externalAttributes, bool unixMode) const {
-  fchmod(fd, permissionsFromAttributes(externalAttributes, unixMode, true));
+  fchmod(fd(), permissionsFromAttributes(externalAttributes, unixMode, true));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -102,7 +108,7 @@ TargetStatus TargetTree::directory(const std::string& relDir, const DirHandle*& 
     if (next == std::string::npos) next = relDir.size();
     const std::string name = relDir.substr(pos, next - pos);
     int fd = -1;
-    const TargetStatus status = openSubdirectory(current.valid() ? current.fd : root.fd, name, fd);
+    const TargetStatus status = openSubdirectory(current.valid() ? current.fd() : root.fd(), name, fd);
     if (status != TargetStatus::Ok) {
       where = relDir.substr(0, next);
       return status;
@@ -119,27 +125,59 @@ TargetStatus TargetTree::directory(const std::string& relDir, const DirHandle*& 
 // ---------------------------------------------------------------------------------------------
 // PendingFile
 
-PendingFile::PendingFile(const DirHandle& dir, const std::string& name) : name(name) {
+namespace {
+
+// Whether an unnamed file (O_TMPFILE) can be given a name here: linkat reaches it through
+// /proc/self/fd, which a chroot or a container may lack. Looked at once.
+bool unnamedFilesLinkable() {
+  static const bool linkable = access("/proc/self/fd", X_OK) == 0;
+  return linkable;
+}
+
+}  // namespace
+
+PendingFile::PendingFile(const DirHandle& dir, const std::string& name, unsigned permissions, bool replacing)
+    : dir(dir), name(name), permissions(permissions), replacing(replacing) {
+  // A new name gets an unnamed file, linked under it by commit(): one change of the directory per
+  // file instead of two (a create and a rename), and nothing left behind if the process dies.
+  // File systems without O_TMPFILE, and names to replace, get a temporary name.
+  if (!replacing && unnamedFilesLinkable()) {
+    permissionsSet = dir.createsWith(permissions);
+    fd = openat(dir.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissionsSet ? permissions : 0600);
+    if (fd >= 0) return;
+    permissionsSet = false;
+  }
+  if (!withTemporaryName([this](const char* tempName) {
+        fd = openat(this->dir.fd(), tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        return fd >= 0;
+      })) {
+    throw std::system_error(errno, std::generic_category(), name);
+  }
+}
+
+bool PendingFile::withTemporaryName(const std::function<bool(const char*)>& attempt) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  dirFd = fcntl(dir.fd, F_DUPFD_CLOEXEC, 0);
-  if (dirFd < 0) throw std::system_error(errno, std::generic_category(), name);
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int tries = 0; tries < 100; ++tries) {
     char tempName[32];
     std::snprintf(tempName, sizeof tempName, ".lmzip-%012llx",
                   static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-    temp = tempName;
-    fd = openat(dirFd, tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) return;
-    if (errno != EEXIST) break;
+    if (attempt(tempName)) {
+      temp = tempName;
+      return true;
+    }
+    if (errno != EEXIST) return false;
   }
-  const int error = errno;
-  ::close(dirFd);
-  throw std::system_error(error, std::generic_category(), name);
+  return false;
+}
+
+bool PendingFile::linkUnnamed(const char* as) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, path, dir.fd(), as, AT_SYMLINK_FOLLOW) == 0;
 }
 
 PendingFile::~PendingFile() {
   if (!done) discard();
-  if (dirFd >= 0) ::close(dirFd);
 }
 
 bool PendingFile::write(const uint8_t* data, size_t size) {
@@ -154,29 +192,59 @@ bool PendingFile::write(const uint8_t* data, size_t size) {
 }
 
 bool PendingFile::finish(bool flushToDisk) {
-  // Regular files get the usual permissions; attributes may narrow them afterwards.
-  fchmod(fd, defaultFilePermissions());
+  if (!permissionsSet) fchmod(fd, permissions);
   return !flushToDisk || fsync(fd) == 0;
 }
 
-void PendingFile::setDosTime(uint32_t dosDateTime) {
-  std::time_t t;
-  if (!dosToTime(NormalizeDosDateTime(dosDateTime), t)) return;
+void PendingFile::setTime(std::time_t modified) {
   struct timespec times[2];
-  times[0].tv_sec = t;
+  times[0].tv_sec = modified;
   times[0].tv_nsec = 0;
   times[1] = times[0];
   futimens(fd, times);
 }
 
-void PendingFile::applyAttributes(uint32_t externalAttributes, bool unixMode) {
-  fchmod(fd, permissionsFromAttributes(externalAttributes, unixMode, false));
+// The new file takes the name's place in one step (RENAME_EXCHANGE), and what was there, now under
+// the temporary name, is removed. A directory put under the name since the caller looked is
+// swapped back.
+PendingFile::Swap PendingFile::swapIntoPlace() {
+  if (renameat2(dir.fd(), temp.c_str(), dir.fd(), name.c_str(), RENAME_EXCHANGE) != 0) return Swap::NotMade;
+  if (unlinkat(dir.fd(), temp.c_str(), 0) != 0 && errno == EISDIR) {
+    renameat2(dir.fd(), temp.c_str(), dir.fd(), name.c_str(), RENAME_EXCHANGE);
+    return Swap::DirectoryThere;
+  }
+  return Swap::Made;
 }
 
 bool PendingFile::commit() {
+  if (temp.empty()) {  // unnamed
+    if (linkUnnamed(name.c_str())) {
+      done = true;
+      if (::close(fd) == 0) {
+        fd = -1;
+        return true;
+      }
+      fd = -1;
+      unlinkat(dir.fd(), name.c_str(), 0);  // ours, just linked: the data may not have reached it
+      return false;
+    }
+    // Something was put under the name since the caller looked: it is replaced like a file that
+    // was there, through a temporary name.
+    if (errno != EEXIST || !withTemporaryName([this](const char* tempName) { return linkUnnamed(tempName); })) {
+      discard();
+      return false;
+    }
+    replacing = true;
+  }
   const bool closed = ::close(fd) == 0;
   fd = -1;
-  if (!closed || renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
+  bool placed = false;
+  if (closed) {
+    const Swap swap = replacing ? swapIntoPlace() : Swap::NotMade;
+    placed = swap == Swap::Made ||
+             (swap == Swap::NotMade && renameat(dir.fd(), temp.c_str(), dir.fd(), name.c_str()) == 0);
+  }
+  if (!placed) {
     discard();
     return false;
   }
@@ -189,7 +257,7 @@ void PendingFile::discard() {
     ::close(fd);
     fd = -1;
   }
-  if (!done) unlinkat(dirFd, temp.c_str(), 0);
+  if (!done && !temp.empty()) unlinkat(dir.fd(), temp.c_str(), 0);  // an unnamed file is gone with its descriptor
   done = true;
 }
 

@@ -7,27 +7,27 @@
 // handler, opened with DirHandle::open).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "lmzip/engine/io/byte_io.h"
 
 namespace lmzip::engine::platform {
 
-// An open directory; owns its descriptor. Move-only.
+// An open directory. Copies share one descriptor, closed with the last of them: the pending files
+// of a directory keep it open without a descriptor each. Safe to copy and use from several threads.
 class DirHandle {
  public:
   DirHandle() = default;
-  ~DirHandle();
-  DirHandle(DirHandle&& other) noexcept;
-  DirHandle& operator=(DirHandle&& other) noexcept;
-  DirHandle(const DirHandle&) = delete;
-  DirHandle& operator=(const DirHandle&) = delete;
 
   // Opens a directory by its path, following links: for folders that the user or the application
   // chose. Invalid when it cannot be opened.
   static DirHandle open(const std::string& path);
-  bool valid() const { return fd >= 0; }
+  bool valid() const { return descriptor != nullptr; }
 
   // What is under `name` in this directory. A symbolic link is described itself, never followed.
   struct Entry {
@@ -42,10 +42,24 @@ class DirHandle {
   void applyAttributes(uint32_t externalAttributes, bool unixMode) const;
 
  private:
-  explicit DirHandle(int fd) : fd(fd) {}
+  struct Descriptor {
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+    // Whether the directory has no default ACL (which, not the creation mask, would decide the
+    // mode of a file created in it): -1 not looked at yet, 0 it has one or may have, 1 none.
+    mutable std::atomic<int> withoutDefaultAcl{-1};
+  };
+  // True when a file created here with `permissions` gets exactly them.
+  bool createsWith(unsigned permissions) const;
+  // Takes `fd` (an open directory, or -1 for an invalid handle).
+  explicit DirHandle(int fd);
+  int fd() const { return descriptor ? descriptor->fd : -1; }
   friend class TargetTree;
   friend class PendingFile;
-  int fd = -1;
+  std::shared_ptr<const Descriptor> descriptor;
 };
 
 enum class TargetStatus {
@@ -73,32 +87,51 @@ class TargetTree {
   DirHandle last;
 };
 
-// A file written under a private temporary name in its directory and renamed onto its name there
-// by commit(); destroyed without commit, it removes itself. The temporary file is created with
-// O_EXCL | O_NOFOLLOW, and an existing file or symbolic link under the name is replaced by the
-// rename, never written through.
+// A file written without a name (O_TMPFILE), or under a private temporary name, in its directory
+// and put in place under its name there by commit(); destroyed without commit, it removes itself.
+// A temporary name is created with O_EXCL | O_NOFOLLOW in the directory's descriptor, and an
+// existing file or symbolic link under the name is replaced atomically (the name shows the old or
+// the new file, never a part), never written through. One PendingFile belongs to one thread at a time; different ones may be
+// used on different threads, also in the same directory.
 class PendingFile : public ByteSink {
  public:
+  // `permissions`: the file's final permission bits. `replacing`: something is under the name now
+  // (the caller looked), so commit() swaps the new file in and removes the old one; a plain rename
+  // over an existing file makes ext4 (auto_da_alloc) start writing the new file out at once, which
+  // over a tree already on disk costs milliseconds per file. Either way the result is the same.
   // Throws std::system_error naming `name` when the file cannot be created.
-  PendingFile(const DirHandle& dir, const std::string& name);
+  PendingFile(const DirHandle& dir, const std::string& name, unsigned permissions, bool replacing);
   ~PendingFile() override;
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
   bool write(const uint8_t* data, size_t size) override;
-  // Ends the writing: the usual permissions, then the data to disk when asked. False on failure.
+  // Ends the writing: the final permissions (a named file is created 0600, so that nobody else
+  // opens it while it is written; an unnamed one is created with them when the creation mask and
+  // the directory give them unchanged), then the data to disk when asked. False on failure.
   bool finish(bool flushToDisk);
-  // The date and the stored attributes go onto the open file, so that they reach it and nothing else.
-  void setDosTime(uint32_t dosDateTime);
-  void applyAttributes(uint32_t externalAttributes, bool unixMode);
-  // Closes the file and renames it onto its name; false on failure (the temporary file is removed).
+  // The date goes onto the open file, so that it reaches it and nothing else.
+  void setTime(std::time_t modified);
+  // Closes the file and puts it in place under its name; false on failure (the temporary file is
+  // removed, whatever was under the name stays).
   bool commit();
   void discard();
 
  private:
-  int dirFd = -1;  // a duplicate of the directory's descriptor
+  // NotMade: nothing is there any more, or the file system has no exchange; a rename follows.
+  enum class Swap { Made, NotMade, DirectoryThere };
+  Swap swapIntoPlace();
+  // Finds a free temporary name for `attempt` (which fails with EEXIST on a taken name) and keeps
+  // it in `temp`; false when none is found or `attempt` fails otherwise.
+  bool withTemporaryName(const std::function<bool(const char*)>& attempt);
+  // Gives the unnamed file the name `as` in the directory.
+  bool linkUnnamed(const char* as);
+  DirHandle dir;
   std::string name;
-  std::string temp;
+  std::string temp;  // empty while the file is unnamed (O_TMPFILE)
+  unsigned permissions;
+  bool replacing;
+  bool permissionsSet = false;  // the file was created with its final permissions
   int fd = -1;
   bool done = false;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <utime.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <set>
@@ -113,6 +117,28 @@ TEST_F(ExtractionTest, UnixModeFromHighBitsWithoutSetId) {
   EXPECT_EQ(st.st_mode & 07777, 0755u);
 }
 
+// Files get the stored mode exactly, also where a default ACL of the target folder (not the file
+// creation mask) would decide the mode of a new file: here it takes every permission from others.
+TEST_F(ExtractionTest, UnixModeExactUnderADefaultAcl) {
+  fs::create_directories(out);
+  // A POSIX ACL as the kernel stores it: version 2, then {tag, permissions, id} entries for the
+  // owner (rwx), the group (r-x) and others (none).
+  const uint32_t acl[] = {2, 0x0001 | (7u << 16), 0xFFFFFFFFu, 0x0004 | (5u << 16), 0xFFFFFFFFu, 0x0020, 0xFFFFFFFFu};
+  if (setxattr(out.c_str(), "system.posix_acl_default", acl, sizeof acl, 0) != 0) {
+    GTEST_SKIP() << "no POSIX ACLs here: " << std::strerror(errno);
+  }
+  for (const unsigned mode : {0644u, 0755u, 0604u}) {
+    ZipEntrySpec e = zipEntry("f" + std::to_string(mode), textBytes("x"));
+    e.host = 3;
+    e.externalAttributes = (0100000u | mode) << 16;
+    open(buildZip({e}));
+    ASSERT_EQ(zip.UnZip(), 1);
+    struct stat st;
+    ASSERT_EQ(stat((out / ("f" + std::to_string(mode))).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+  }
+}
+
 // No entry may write outside the target directory, whatever its stored name.
 TEST_F(ExtractionTest, HostileNamesStayInsideTarget) {
   struct Case { const char* name; bool recreateDirs; const char* lands; };
@@ -174,6 +200,36 @@ TEST_F(ExtractionTest, SymbolicLinkInTargetTreeIsNotFollowed) {
   EXPECT_EQ(readFileBytes(tmp / "victim.txt"), textBytes("original"));
 }
 
+// A name that nothing held when the entry was looked at, taken while its data is written (by a
+// file, or by a link to a file outside): the entry replaces it in one step, never writes through it,
+// and leaves no temporary file.
+TEST_F(ExtractionTest, NameTakenWhileTheEntryIsWrittenIsReplacedNotFollowed) {
+  const Bytes data = lmzip::testing::sampleData("text", 100000);
+  open(buildZip({zipEntry("f.txt", data)}));
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link" : "file");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    lmzip::testing::writeFileText(tmp / "victim.txt", "original");
+    zip.Threads = 1;  // the progress event comes while the entry is written
+    zip.OverwriteMode = TUZOverwriteMode::Always;
+    zip.DoAll = true;
+    bool planted = false;
+    zip.OnFilePercentDone = [&](int) {
+      if (planted) return;
+      planted = true;
+      if (link) fs::create_symlink(tmp / "victim.txt", out / "f.txt");
+      else lmzip::testing::writeFileText(out / "f.txt", "old");
+    };
+    EXPECT_EQ(zip.UnZip(), 1);
+    EXPECT_TRUE(planted);
+    EXPECT_FALSE(fs::is_symlink(out / "f.txt"));
+    EXPECT_EQ(readFileBytes(out / "f.txt"), data);
+    EXPECT_EQ(readFileBytes(tmp / "victim.txt"), textBytes("original"));
+    EXPECT_EQ(tree(out), std::set<std::string>{"f.txt"});
+  }
+}
+
 TEST_F(ExtractionTest, DataLongerThanStatedSizeIsRemoved) {
   for (uint16_t method : {uint16_t(0), uint16_t(8)}) {
     ZipEntrySpec longer = zipEntry("long.txt", textBytes("0123456789"), method);
@@ -226,14 +282,29 @@ TEST_F(ExtractionTest, TruncatedArchiveRaisesPrematureEndAndLeavesNothing) {
 }
 
 TEST_F(ExtractionTest, CancelStopsRunWithoutPartialFile) {
-  open(buildZip({zipEntry("a.bin", lmzip::testing::sampleData("random", 200000), 0),
-                 zipEntry("b.txt", textBytes("b"))}));
-  zip.OnFilePercentDone = [&](int) { zip.CancelTheOperation(); };
-  EXPECT_THROW(zip.UnZip(), EUserCanceled);
-  EXPECT_TRUE(tree(out).empty());
-  zip.OnFilePercentDone = nullptr;
-  zip.DoAll = true;
-  EXPECT_EQ(zip.UnZip(), 2);  // the cancel flag does not outlive the run
+  const Bytes a = lmzip::testing::sampleData("random", 200000);
+  open(buildZip({zipEntry("a.bin", a, 0), zipEntry("b.txt", textBytes("b"))}));
+  for (const int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    fs::remove_all(out);
+    zip.Threads = threads;
+    zip.OnFilePercentDone = [&](int) { zip.CancelTheOperation(); };
+    EXPECT_THROW(zip.UnZip(), EUserCanceled);
+    if (threads == 1) {
+      EXPECT_TRUE(tree(out).empty());  // no half-written file, no temporary file
+    } else {
+      // The workers put the entries they decoded in place themselves: whatever is there is
+      // complete, and no temporary file is left.
+      for (const std::string& name : tree(out)) {
+        EXPECT_TRUE(name == "a.bin" || name == "b.txt") << name;
+        EXPECT_EQ(readFileBytes(out / name), name == "a.bin" ? a : textBytes("b")) << name;
+      }
+    }
+    fs::remove_all(out);
+    zip.OnFilePercentDone = nullptr;
+    zip.DoAll = true;
+    EXPECT_EQ(zip.UnZip(), 2);  // the cancel flag does not outlive the run
+  }
 }
 
 TEST_F(ExtractionTest, OverwriteModes) {

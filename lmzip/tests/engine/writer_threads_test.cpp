@@ -231,5 +231,67 @@ TEST_F(WriterThreadsTest, ExtractionReportsADamagedEntryAndStopsOnCancel) {
   }
 }
 
+// Several entries of one name, close enough to be on their way together: with any number of
+// threads the names end as with one (always: the last entry; never: the first, or the file that
+// was there), and a symbolic link planted under a name is replaced or left, never followed.
+TEST_F(WriterThreadsTest, DuplicateNamesEndAsWithOneThread) {
+  std::vector<ZipEntrySpec> specs;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 4; ++i) {
+      specs.push_back(zipEntry("d/f" + std::to_string(i), sampleData("text", 3000 + 100 * round, 10 * round + i)));
+    }
+  }
+  writeFileBytes(archivePath, buildZip(specs));
+  struct Case {
+    engine::TUZOverwriteMode mode;
+    bool existing;  // the names hold files (and d/f1 a link to a file outside) before the run
+    int round;      // whose data each name ends with; -1: the old file's
+  };
+  const Case cases[] = {{engine::TUZOverwriteMode::Always, false, 2},
+                        {engine::TUZOverwriteMode::Always, true, 2},
+                        {engine::TUZOverwriteMode::Never, false, 0},
+                        {engine::TUZOverwriteMode::Never, true, -1}};
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> first;
+    int firstCount = 0;
+    for (const int threads : {1, 2, 5}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.existing ? " existing " : " empty ") +
+                   std::to_string(threads));
+      const fs::path dest = tmp / "x";
+      fs::remove_all(dest);
+      fs::create_directories(dest / "d");
+      writeFileText(tmp / "victim", "victim");
+      if (c.existing) {
+        for (int i = 0; i < 4; ++i) {
+          if (i == 1) fs::create_symlink(tmp / "victim", dest / "d/f1");
+          else writeFileText(dest / ("d/f" + std::to_string(i)), "old");
+        }
+      }
+      engine::TLMUnZip reader;
+      reader.SetZipName(archivePath.string());
+      reader.SetDestDir(dest.string());
+      reader.Threads = threads;
+      reader.OverwriteMode = c.mode;
+      reader.RecreateDirs = true;
+      reader.DoAll = true;
+      const int count = reader.UnZip();
+      EXPECT_EQ(readFileBytes(tmp / "victim"), Bytes({'v', 'i', 'c', 't', 'i', 'm'}));
+      for (int i = 0; c.round >= 0 && i < 4; ++i) {
+        EXPECT_FALSE(fs::is_symlink(dest / ("d/f" + std::to_string(i)))) << i;
+        EXPECT_EQ(readFileBytes(dest / ("d/f" + std::to_string(i))), specs[static_cast<size_t>(4 * c.round + i)].data)
+            << i;
+      }
+      const auto files = filesBelow(dest);
+      if (threads == 1) {
+        first = files;
+        firstCount = count;
+      } else {
+        EXPECT_EQ(count, firstCount);
+        EXPECT_TRUE(files == first);  // no temporary file left either
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lmzip::testing
