@@ -5,5 +5,6 @@ add_fuzz_target(fuzz_kasolink_exchange
     ${kasolink_dir}/protocol/tcp_exchange.cpp
     ${kasolink_dir}/protocol/data_block.cpp
     ${kasolink_dir}/protocol/answer_sink.cpp
+    ${kasolink_dir}/platform/pages_posix.cpp
     ${kasolink_dir}/link/link_driver.cpp)
 target_include_directories(fuzz_kasolink_exchange PRIVATE ${kasolink_dir} ${kasolink_dir}/include)

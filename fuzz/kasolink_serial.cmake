@@ -4,8 +4,10 @@ add_fuzz_target(fuzz_kasolink_serial
     ${CMAKE_CURRENT_SOURCE_DIR}/kasolink_serial_fuzz.cpp
     ${kasolink_dir}/link/serial_driver.cpp
     ${kasolink_dir}/link/serial_port.cpp
+    ${kasolink_dir}/link/serial_port_posix.cpp
     ${kasolink_dir}/link/link_driver.cpp
     ${kasolink_dir}/protocol/data_block.cpp
     ${kasolink_dir}/protocol/answer_sink.cpp
+    ${kasolink_dir}/platform/pages_posix.cpp
     ${kasolink_dir}/api/raw_log.cpp)
 target_include_directories(fuzz_kasolink_serial PRIVATE ${kasolink_dir} ${kasolink_dir}/include)

@@ -2,6 +2,7 @@
 # The simulator's sources are compiled into the target so that the fuzzer instruments them.
 file(GLOB kasolink_sim_fuzz_sources ${CMAKE_SOURCE_DIR}/kasolink/sim/*.cpp)
 list(REMOVE_ITEM kasolink_sim_fuzz_sources ${CMAKE_SOURCE_DIR}/kasolink/sim/main.cpp)
+list(FILTER kasolink_sim_fuzz_sources EXCLUDE REGEX "_windows\\.cpp$")
 add_fuzz_target(fuzz_sim_frame ${CMAKE_SOURCE_DIR}/kasolink/tests/sim/fuzz_sim_frame.cpp ${kasolink_sim_fuzz_sources})
 target_include_directories(fuzz_sim_frame PRIVATE ${CMAKE_SOURCE_DIR}/kasolink)
 find_package(Threads REQUIRED)
