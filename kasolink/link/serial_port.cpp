@@ -5,6 +5,14 @@
 
 namespace kasolink::link {
 
+int comPortNumber(const std::string& storedName) {
+  const std::string prefix = "\\\\.\\COM";
+  if (storedName.rfind(prefix, 0) != 0) return -1;
+  const std::string digits = storedName.substr(prefix.size());
+  if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoi(digits);
+}
+
 PortStatus SerialPort::readByte(uint8_t& byte, int waitMs) {
   if (!isOpen()) return fail(kNotOpenError);
   if (rxPos == rxAvail) {

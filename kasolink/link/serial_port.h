@@ -37,6 +37,10 @@ enum class StopBits { One, OneAndHalf, Two };
 // then fails as not found). On POSIX any other name is a device path already ("/dev/ttyUSB0").
 std::string systemPortName(const std::string& storedName);
 
+// The port number of a stored "\\.\COMn" name: 1..999, 0 when the name has no valid number,
+// -1 when it is not such a name at all.
+int comPortNumber(const std::string& storedName);
+
 struct ModemStatus {
   bool cts = false;  // Clear To Send: the device is ready to receive a frame / not busy
   bool dsr = false;  // Data Set Ready: the device takes the next byte

@@ -103,14 +103,9 @@ struct SerialPort::System {
 };
 
 std::string systemPortName(const std::string& storedName) {
-  const std::string prefix = "\\\\.\\COM";
-  if (storedName.rfind(prefix, 0) != 0) return storedName;  // a device path already
-  std::string digits = storedName.substr(prefix.size());
-  if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return {};
-  int number = std::stoi(digits);
-  if (number < 1) return {};
-  return "/dev/ttyS" + std::to_string(number - 1);
+  const int number = comPortNumber(storedName);
+  if (number < 0) return storedName;  // a device path already
+  return number == 0 ? std::string() : "/dev/ttyS" + std::to_string(number - 1);
 }
 
 const int SerialPort::kNotOpenError = EBADF;

@@ -79,13 +79,7 @@ struct SerialPort::System {
 };
 
 std::string systemPortName(const std::string& storedName) {
-  const std::string prefix = "\\\\.\\COM";
-  if (storedName.rfind(prefix, 0) != 0) return {};
-  std::string digits = storedName.substr(prefix.size());
-  if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos ||
-      std::stoi(digits) < 1)
-    return {};
-  return storedName;
+  return comPortNumber(storedName) > 0 ? storedName : std::string();
 }
 
 const int SerialPort::kNotOpenError = ERROR_INVALID_HANDLE;
