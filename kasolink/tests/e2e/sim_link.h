@@ -20,12 +20,11 @@ namespace kasolink::e2e {
 // left to right, so a row can be written as codes({sellingDayBegin(1, 0), paragonBegin(...)}).
 inline std::vector<int> codes(std::initializer_list<int> rcs) { return rcs; }
 
-class SimLinkTest : public ::testing::Test {
+class SimLinkTest : public testkit::LoggedTest {
  protected:
   void TearDown() override;
 
-  // Starts the simulator with `options`, points both logs into the private directory and opens
-  // the link to it.
+  // Starts the simulator with `options` and opens the link to it.
   void start(std::vector<std::string> options = {});
   // The same over the simulator's pseudo-terminal: the library opens it as a serial port.
   void startSerial(std::vector<std::string> options = {});
@@ -35,11 +34,6 @@ class SimLinkTest : public ::testing::Test {
   std::string paper() { return sim->paper(); }
   // Waits until the paper holds `text`.
   bool paperShows(const std::string& text) { return sim->waitForPaper(text, 5000); }
-  std::string callLog() const { return testkit::readFile(temp.file("fmlog.txt")); }
-  std::vector<std::string> callLogLines() const { return testkit::readLines(temp.file("fmlog.txt")); }
-  std::vector<std::string> rawLogLines() const { return testkit::readLines(temp.file("raw.txt")); }
-
-  testkit::TempDir temp;
   std::unique_ptr<simtest::SimProcess> sim;
 };
 

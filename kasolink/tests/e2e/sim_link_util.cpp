@@ -10,8 +10,6 @@ namespace kasolink::e2e {
 void SimLinkTest::start(std::vector<std::string> options) {
   sim = std::make_unique<simtest::SimProcess>(std::move(options));
   ASSERT_TRUE(sim->started()) << "kasolink-sim printed: " << sim->firstLine;
-  setLogginOn(temp.file("fmlog.txt").c_str());
-  setRawLogginOn(temp.file("raw.txt").c_str());
   ASSERT_EQ(openFM(sim->tcp.c_str()), 0) << sim->tcp;
 }
 
@@ -20,8 +18,6 @@ void SimLinkTest::startSerial(std::vector<std::string> options) {
   sim = std::make_unique<simtest::SimProcess>(std::move(options));
   ASSERT_TRUE(sim->started()) << "kasolink-sim printed: " << sim->firstLine;
   ASSERT_FALSE(sim->pty.empty()) << "kasolink-sim printed: " << sim->firstLine;
-  setLogginOn(temp.file("fmlog.txt").c_str());
-  setRawLogginOn(temp.file("raw.txt").c_str());
   ASSERT_EQ(openFM(sim->pty.c_str()), 0) << sim->pty;
 }
 
@@ -31,9 +27,7 @@ int SimLinkTest::reopen() {
 }
 
 void SimLinkTest::TearDown() {
-  closeFM();
-  seRawLogginOff();
-  setLogginOff();
+  LoggedTest::TearDown();
   if (sim) {
     EXPECT_EQ(sim->stop(SIGTERM), 0) << "the simulator stops cleanly";
   }

@@ -65,16 +65,20 @@ std::vector<std::string> readLines(const std::string& path) {
   return lines;
 }
 
-void LinkFixture::SetUp() {
+void LoggedTest::SetUp() {
   setLogginOn(temp.file("fmlog.txt").c_str());
   setRawLogginOn(temp.file("raw.txt").c_str());
-  ASSERT_EQ(openFM(device.address().c_str()), 0);
 }
 
-void LinkFixture::TearDown() {
+void LoggedTest::TearDown() {
   closeFM();
   seRawLogginOff();
   setLogginOff();
+}
+
+void LinkFixture::SetUp() {
+  LoggedTest::SetUp();
+  ASSERT_EQ(openFM(device.address().c_str()), 0);
 }
 
 std::vector<std::string> LinkFixture::unitHex() {

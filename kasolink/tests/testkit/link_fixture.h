@@ -32,20 +32,29 @@ std::string readTextFile(const std::string& path);
 // The lines of a text file, without their line breaks.
 std::vector<std::string> readLines(const std::string& path);
 
-class LinkFixture : public ::testing::Test {
+// A test whose two logs go into its own temporary directory; whatever link it opens, it leaves
+// the library closed and both logs off for the next test.
+class LoggedTest : public ::testing::Test {
  protected:
-  // Points both logs into the temporary directory and opens the link.
   void SetUp() override;
   void TearDown() override;
 
   std::string callLog() const { return readTextFile(temp.file("fmlog.txt")); }
   std::vector<std::string> callLogLines() const { return readLines(temp.file("fmlog.txt")); }
   std::string rawLog() const { return readTextFile(temp.file("raw.txt")); }
+  std::vector<std::string> rawLogLines() const { return readLines(temp.file("raw.txt")); }
+
+  TempDir temp;
+};
+
+// The logs as above and the link opened to a scripted device.
+class LinkFixture : public LoggedTest {
+ protected:
+  void SetUp() override;
 
   // The units the device received, as hex text, one per unit.
   std::vector<std::string> unitHex();
 
-  TempDir temp;
   ScriptedDevice device;
 };
 

@@ -23,17 +23,8 @@ std::string environment(const char* name) {
   return value ? value : "";
 }
 
-class SimulatorTest : public ::testing::Test {
+class SimulatorTest : public LoggedTest {
  protected:
-  void SetUp() override {
-    setLogginOn(temp.file("fmlog.txt").c_str());
-    setRawLogginOn(temp.file("raw.txt").c_str());
-  }
-  void TearDown() override {
-    closeFM();
-    seRawLogginOff();
-    setLogginOff();
-  }
 
   // Opens the link to `port`, sells one receipt of bread and checks that the device printed it
   // and hands it back in Windows-1250.
@@ -63,14 +54,13 @@ class SimulatorTest : public ::testing::Test {
     EXPECT_GT(lineEnds, 3u) << name;
   }
 
-  TempDir temp;
 };
 
 TEST_F(SimulatorTest, ReceiptOverLoopbackTcp) {
   const std::string address = environment("KASOLINK_SIM_TCP");
   if (address.empty()) GTEST_SKIP() << "KASOLINK_SIM_TCP not set (run through scripts/wine-test.sh)";
   sellBread(address);
-  EXPECT_EQ(readLines(temp.file("fmlog.txt")).front(), "openFM port name " + address);
+  EXPECT_EQ(callLogLines().front(), "openFM port name " + address);
   expectCrLfLines("fmlog.txt");
   expectCrLfLines("raw.txt");
 }
@@ -81,7 +71,7 @@ TEST_F(SimulatorTest, ReceiptOverAComPort) {
   sellBread(port);
   // The item name left in code page 852 (e-acute 0x82, z-caron 0xA7, y-acute 0xEC): the serial
   // link converted it.
-  EXPECT_NE(readTextFile(temp.file("raw.txt")).find("43 68 6c 82 62 20 a7 69 74 6e ec"), std::string::npos);
+  EXPECT_NE(rawLog().find("43 68 6c 82 62 20 a7 69 74 6e ec"), std::string::npos);
   expectCrLfLines("raw.txt");
 }
 

@@ -21,23 +21,11 @@ namespace {
 using kasolink::testing::Bytes;
 using kasolink::testing::DeviceThread;
 using kasolink::testing::PtyDevice;
-using kasolink::testkit::readLines;
-using kasolink::testkit::TempDir;
 
 constexpr uint8_t kAck = 0x06, kNak = 0x15;
 
-// Every test gets private logs and leaves the library without a link.
-class SerialExportsTest : public ::testing::Test {
+class SerialExportsTest : public kasolink::testkit::LoggedTest {
  protected:
-  void SetUp() override {
-    setLogginOn(temp.file("fmlog.txt").c_str());
-    setRawLogginOn(temp.file("raw.txt").c_str());
-  }
-  void TearDown() override {
-    closeFM();
-    seRawLogginOff();
-  }
-
   // The line settings the library applied to the terminal it opened.
   termios line() {
     termios tio{};
@@ -53,7 +41,6 @@ class SerialExportsTest : public ::testing::Test {
     return free;
   }
 
-  TempDir temp;
   PtyDevice device;
 };
 
@@ -169,7 +156,7 @@ TEST_F(SerialExportsTest, FailedOpenLeavesCommandsRefusedUntilCloseFM) {
   EXPECT_EQ(rawRead(buffer, 2, 0), -1);
   closeFM();
   EXPECT_EQ(repeatParagon(1), KASOLINK_ERR_NOT_READY);
-  std::vector<std::string> log = readLines(temp.file("fmlog.txt"));
+  std::vector<std::string> log = callLogLines();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "openFM port name /dev/ttyS-not-there");
 }
@@ -238,7 +225,7 @@ TEST_F(SerialExportsTest, RefusedCommandIsTriedThreeTimesAndReturnsTheLastCode) 
   EXPECT_EQ(result, 42);
   ASSERT_EQ(frames.size(), 3u);
   for (const Bytes& f : frames) EXPECT_EQ(f, wire);
-  std::vector<std::string> raw = readLines(temp.file("raw.txt"));
+  std::vector<std::string> raw = rawLogLines();
   ASSERT_EQ(raw.size(), 6u);
   EXPECT_EQ(raw[0], "C: 1c 01 2a 04 33 ");
   EXPECT_EQ(raw[5], "S: 15 2a ");
