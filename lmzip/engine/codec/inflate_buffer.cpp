@@ -27,8 +27,8 @@ using namespace inflate;
 
 namespace {
 
-// A match of up to kMaxMatch bytes plus the overshoot of the word copies (at most 15 bytes of
-// pattern doubling and 8 of the last word) fits in this room.
+// A match of up to kMaxMatch bytes plus the overshoot of the word copies (at most 31 bytes past
+// the match end) fits in this room.
 constexpr size_t kFastOutRoom = kMaxMatch + 32;
 // A round of the fast loop reads 8 bytes and advances at most 7; the next round's refill needs 8.
 constexpr ptrdiff_t kFastInRoom = 16;
@@ -293,12 +293,14 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       uint8_t* const end = out + length;
       const uint8_t* src = out - distance;
       if (distance >= 16) {
-        // Most matches are short: the first 16 bytes go unconditionally.
+        // Most matches are short: the first 32 bytes go unconditionally.
         copy16(out, src);
-        while (out + 16 < end) {
-          out += 16;
-          src += 16;
+        copy16(out + 16, src + 16);
+        while (out + 32 < end) {
+          out += 32;
+          src += 32;
           copy16(out, src);
+          copy16(out + 16, src + 16);
         }
       } else if (distance >= 8) {
         copy8(out, src);
