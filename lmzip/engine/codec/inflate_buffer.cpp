@@ -38,6 +38,21 @@ inline void copy8(uint8_t* to, const uint8_t* from) {
   std::memcpy(&w, from, 8);
   std::memcpy(to, &w, 8);
 }
+// 16 bytes as a vector for byte shuffles; the shuffle patterns and steps of the periods 1 to 7:
+// byte i of the pattern is byte (i mod period) of the match source.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+struct PeriodTables {
+  alignas(16) uint8_t shuffles[8][16];
+  uint8_t steps[8];
+  constexpr PeriodTables() : shuffles{}, steps{} {
+    for (unsigned d = 1; d < 8; ++d) {
+      for (unsigned i = 0; i < 16; ++i) shuffles[d][i] = static_cast<uint8_t>(i % d);
+      steps[d] = static_cast<uint8_t>(16 - 16 % d);
+    }
+  }
+};
+constexpr PeriodTables kPeriods;
+
 inline void copy16(uint8_t* to, const uint8_t* from) {
   uint8_t w[16];
   std::memcpy(w, from, 16);
@@ -109,7 +124,7 @@ class BufferInflater {
 #if LMZIP_INFLATE_BMI2
   // The same loop compiled for BMI2, whose shifts and bit extraction take a register count
   // without the CL dance: about a fifth fewer instructions per symbol.
-  __attribute__((target("bmi2"))) bool fastLoopBmi2(DecodeStatus& status) { return fastLoop<true>(status); }
+  __attribute__((target("bmi2,ssse3"))) bool fastLoopBmi2(DecodeStatus& status) { return fastLoop<true>(status); }
 #endif
   bool fastLoopAny(DecodeStatus& status) {
 #if LMZIP_INFLATE_BMI2
@@ -305,12 +320,29 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       } else if (distance >= 8) {
         copy8(out, src);
         copy8(out + 8, src + 8);
-        while (out + 16 < end) {
-          out += 16;
-          src += 16;
+        copy8(out + 16, src + 16);
+        copy8(out + 24, src + 24);
+        while (out + 32 < end) {
+          out += 32;
+          src += 32;
           copy8(out, src);
           copy8(out + 8, src + 8);
+          copy8(out + 16, src + 16);
+          copy8(out + 24, src + 24);
         }
+      } else if constexpr (kBmi2) {
+        // A short period (SSSE3 comes with every BMI2 processor): one byte shuffle spreads the
+        // period over 16 bytes; then 16-byte copies advance by the largest multiple of the period
+        // that fits in 16, so each reads only bytes already written.
+        Bytes16 pattern;
+        Bytes16 shuffle;
+        std::memcpy(&pattern, src, 16);
+        std::memcpy(&shuffle, kPeriods.shuffles[distance], 16);
+        pattern = __builtin_shuffle(pattern, shuffle);
+        std::memcpy(out, &pattern, 16);
+        const size_t step = kPeriods.steps[distance];
+        copy16(out + step, out);
+        for (uint8_t* o = out + 2 * step; o < end; o += step) copy16(o, o - step);
       } else {
         // A short period: repeat the pattern word-wise, doubling its copy until it spans a word.
         // Any multiple of the distance is a valid distance for the rest of the match.
