@@ -258,10 +258,19 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   uint32_t e = lit[bb & litMask];
   bool done = true;
   for (;;) {
-    if (__builtin_expect(!entryIsLiteral(e), 0) && (e & kEntrySubtable) != 0) {
-      bb >>= kLitBits;
-      bc -= kLitBits;
-      e = lit[(e >> k16) + low(bb, e)];
+    // One test sends subtable pointers, the end of the block and invalid codes off the path of
+    // lengths.
+    if (!entryIsLiteral(e) && __builtin_expect((e & (kEntrySubtable | kEntryEndOfBlock | kEntryInvalid)) != 0, 0)) {
+      if (e & kEntrySubtable) {
+        bb >>= kLitBits;
+        bc -= kLitBits;
+        e = lit[(e >> k16) + low(bb, e)];
+      }
+      if (!entryIsLiteral(e) && (e & (kEntryEndOfBlock | kEntryInvalid)) != 0) {
+        consume(e);
+        if (e & kEntryInvalid) status = DecodeStatus::BadData;
+        break;
+      }
     }
     if (entryIsLiteral(e)) {
       literals(e);
@@ -280,10 +289,6 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
         }
       }
       refill();
-    } else if (e & (kEntryEndOfBlock | kEntryInvalid)) {
-      consume(e);
-      if (e & kEntryInvalid) status = DecodeStatus::BadData;
-      break;
     } else {
       // Code and extra bits go in one shift (kEntryCodeWithExtra); bits 12..13 are clear here.
       const size_t length = (e >> k16) + (low(bb, e) >> ((e >> k8) & 63));
