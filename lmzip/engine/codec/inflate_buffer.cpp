@@ -20,6 +20,13 @@
 #else
 #define LMZIP_INFLATE_BMI2 0
 #endif
+// GCC's bzhi builtin and variable byte shuffle, used in the BMI2 loop. Clang checks the target of
+// a builtin against the function that holds it, so it builds the loop from plain code instead.
+#if LMZIP_INFLATE_BMI2 && !defined(__clang__)
+#define LMZIP_INFLATE_GCC_BUILTINS 1
+#else
+#define LMZIP_INFLATE_GCC_BUILTINS 0
+#endif
 
 namespace lmzip::engine {
 
@@ -38,6 +45,7 @@ inline void copy8(uint8_t* to, const uint8_t* from) {
   std::memcpy(&w, from, 8);
   std::memcpy(to, &w, 8);
 }
+#if LMZIP_INFLATE_GCC_BUILTINS
 // 16 bytes as a vector for byte shuffles; the shuffle patterns and steps of the periods 1 to 7:
 // byte i of the pattern is byte (i mod period) of the match source.
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
@@ -52,6 +60,7 @@ struct PeriodTables {
   }
 };
 constexpr PeriodTables kPeriods;
+#endif
 
 inline void copy16(uint8_t* to, const uint8_t* from) {
   uint8_t w[16];
@@ -232,15 +241,24 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   };
   // With BMI2 the low bits come from one bzhi and shifts by a constant from shrx, which keeps its
   // source; the compiler picks neither by itself, hence the builtin and the constants it cannot see
-  // through.
+  // through. (A macro, not a lambda: a lambda is a function of its own without the BMI2 target
+  // where the build does not inline it.)
   uint32_t k8 = 8, k16 = 16;
   if constexpr (kBmi2) asm("" : "+r"(k8), "+r"(k16));
-  auto low = [](uint64_t v, uint32_t n) -> uint64_t {
-#if LMZIP_INFLATE_BMI2
-    if constexpr (kBmi2) return __builtin_ia32_bzhi_di(v, n);
+#if LMZIP_INFLATE_GCC_BUILTINS
+#define LMZIP_LOW_BITS(v, n)                                   \
+  ({                                                           \
+    uint64_t low_;                                             \
+    if constexpr (kBmi2) {                                     \
+      low_ = __builtin_ia32_bzhi_di((v), (n));                 \
+    } else {                                                   \
+      low_ = lowBits((v), (n) & 63);                           \
+    }                                                          \
+    low_;                                                      \
+  })
+#else
+#define LMZIP_LOW_BITS(v, n) lowBits((v), (n) & 63)
 #endif
-    return lowBits(v, n & 63);
-  };
   auto consume = [&](uint32_t entry) {
     bb >>= (entry & 63);
     bc -= entry;
@@ -264,7 +282,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       if (e & kEntrySubtable) {
         bb >>= kLitBits;
         bc -= kLitBits;
-        e = lit[(e >> k16) + low(bb, e)];
+        e = lit[(e >> k16) + LMZIP_LOW_BITS(bb, e)];
       }
       if (!entryIsLiteral(e) && (e & (kEntryEndOfBlock | kEntryInvalid)) != 0) {
         consume(e);
@@ -291,17 +309,17 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       refill();
     } else {
       // Code and extra bits go in one shift (kEntryCodeWithExtra); bits 12..13 are clear here.
-      const size_t length = (e >> k16) + (low(bb, e) >> ((e >> k8) & 63));
+      const size_t length = (e >> k16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> k8) & 63));
       consume(e);
       e = dist[bb & distMask];
       if (e & kEntrySubtable) {
         bb >>= kDistBits;
         bc -= kDistBits;
-        e = dist[(e >> k16) + low(bb, e)];
+        e = dist[(e >> k16) + LMZIP_LOW_BITS(bb, e)];
       }
       // An invalid distance code decodes as distance 0 (value and extra value 0), which this one
       // unsigned comparison rejects along with distances reaching before the output start.
-      const size_t distance = (e >> k16) + (low(bb, e) >> ((e >> k8) & 63));
+      const size_t distance = (e >> k16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> k8) & 63));
       consume(e);
       if (distance - 1 >= static_cast<size_t>(out - outStart)) {
         status = DecodeStatus::BadData;
@@ -335,6 +353,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
           copy8(out + 16, src + 16);
           copy8(out + 24, src + 24);
         }
+#if LMZIP_INFLATE_GCC_BUILTINS
       } else if constexpr (kBmi2) {
         // A short period (SSSE3 comes with every BMI2 processor): one byte shuffle spreads the
         // period over 16 bytes; then 16-byte copies advance by the largest multiple of the period
@@ -348,6 +367,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
         const size_t step = kPeriods.steps[distance];
         copy16(out + step, out);
         for (uint8_t* o = out + 2 * step; o < end; o += step) copy16(o, o - step);
+#endif
       } else {
         // A short period: repeat the pattern word-wise, doubling its copy until it spans a word.
         // Any multiple of the distance is a valid distance for the rest of the match.
@@ -368,6 +388,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       break;
     }
   }
+#undef LMZIP_LOW_BITS
   bits.bitbuf = bb;
   bits.bitcount = bc & 63;
   bits.in = ip;
