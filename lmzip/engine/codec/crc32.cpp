@@ -1,11 +1,13 @@
 // CRC-32 of the zip format (PKWARE APPNOTE 4.4.7): polynomial 0xEDB88320 in reflected form.
 //
-// Three ways to the same value, chosen by length and by what the processor offers:
+// Four ways to the same value, chosen by length and by what the processor offers:
 // - one table lookup per byte, for the few bytes at the ends of a buffer;
 // - "slicing by 8": eight tables, eight bytes per step, when carry-less multiplication is missing;
 // - folding with carry-less multiplication (PCLMULQDQ), 64 bytes per step. The running 128-bit
 //   remainder is multiplied forward by x^512 (or x^128) modulo the polynomial and added to the next
-//   data; the last 16-byte remainder is then fed through the table like ordinary message bytes.
+//   data; the last 16-byte remainder is then fed through the table like ordinary message bytes;
+// - the same folding on four 512-bit registers (AVX-512 with VPCLMULQDQ), 256 bytes per step, for
+//   buffers of 256 bytes or more; it ends in one 128-bit remainder and continues as above.
 // Every table and folding constant is computed at compile time from the polynomial.
 #include "lmzip/engine/codec/crc32.h"
 
