@@ -8,6 +8,7 @@
 // careful loop takes over and checks every bit and byte. Past the end of the input up to 8 zero
 // bytes are fed in, as in the streaming decoder; using any of them is reported as Truncated.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -265,7 +266,8 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   };
   // One or two literals: both bytes are stored, the output advances by the count.
   auto literals = [&](uint32_t entry) {
-    const uint16_t pair = static_cast<uint16_t>(entry >> k8);
+    uint16_t pair = static_cast<uint16_t>(entry >> k8);
+    if constexpr (std::endian::native == std::endian::big) pair = __builtin_bswap16(pair);
     std::memcpy(out, &pair, 2);
     out += entryLiteralCount(entry);
     consume(entry);
