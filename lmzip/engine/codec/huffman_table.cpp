@@ -66,6 +66,14 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
   uint32_t subPrefix = UINT32_MAX;
   size_t subStart = 0;
   unsigned subBits = 0;
+  // The root is filled by doubling: once the codes up to length L sit in the first 2^L entries,
+  // a copy of those entries fills the next 2^L, which is what the codes of length L look like at
+  // L+1 index bits. A longer code's own entry lands on a copy of an unused slot: no shorter code is
+  // its prefix. One store per code and a block copy per length instead of a store per slot.
+  size_t filled = 1;
+  auto doubleUpTo = [&](size_t size) {
+    for (; filled < size; filled *= 2) std::copy(table, table + filled, table + filled);
+  };
   for (unsigned i = 0; i < used; ++i) {
     const unsigned sym = sorted[i];
     const unsigned len = lengths[sym];
@@ -75,9 +83,10 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
     }
     const uint32_t rev = reverseBits(code, len);
     if (len <= rootBits) {
-      const uint32_t entry = finishEntry(symbolEntries[sym], len);
-      for (size_t k = rev; k < rootSize; k += size_t(1) << len) table[k] = entry;
+      doubleUpTo(size_t(1) << len);
+      table[rev] = finishEntry(symbolEntries[sym], len);
     } else {
+      doubleUpTo(rootSize);
       const uint32_t prefix = rev & (rootSize - 1);
       if (prefix != subPrefix) {
         // New subtable: as wide as the codes sharing this prefix need.
@@ -106,6 +115,7 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
     --remaining[len];
     ++code;
   }
+  doubleUpTo(rootSize);
   return true;
 }
 

@@ -152,23 +152,23 @@ DecodeStatus Inflater::State::huffmanBlock() {
       LMZIP_LOAD();
     }
     uint32_t e = lit[bb & litMask];
-    if (e & kEntrySubtable) {
+    if (!entryIsLiteral(e) && (e & kEntrySubtable)) {
       bb >>= kLitBits;
       bc -= kLitBits;
       e = lit[entryValue(e) + lowBits(bb, entryCodeBits(e))];
     }
-    if (e & kEntryLiteral) {
+    if (entryIsLiteral(e)) {
       bb >>= entryCodeBits(e);
       bc -= entryCodeBits(e);
-      *op++ = static_cast<uint8_t>(entryValue(e));
+      *op++ = entryLiteral(e);
       // At least 48 bits were buffered: three more root-table literals (11 bits at most each) fit
       // without a refill. Literal runs dominate poorly compressible data.
       for (int more = 0; more < 3; ++more) {
         e = lit[bb & litMask];
-        if ((e & (kEntryLiteral | kEntrySubtable)) != kEntryLiteral) break;
+        if (!entryIsLiteral(e)) break;
         bb >>= entryCodeBits(e);
         bc -= entryCodeBits(e);
-        *op++ = static_cast<uint8_t>(entryValue(e));
+        *op++ = entryLiteral(e);
       }
       continue;
     }

@@ -8,6 +8,8 @@
 // careful loop takes over and checks every bit and byte. Past the end of the input up to 8 zero
 // bytes are fed in, as in the streaming decoder; using any of them is reported as Truncated.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +21,13 @@
 #else
 #define LMZIP_INFLATE_BMI2 0
 #endif
+// GCC's bzhi builtin and variable byte shuffle, used in the BMI2 loop. Clang checks the target of
+// a builtin against the function that holds it, so it builds the loop from plain code instead.
+#if LMZIP_INFLATE_BMI2 && !defined(__clang__)
+#define LMZIP_INFLATE_GCC_BUILTINS 1
+#else
+#define LMZIP_INFLATE_GCC_BUILTINS 0
+#endif
 
 namespace lmzip::engine {
 
@@ -26,8 +35,8 @@ using namespace inflate;
 
 namespace {
 
-// A match of up to kMaxMatch bytes plus the overshoot of the word copies (at most 15 bytes of
-// pattern doubling and 8 of the last word) fits in this room.
+// A match of up to kMaxMatch bytes plus the overshoot of the word copies (at most 31 bytes past
+// the match end) fits in this room.
 constexpr size_t kFastOutRoom = kMaxMatch + 32;
 // A round of the fast loop reads 8 bytes and advances at most 7; the next round's refill needs 8.
 constexpr ptrdiff_t kFastInRoom = 16;
@@ -36,6 +45,28 @@ inline void copy8(uint8_t* to, const uint8_t* from) {
   uint64_t w;
   std::memcpy(&w, from, 8);
   std::memcpy(to, &w, 8);
+}
+#if LMZIP_INFLATE_GCC_BUILTINS
+// 16 bytes as a vector for byte shuffles; the shuffle patterns and steps of the periods 1 to 7:
+// byte i of the pattern is byte (i mod period) of the match source.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+struct PeriodTables {
+  alignas(16) uint8_t shuffles[8][16];
+  uint8_t steps[8];
+  constexpr PeriodTables() : shuffles{}, steps{} {
+    for (unsigned d = 1; d < 8; ++d) {
+      for (unsigned i = 0; i < 16; ++i) shuffles[d][i] = static_cast<uint8_t>(i % d);
+      steps[d] = static_cast<uint8_t>(16 - 16 % d);
+    }
+  }
+};
+constexpr PeriodTables kPeriods;
+#endif
+
+inline void copy16(uint8_t* to, const uint8_t* from) {
+  uint8_t w[16];
+  std::memcpy(w, from, 16);
+  std::memcpy(to, w, 16);
 }
 
 // Bit input over the whole stream, least significant bit first.
@@ -80,7 +111,9 @@ struct BufferBits {
 class BufferInflater {
  public:
   BufferInflater(const uint8_t* in, size_t inSize, uint8_t* out, size_t outCapacity)
-      : bits{in, in + inSize}, outStart(out), op(out), outEnd(out + outCapacity) {}
+      : bits{in, in + inSize}, outStart(out), op(out), outEnd(out + outCapacity) {
+    tables.pairLiterals = true;
+  }
   // Output into a vector that grows (up to `limit` bytes) when the output does not fit.
   BufferInflater(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out, size_t limit)
       : BufferInflater(in, inSize, out.data(), out.size()) {
@@ -95,12 +128,13 @@ class BufferInflater {
   DecodeStatus huffmanBlock();
 
  private:
+  template <bool kBmi2>
   __attribute__((always_inline)) inline bool fastLoop(DecodeStatus& status);
-  bool fastLoopPlain(DecodeStatus& status) { return fastLoop(status); }
+  bool fastLoopPlain(DecodeStatus& status) { return fastLoop<false>(status); }
 #if LMZIP_INFLATE_BMI2
   // The same loop compiled for BMI2, whose shifts and bit extraction take a register count
   // without the CL dance: about a fifth fewer instructions per symbol.
-  __attribute__((target("bmi2"))) bool fastLoopBmi2(DecodeStatus& status) { return fastLoop(status); }
+  __attribute__((target("bmi2,ssse3"))) bool fastLoopBmi2(DecodeStatus& status) { return fastLoop<true>(status); }
 #endif
   bool fastLoopAny(DecodeStatus& status) {
 #if LMZIP_INFLATE_BMI2
@@ -175,14 +209,19 @@ DecodeStatus BufferInflater::huffmanBlock() {
 
 // Decodes while the input and output have room; true when the block ended (or failed) here, with
 // `status` set; false when the careful loop must finish the block.
+template <bool kBmi2>
 inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   uint64_t bb = bits.bitbuf;
-  unsigned bc = bits.bitcount;
+  // Only the low byte of the bit count is meaningful: whole table entries are subtracted from it
+  // (their low byte is the bits they consume), which saves masking them.
+  uint32_t bc = bits.bitcount;
   const uint8_t* ip = bits.in;
   const uint8_t* const inEnd = bits.inEnd;
   uint8_t* out = op;
   const uint32_t* const lit = tables.lit;
-  const uint32_t* const dist = tables.dist;
+  // The distance table follows the literal/length table: one base register serves both.
+  const uint32_t* const dist = lit + kLitTableSize;
+  static_assert(offsetof(BlockTables, dist) == offsetof(BlockTables, lit) + sizeof(BlockTables::lit));
   constexpr uint64_t litMask = (1u << kLitBits) - 1;
   constexpr uint64_t distMask = (1u << kDistBits) - 1;
   status = DecodeStatus::Ok;
@@ -191,85 +230,146 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   const uint8_t* const inLimit = inEnd - kFastInRoom + 1;
   uint8_t* const outLimit = outEnd - kFastOutRoom + 1;
   // Tops the buffer up to at least 56 bits: enough for a length (15 + 5 bits) and a distance
-  // (15 + 13), or four literals when the first may come from a subtable and the rest from the root.
-  // The bits below the old count stay as they were, so an entry looked up before stays valid.
+  // (15 + 13), or four literal entries when the first may come from a subtable and the rest from
+  // the root. All 64 bits of the buffer are then input bits (those above the count mirror the next
+  // input bytes, which the next refill ORs in again unchanged), so a look-up after 48 bits still
+  // sees real input. The bits below the old count stay as they were, so an entry looked up before
+  // stays valid.
   auto refill = [&] {
-    bb |= loadLe64(ip) << bc;
-    ip += (63 - bc) >> 3;
+    bb |= loadLe64(ip) << (bc & 63);
+    ip += ((63 - bc) & 63) >> 3;
     bc |= 56;
   };
-  auto consume = [&](unsigned n) {
-    bb >>= n;
-    bc -= n;
+  // With BMI2 the low bits come from one bzhi and shifts by a constant from shrx, which keeps its
+  // source; the compiler picks neither by itself, hence the builtin and the constants it cannot see
+  // through. (A macro, not a lambda: a lambda is a function of its own without the BMI2 target
+  // where the build does not inline it.)
+  uint32_t k8 = 8, k16 = 16;
+  if constexpr (kBmi2) asm("" : "+r"(k8), "+r"(k16));
+#if LMZIP_INFLATE_GCC_BUILTINS
+#define LMZIP_LOW_BITS(v, n)                                   \
+  ({                                                           \
+    uint64_t low_;                                             \
+    if constexpr (kBmi2) {                                     \
+      low_ = __builtin_ia32_bzhi_di((v), (n));                 \
+    } else {                                                   \
+      low_ = lowBits((v), (n) & 63);                           \
+    }                                                          \
+    low_;                                                      \
+  })
+#else
+#define LMZIP_LOW_BITS(v, n) lowBits((v), (n) & 63)
+#endif
+  auto consume = [&](uint32_t entry) {
+    bb >>= (entry & 63);
+    bc -= entry;
   };
-  auto isRootLiteral = [](uint32_t entry) { return (entry & (kEntryLiteral | kEntrySubtable)) == kEntryLiteral; };
+  // One or two literals: both bytes are stored, the output advances by the count.
+  auto literals = [&](uint32_t entry) {
+    uint16_t pair = static_cast<uint16_t>(entry >> k8);
+    if constexpr (std::endian::native == std::endian::big) pair = __builtin_bswap16(pair);
+    std::memcpy(out, &pair, 2);
+    out += entryLiteralCount(entry);
+    consume(entry);
+  };
   refill();
   // The entry of the next symbol is looked up as soon as its bits are in, so that the table load
   // overlaps the rest of the round (above all a match copy).
   uint32_t e = lit[bb & litMask];
   bool done = true;
   for (;;) {
-    if (e & kEntrySubtable) {
-      consume(kLitBits);
-      e = lit[entryValue(e) + lowBits(bb, entryCodeBits(e))];
+    // One test sends subtable pointers, the end of the block and invalid codes off the path of
+    // lengths.
+    if (!entryIsLiteral(e) && __builtin_expect((e & (kEntrySubtable | kEntryEndOfBlock | kEntryInvalid)) != 0, 0)) {
+      if (e & kEntrySubtable) {
+        bb >>= kLitBits;
+        bc -= kLitBits;
+        e = lit[(e >> k16) + LMZIP_LOW_BITS(bb, e)];
+      }
+      if (!entryIsLiteral(e) && (e & (kEntryEndOfBlock | kEntryInvalid)) != 0) {
+        consume(e);
+        if (e & kEntryInvalid) status = DecodeStatus::BadData;
+        break;
+      }
     }
-    if (e & kEntryLiteral) {
-      consume(entryCodeBits(e));
-      *out++ = static_cast<uint8_t>(entryValue(e));
-      // Up to three more root-table literals without a refill, unrolled. At most 48 bits are used,
-      // so the final look-up still sees real input bits.
+    if (entryIsLiteral(e)) {
+      literals(e);
+      // Up to three more root-table entries without a refill, unrolled: at most 15 + 3 * 11 bits.
       e = lit[bb & litMask];
-      if (isRootLiteral(e)) {
-        consume(entryCodeBits(e));
-        *out++ = static_cast<uint8_t>(entryValue(e));
+      if (entryIsLiteral(e)) {
+        literals(e);
         e = lit[bb & litMask];
-        if (isRootLiteral(e)) {
-          consume(entryCodeBits(e));
-          *out++ = static_cast<uint8_t>(entryValue(e));
+        if (entryIsLiteral(e)) {
+          literals(e);
           e = lit[bb & litMask];
-          if (isRootLiteral(e)) {
-            consume(entryCodeBits(e));
-            *out++ = static_cast<uint8_t>(entryValue(e));
+          if (entryIsLiteral(e)) {
+            literals(e);
             e = lit[bb & litMask];
           }
         }
       }
       refill();
-    } else if (e & (kEntryEndOfBlock | kEntryInvalid)) {
-      consume(entryCodeBits(e));
-      if (e & kEntryInvalid) status = DecodeStatus::BadData;
-      break;
     } else {
-      // Code and extra bits go in one shift (kEntryCodeWithExtra).
-      const size_t length = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
-      consume(entryCodeBits(e));
+      // Code and extra bits go in one shift (kEntryCodeWithExtra); bits 12..13 are clear here.
+      const size_t length = (e >> k16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> k8) & 63));
+      consume(e);
       e = dist[bb & distMask];
       if (e & kEntrySubtable) {
-        consume(kDistBits);
-        e = dist[entryValue(e) + lowBits(bb, entryCodeBits(e))];
+        bb >>= kDistBits;
+        bc -= kDistBits;
+        e = dist[(e >> k16) + LMZIP_LOW_BITS(bb, e)];
       }
-      const size_t distance = entryValue(e) + (lowBits(bb, entryCodeBits(e)) >> entryCodeBitsBelowExtra(e));
-      consume(entryCodeBits(e));
       // An invalid distance code decodes as distance 0 (value and extra value 0), which this one
       // unsigned comparison rejects along with distances reaching before the output start.
+      const size_t distance = (e >> k16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> k8) & 63));
+      consume(e);
       if (distance - 1 >= static_cast<size_t>(out - outStart)) {
         status = DecodeStatus::BadData;
         break;
       }
-      refill();
+      // At most 48 bits went since the last refill: the next entry's bits are real input already.
       e = lit[bb & litMask];
+      refill();
       uint8_t* const end = out + length;
       const uint8_t* src = out - distance;
-      if (distance >= 8) {
-        // Most matches are short: the first 16 bytes go unconditionally.
+      if (distance >= 16) {
+        // Most matches are short: the first 32 bytes go unconditionally.
+        copy16(out, src);
+        copy16(out + 16, src + 16);
+        while (out + 32 < end) {
+          out += 32;
+          src += 32;
+          copy16(out, src);
+          copy16(out + 16, src + 16);
+        }
+      } else if (distance >= 8) {
         copy8(out, src);
         copy8(out + 8, src + 8);
-        while (out + 16 < end) {
-          out += 16;
-          src += 16;
+        copy8(out + 16, src + 16);
+        copy8(out + 24, src + 24);
+        while (out + 32 < end) {
+          out += 32;
+          src += 32;
           copy8(out, src);
           copy8(out + 8, src + 8);
+          copy8(out + 16, src + 16);
+          copy8(out + 24, src + 24);
         }
+#if LMZIP_INFLATE_GCC_BUILTINS
+      } else if constexpr (kBmi2) {
+        // A short period (SSSE3 comes with every BMI2 processor): one byte shuffle spreads the
+        // period over 16 bytes; then 16-byte copies advance by the largest multiple of the period
+        // that fits in 16, so each reads only bytes already written.
+        Bytes16 pattern;
+        Bytes16 shuffle;
+        std::memcpy(&pattern, src, 16);
+        std::memcpy(&shuffle, kPeriods.shuffles[distance], 16);
+        pattern = __builtin_shuffle(pattern, shuffle);
+        std::memcpy(out, &pattern, 16);
+        const size_t step = kPeriods.steps[distance];
+        copy16(out + step, out);
+        for (uint8_t* o = out + 2 * step; o < end; o += step) copy16(o, o - step);
+#endif
       } else {
         // A short period: repeat the pattern word-wise, doubling its copy until it spans a word.
         // Any multiple of the distance is a valid distance for the rest of the match.
@@ -290,8 +390,9 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       break;
     }
   }
+#undef LMZIP_LOW_BITS
   bits.bitbuf = bb;
-  bits.bitcount = bc;
+  bits.bitcount = bc & 63;
   bits.in = ip;
   op = out;
   return done;
@@ -304,18 +405,21 @@ DecodeStatus BufferInflater::carefulLoop() {
   for (;;) {
     if (DecodeStatus s = bits.need(48); s != DecodeStatus::Ok) return s;
     uint32_t e = tables.lit[bits.peek() & litMask];
-    if (e & kEntrySubtable) {
+    if (!entryIsLiteral(e) && (e & kEntrySubtable)) {
       bits.take(kLitBits);
       e = tables.lit[entryValue(e) + lowBits(bits.peek(), entryCodeBits(e))];
     }
     const uint32_t codeAndExtra = bits.take(entryCodeBits(e));
-    if (e & kEntryInvalid) return DecodeStatus::BadData;
-    if (e & kEntryEndOfBlock) return DecodeStatus::Ok;
-    if (e & kEntryLiteral) {
-      if (!room(1)) return DecodeStatus::SinkStopped;
-      *op++ = static_cast<uint8_t>(entryValue(e));
+    if (entryIsLiteral(e)) {
+      // A two-literal entry near the end of the output: the first byte is written if it fits.
+      for (uint32_t i = 0; i < entryLiteralCount(e); ++i) {
+        if (!room(1)) return DecodeStatus::SinkStopped;
+        *op++ = entryLiteral(e >> (8 * i));
+      }
       continue;
     }
+    if (e & kEntryInvalid) return DecodeStatus::BadData;
+    if (e & kEntryEndOfBlock) return DecodeStatus::Ok;
     const size_t length = entryValue(e) + (codeAndExtra >> entryCodeBitsBelowExtra(e));
     e = tables.dist[bits.peek() & distMask];
     if (e & kEntrySubtable) {

@@ -20,7 +20,7 @@ struct SymbolEntries {
   uint32_t dist[32];
   uint32_t codeLen[19];
   SymbolEntries() {
-    for (unsigned s = 0; s < 256; ++s) lit[s] = makeEntry(s, 0, kEntryLiteral);
+    for (unsigned s = 0; s < 256; ++s) lit[s] = makeLiteralEntry(s);
     lit[256] = makeEntry(0, 0, kEntryEndOfBlock);
     for (unsigned s = 257; s < 286; ++s) {
       lit[s] = makeEntry(kLengthBase[s - 257], kLengthExtra[s - 257], kEntryCodeWithExtra);
@@ -35,6 +35,22 @@ struct SymbolEntries {
 };
 const SymbolEntries kSymbols;
 
+// Turns the root entries of single literals into two-literal entries where the index bits left
+// after the first code start with the whole code of a second literal. The entry of those left bits
+// is the one at index (i >> first code length), a lower index: walking down from the top, it is
+// still a single-literal entry when read.
+void pairRootLiterals(uint32_t* lit) {
+  for (size_t i = size_t(1) << kLitBits; i-- > 0;) {
+    const uint32_t first = lit[i];
+    const uint32_t firstBits = first & 0xFF;
+    const uint32_t second = lit[i >> firstBits];
+    const uint32_t bits = firstBits + (second & 0xFF);
+    const bool pair = entryIsLiteral(first) && entryIsLiteral(second) && bits <= kLitBits;
+    const uint32_t both = kEntryTwoLiterals | ((second & 0xFF00) << 8) | (first & 0xFF00) | bits;
+    lit[i] = pair ? both : first;
+  }
+}
+
 }  // namespace
 
 void BlockTables::loadFixed() {
@@ -47,7 +63,7 @@ void BlockTables::loadFixed() {
   std::fill(fixed + 288, fixed + 320, 5);
   buildHuffmanTable(lit, kLitTableSize, kLitBits, fixed, 288, kSymbols.lit, false);
   buildHuffmanTable(dist, kDistTableSize, kDistBits, fixed + 288, 32, kSymbols.dist, false);
-  fixedLoaded = true;
+  fixedLoaded = true;  // the fixed literal codes (8 and 9 bits) never pair
 }
 
 bool BlockTables::buildCodeLenTable(const uint8_t* codeLenLengths) {
@@ -59,6 +75,13 @@ DecodeStatus BlockTables::buildLitDist(unsigned hlit, unsigned hdist) {
   if (!buildHuffmanTable(lit, kLitTableSize, kLitBits, lens, hlit, kSymbols.lit, false) ||
       !buildHuffmanTable(dist, kDistTableSize, kDistBits, lens + hlit, hdist, kSymbols.dist, false)) {
     return DecodeStatus::BadData;
+  }
+  if (pairLiterals) {
+    // Pairs need two literal codes within kLitBits: none when the shortest is too long (poorly
+    // compressible data). Unused literals (length 0) wrap to 255 here.
+    uint8_t shortestLess1 = 255;
+    for (unsigned s = 0; s < 256; ++s) shortestLess1 = std::min<uint8_t>(shortestLess1, static_cast<uint8_t>(lens[s] - 1));
+    if (2 * (shortestLess1 + 1u) <= kLitBits) pairRootLiterals(lit);
   }
   return DecodeStatus::Ok;
 }

@@ -26,6 +26,11 @@ constexpr unsigned kMaxOverrun = 8;  // zero bytes fed in past the end before th
 
 inline uint64_t lowBits(uint64_t v, unsigned n) { return v & ((uint64_t(1) << n) - 1); }
 
+// A root entry of the literal/length table may hold two literals (see huffman_table.h) when the
+// index bits left after the first code hold the whole code of a second literal: bits 8..15 are the
+// first literal, 16..23 the second, and bits 0..7 the two code lengths together. A decoder writes
+// both bytes with one 16-bit store and advances by the count (the second byte of a single literal
+// is written over later).
 // Decode tables of the current block (fixed or dynamic codes).
 struct BlockTables {
   uint32_t lit[kLitTableSize];
@@ -33,6 +38,8 @@ struct BlockTables {
   uint32_t codeLen[1u << kCodeLenBits];
   uint8_t lens[288 + 32];
   bool fixedLoaded = false;
+  // Whether the literal/length table gets two-literal entries (the whole-buffer decoder).
+  bool pairLiterals = false;
 
   // Loads the fixed codes of block type 1 unless they are loaded already.
   void loadFixed();

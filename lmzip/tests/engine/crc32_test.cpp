@@ -35,13 +35,14 @@ TEST(Crc32Test, PiecewiseEqualsWhole) {
 
 
 // Every length and start offset around the block sizes of the fast paths (8-byte slices, 16- and
-// 64-byte folds), checked against zlib's crc32.
+// 64-byte folds, and the 256-byte steps of the 512-bit folds with their 64- and 16-byte tails),
+// checked against zlib's crc32.
 TEST(Crc32Test, MatchesZlibForEveryLengthAndAlignment) {
   std::mt19937 rng(42);
   std::vector<uint8_t> data(1200);
   for (auto& b : data) b = static_cast<uint8_t>(rng());
   for (size_t offset = 0; offset < 16; ++offset) {
-    for (size_t len = 0; len + offset <= 1100; len += (len < 300 ? 1 : 37)) {
+    for (size_t len = 0; len + offset <= 1100; len += (len < 800 ? 1 : 37)) {
       uint32_t expected = static_cast<uint32_t>(::crc32(0, data.data() + offset, static_cast<uInt>(len)));
       ASSERT_EQ(crc32(0, data.data() + offset, len), expected) << "offset " << offset << ", length " << len;
     }

@@ -1,6 +1,9 @@
 #include "lmzip/engine/codec/inflate.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
 
 #include "support/test_data.h"
 
@@ -201,6 +204,90 @@ TEST(InflateTest, WholeBufferStoredBlocksAndShortPeriods) {
   const Bytes text = sampleData("text", 100000);
   data.insert(data.end(), text.begin(), text.end());
   for (int level : {0, 1, 9}) {
+    const Bytes packed = zlibDeflateRaw(data, level);
+    Bytes out;
+    ASSERT_EQ(inflateBuffer(packed.data(), packed.size(), out), DecodeStatus::Ok) << "level " << level;
+    EXPECT_TRUE(out == data) << "level " << level;
+  }
+}
+
+// Raw deflate by zlib with Huffman codes only (no matches), flushed to a block boundary every
+// `flushEvery` input bytes (0: never).
+Bytes zlibHuffmanOnly(const Bytes& data, size_t flushEvery) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_HUFFMAN_ONLY), Z_OK);
+  // Each flush adds an empty stored block and up to a byte of padding.
+  const size_t flushes = flushEvery == 0 ? 0 : data.size() / flushEvery + 1;
+  Bytes out(deflateBound(&z, static_cast<uLong>(data.size())) + 64 + flushes * 8);
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  size_t pos = 0;
+  do {
+    const size_t n = flushEvery == 0 ? data.size() - pos : std::min(flushEvery, data.size() - pos);
+    z.next_in = const_cast<uint8_t*>(data.data() + pos);
+    z.avail_in = static_cast<uInt>(n);
+    pos += n;
+    EXPECT_NE(deflate(&z, pos == data.size() ? Z_FINISH : Z_SYNC_FLUSH), Z_STREAM_ERROR);
+  } while (pos < data.size());
+  EXPECT_GT(z.avail_out, 0u);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// Few distinct bytes with skewed frequencies: literal codes of 1 to 4 bits, so that most root
+// entries of the whole-buffer decoder hold two literals.
+Bytes skewedLiterals(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  const char alphabet[] = "eeeeeeeettttaaon";
+  Bytes data(size);
+  for (auto& b : data) b = static_cast<uint8_t>(alphabet[rng() % 16]);
+  return data;
+}
+
+// Two-literal entries where the output, the input or a block ends: every output length up to 64
+// into a buffer of exactly that size and of one byte less (the written bytes must be the start of
+// the data), every cut of the stream, and long inputs with block ends every few bytes.
+TEST(InflateTest, TwoLiteralEntriesAtEveryEnd) {
+  for (size_t size = 1; size <= 64; ++size) {
+    const Bytes data = skewedLiterals(size, static_cast<uint32_t>(size));
+    const Bytes packed = zlibHuffmanOnly(data, 0);
+    Bytes out;
+    ASSERT_EQ(inflateIntoCapacity(packed, out, size), DecodeStatus::Ok) << size;
+    ASSERT_TRUE(out == data) << size;
+    EXPECT_EQ(inflateIntoCapacity(packed, out, size - 1), DecodeStatus::SinkStopped) << size;
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin())) << size;
+    for (size_t cut = 0; cut < packed.size(); ++cut) {
+      const Bytes part(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(cut));
+      EXPECT_NE(inflateBuffer(part.data(), part.size(), out), DecodeStatus::Ok) << size << " cut at " << cut;
+      EXPECT_NE(inflatePieces(part, out, 3), DecodeStatus::Ok) << size << " cut at " << cut;
+    }
+  }
+  for (size_t flushEvery : {size_t(0), size_t(1), size_t(7), size_t(1000)}) {
+    const Bytes data = skewedLiterals(100000, 7);
+    const Bytes packed = zlibHuffmanOnly(data, flushEvery);
+    Bytes out;
+    ASSERT_EQ(inflateBuffer(packed.data(), packed.size(), out), DecodeStatus::Ok) << flushEvery;
+    EXPECT_TRUE(out == data) << flushEvery;
+    ASSERT_EQ(inflatePieces(packed, out, 4096), DecodeStatus::Ok) << flushEvery;
+    EXPECT_TRUE(out == data) << flushEvery;
+  }
+}
+
+// Matches of every short period and of lengths around the unconditional copies (16 and 32 bytes)
+// and the copy steps of the short periods, between random bytes that keep them apart.
+TEST(InflateTest, WholeBufferMatchesOfEveryShortPeriodAndLength) {
+  std::mt19937 rng(3);
+  Bytes data;
+  for (size_t period = 1; period <= 40; ++period) {
+    for (size_t length = 3; length <= 80; ++length) {
+      for (int i = 0; i < 6; ++i) data.push_back(static_cast<uint8_t>(rng()));
+      const size_t start = data.size();
+      for (size_t i = 0; i < period; ++i) data.push_back(static_cast<uint8_t>(rng()));
+      for (size_t i = 0; i < length; ++i) data.push_back(data[start + i]);
+    }
+  }
+  for (int level : {1, 6, 9}) {
     const Bytes packed = zlibDeflateRaw(data, level);
     Bytes out;
     ASSERT_EQ(inflateBuffer(packed.data(), packed.size(), out), DecodeStatus::Ok) << "level " << level;
