@@ -234,14 +234,33 @@ bool haveClmul() {
 
 uint32_t crc32Byte(uint32_t crc, uint8_t byte) { return kTables[0][(crc ^ byte) & 0xFF] ^ (crc >> 8); }
 
-uint32_t crc32(uint32_t crc, const void* data, size_t size) {
+bool crc32PathAvailable(Crc32Path path) {
+  switch (path) {
+    case Crc32Path::Table:
+      return true;
+#ifdef LMZIP_CRC32_CLMUL
+    case Crc32Path::Fold128:
+      return haveClmul();
+    case Crc32Path::Fold512:
+      return haveWide();
+#endif
+    default:
+      return false;
+  }
+}
+
+uint32_t crc32Using(Crc32Path widest, uint32_t crc, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   crc = ~crc;
 #ifdef LMZIP_CRC32_CLMUL
-  if (size >= 256 && haveWide()) return ~wideFold(crc, p, size);
-  if (size >= 64 && haveClmul()) return ~clmulFold(crc, p, size);
+  if (widest >= Crc32Path::Fold512 && size >= 256 && haveWide()) return ~wideFold(crc, p, size);
+  if (widest >= Crc32Path::Fold128 && size >= 64 && haveClmul()) return ~clmulFold(crc, p, size);
+#else
+  (void)widest;
 #endif
   return ~sliceBy8(crc, p, size);
 }
+
+uint32_t crc32(uint32_t crc, const void* data, size_t size) { return crc32Using(Crc32Path::Fold512, crc, data, size); }
 
 }  // namespace lmzip::engine

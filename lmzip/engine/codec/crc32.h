@@ -11,6 +11,13 @@ namespace lmzip::engine {
 // the next, so a stream can be fed piece by piece: crc32(crc32(0, a, n), b, m) == crc32 of a+b.
 uint32_t crc32(uint32_t crc, const void* data, size_t size);
 
+// The ways to the value, narrowest first. crc32 takes the widest one the processor offers for the
+// length; crc32Using is held to at most `widest`, so that each way can be checked against the
+// others on one machine.
+enum class Crc32Path { Table, Fold128, Fold512 };
+bool crc32PathAvailable(Crc32Path path);
+uint32_t crc32Using(Crc32Path widest, uint32_t crc, const void* data, size_t size);
+
 // The byte-wise table step that traditional encryption uses on its key registers.
 uint32_t crc32Byte(uint32_t crc, uint8_t byte);
 

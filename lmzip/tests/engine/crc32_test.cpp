@@ -34,20 +34,37 @@ TEST(Crc32Test, PiecewiseEqualsWhole) {
 }
 
 
-// Every length and start offset around the block sizes of the fast paths (8-byte slices, 16- and
-// 64-byte folds, and the 256-byte steps of the 512-bit folds with their 64- and 16-byte tails),
-// checked against zlib's crc32.
-TEST(Crc32Test, MatchesZlibForEveryLengthAndAlignment) {
+// Every length and start offset around the block sizes of each way to the value (8-byte slices,
+// 16- and 64-byte folds, the 256-byte steps of the 512-bit folds with their 64- and 16-byte
+// tails), each way held to itself and checked against zlib's crc32. A way the processor lacks is
+// skipped: the machine that has it runs the case.
+class Crc32PathTest : public ::testing::TestWithParam<Crc32Path> {};
+
+TEST_P(Crc32PathTest, MatchesZlibForEveryLengthAndAlignment) {
+  if (!crc32PathAvailable(GetParam())) GTEST_SKIP() << "not offered by this processor";
   std::mt19937 rng(42);
   std::vector<uint8_t> data(1200);
   for (auto& b : data) b = static_cast<uint8_t>(rng());
   for (size_t offset = 0; offset < 16; ++offset) {
     for (size_t len = 0; len + offset <= 1100; len += (len < 800 ? 1 : 37)) {
       uint32_t expected = static_cast<uint32_t>(::crc32(0, data.data() + offset, static_cast<uInt>(len)));
-      ASSERT_EQ(crc32(0, data.data() + offset, len), expected) << "offset " << offset << ", length " << len;
+      ASSERT_EQ(crc32Using(GetParam(), 0, data.data() + offset, len), expected)
+          << "offset " << offset << ", length " << len;
     }
   }
 }
+
+std::string pathName(const ::testing::TestParamInfo<Crc32Path>& info) {
+  switch (info.param) {
+    case Crc32Path::Table: return "Table";
+    case Crc32Path::Fold128: return "Fold128";
+    case Crc32Path::Fold512: return "Fold512";
+  }
+  return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Crc32PathTest,
+                         ::testing::Values(Crc32Path::Table, Crc32Path::Fold128, Crc32Path::Fold512), pathName);
 
 TEST(Crc32Test, LargeBufferFedInUnevenPieces) {
   std::mt19937 rng(7);
