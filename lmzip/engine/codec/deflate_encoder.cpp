@@ -80,18 +80,21 @@ namespace {
 
 // Moves the positions of a table down by kWSize, those below kWSize to 0: a saturating
 // subtraction, eight positions per instruction where SSE2 is there.
-template <size_t N>
-void slideDown(uint16_t (&table)[N]) {
+void slideDown(uint16_t* table, size_t count) {
 #if defined(__SSE2__)
-  static_assert(N % 8 == 0);
   const __m128i distance = _mm_set1_epi16(static_cast<short>(kWSize));
-  for (size_t i = 0; i < N; i += 8) {
+  for (size_t i = 0; i < count; i += 8) {
     __m128i* lanes = reinterpret_cast<__m128i*>(table + i);
     _mm_storeu_si128(lanes, _mm_subs_epu16(_mm_loadu_si128(lanes), distance));
   }
 #else
-  for (uint16_t& p : table) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
+  for (size_t i = 0; i < count; ++i) table[i] = static_cast<uint16_t>(table[i] >= kWSize ? table[i] - kWSize : 0);
 #endif
+}
+template <size_t N>
+void slideDown(uint16_t (&table)[N]) {
+  static_assert(N % 8 == 0);
+  slideDown(table, N);
 }
 
 }  // namespace
@@ -106,10 +109,21 @@ void DeflateEncoder::State::fillWindow() {
       matchStart -= kWSize;
       strstart -= kWSize;
       blockStart -= kWSize;
-      slideDown(head);
-      slideDown(head3);
-      slideDown(prev);
-      slideDown(prev2);
+      // Only the tables the level's parse keeps: the hash-table parse has the head pairs alone,
+      // the greedy one single heads and their chains.
+      switch (params.parse) {
+        case DeflateParse::HashTable: slideDown(head); break;
+        case DeflateParse::Greedy:
+          slideDown(head, kHashSize);
+          slideDown(prev);
+          break;
+        case DeflateParse::Lazy:
+          slideDown(head);
+          slideDown(head3);
+          slideDown(prev);
+          slideDown(prev2);
+          break;
+      }
       more += kWSize;
     }
     size_t n = readInput(window + strstart + lookahead, std::min(more, kReadPiece));
