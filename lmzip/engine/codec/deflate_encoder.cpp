@@ -137,6 +137,19 @@ void DeflateEncoder::State::fillWindow() {
 
 void DeflateEncoder::State::skipLiterals(size_t count) {
   if (count > lookahead) count = lookahead;
+  // Literals that cannot end the block: the block checks come at every kSplitCheckItems-th item
+  // and at the buffer's last item, so those before the next of them are tallied without checks.
+  const size_t nextCheck = std::min<size_t>((items | (kSplitCheckItems - 1)) + 1, kLitBufSize - 1);
+  const size_t unchecked = std::min(count, nextCheck - items - 1);
+  for (size_t n = 0; n < unchecked; ++n) {
+    const unsigned c = window[strstart + n];
+    itemBuf[items + n] = c;
+    ++litFreq[c];
+  }
+  items += unchecked;
+  strstart += unchecked;
+  lookahead -= unchecked;
+  count -= unchecked;
   for (; count != 0; --count) {
     const bool flush = tallyLiteral(window[strstart]);
     ++strstart;
