@@ -77,7 +77,7 @@ struct DeflateEncoder::State {
   // The items of the current block: bits 0-7 the literal byte or the match length - 3, bits 8-23
   // the match distance (0 for a literal). One 32-bit word rather than byte and distance arrays:
   // byte stores may alias anything, which would keep the hot state out of registers.
-  uint32_t itemBuf[kLitBufSize];
+  uint32_t itemBuf[kLitBufSize + 1];  // one more for the stand-in behind the last item
   uint32_t litFreq[kLitCodes];
   uint32_t distFreq[kDistCodes];
   uint32_t bitLengthFreq[kBitLengthCodes];
