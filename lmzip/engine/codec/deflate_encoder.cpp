@@ -163,13 +163,13 @@ void DeflateEncoder::State::skipLiterals(size_t count) {
 }
 
 // How many bytes to step over unsearched after `misses` positions in a row without a match: none
-// up to `skipAfter`, then one more for every further 64 misses, at most 16. Incompressible data
-// thus costs a fraction of a search per byte. A match of four bytes or more ends the run; a 3-byte
-// match, as likely chance as not in such data, halves it.
-inline size_t skipCount(size_t misses, unsigned skipAfter) {
-  if (skipAfter == 0 || misses <= skipAfter) return 0;
-  const size_t n = (misses - skipAfter) >> 6;
-  return n < 16 ? n : 16;
+// up to the level's skipAfter, then one more for every further 2^skipRampShift misses, at most
+// skipMax. Incompressible data thus costs a fraction of a search per byte. A match of four bytes or
+// more ends the run; a 3-byte match, as likely chance as not in such data, halves it.
+inline size_t skipCount(size_t misses, const DeflateLevelParams& params) {
+  if (params.skipAfter == 0 || misses <= params.skipAfter) return 0;
+  const size_t n = (misses - params.skipAfter) >> params.skipRampShift;
+  return n < params.skipMax ? n : params.skipMax;
 }
 
 inline bool DeflateEncoder::State::literalStep(size_t& misses) {
@@ -198,11 +198,11 @@ inline bool DeflateEncoder::State::matchStep(unsigned matchLength, unsigned maxI
   return flush;
 }
 
-inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses, unsigned skipAfter) {
+inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses) {
   if (flush) {
     flushBlock(false);
     blockStart = strstart;
-  } else if (const size_t skip = skipCount(misses, skipAfter); skip != 0) {
+  } else if (const size_t skip = skipCount(misses, params); skip != 0) {
     skipLiterals(skip);
   }
   while (lookahead < kMinLookahead && !endOfInput) fillWindow();
@@ -214,7 +214,6 @@ inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses, unsi
 void DeflateEncoder::State::deflateFast() {
   const unsigned maxInsert = params.maxLazy;
   const unsigned nice = params.niceLength;
-  const unsigned skipAfter = params.skipAfter;
   const bool twoCandidates = params.maxChain > 1;
   size_t misses = 0;
   // Enters `pos` into its bucket; returns the bucket's two earlier positions.
@@ -256,14 +255,13 @@ void DeflateEncoder::State::deflateFast() {
     } else {
       flush = literalStep(misses);
     }
-    endGreedyStep(flush, misses, skipAfter);
+    endGreedyStep(flush, misses);
   }
   flushBlock(true);
 }
 
 void DeflateEncoder::State::deflateGreedy() {
   const unsigned maxInsert = params.maxLazy;
-  const unsigned skipAfter = params.skipAfter;
   size_t misses = 0;
   while (lookahead != 0) {
     unsigned chainHead = lookahead >= kMinMatch ? insert<false>(strstart) : 0;
@@ -277,7 +275,7 @@ void DeflateEncoder::State::deflateGreedy() {
     } else {
       flush = literalStep(misses);
     }
-    endGreedyStep(flush, misses, skipAfter);
+    endGreedyStep(flush, misses);
   }
   flushBlock(true);
 }
@@ -287,7 +285,6 @@ void DeflateEncoder::State::deflateLazy() {
   // The match found at the previous position is held back until the search at this position has
   // shown that it is not beaten by a longer one starting one byte later.
   const unsigned maxLazy = params.maxLazy;
-  const unsigned skipAfter = params.skipAfter;
   size_t misses = 0;
   bool matchAvailable = false;
   unsigned matchLength = kMinMatch - 1;
@@ -327,7 +324,7 @@ void DeflateEncoder::State::deflateLazy() {
         blockStart = strstart;
       }
       misses = matchLength < kMinMatch ? misses + 1 : 0;
-      const size_t skip = skipCount(misses, skipAfter);
+      const size_t skip = skipCount(misses, params);
       if (skip != 0 && lookahead > skip + 1) {
         // strstart found no match either: it becomes a literal too, and the bytes after it.
         skipLiterals(skip + 1);

@@ -152,7 +152,7 @@ struct DeflateEncoder::State {
   bool literalStep(size_t& misses);
   // The end of a greedy step: the full block written, or incompressible bytes stepped over; then
   // the window refilled.
-  void endGreedyStep(bool flush, size_t misses, unsigned skipAfter);
+  void endGreedyStep(bool flush, size_t misses);
   void deflateFast();
   void deflateGreedy();
   template <bool TwoStep>
