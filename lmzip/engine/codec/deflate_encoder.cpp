@@ -309,7 +309,7 @@ void DeflateEncoder::State::deflateLazy() {
       bool flush = tallyMatch(strstart - 1 - prevMatch, prevLength - kMinMatch);
       // The match began at strstart - 1; strstart and strstart - 1 are indexed already.
       lookahead -= prevLength - 1;
-      for (unsigned n = prevLength - 2; n != 0; --n) insert<TwoStep>(++strstart);
+      for (unsigned n = prevLength - 2; n != 0; --n) insert<TwoStep, true>(++strstart);
       matchAvailable = false;
       matchLength = kMinMatch - 1;
       ++strstart;

@@ -113,7 +113,9 @@ struct DeflateEncoder::State {
   // Reads up to `size` bytes at `to`; a failure of the source counts as the end of the input.
   size_t readInput(uint8_t* to, size_t size);
   void fillWindow();
-  template <bool TwoStep>
+  // Enters `pos` into the hash chains and returns the chain's previous head; `Inside`: a position
+  // inside a match, which is not searched.
+  template <bool TwoStep, bool Inside = false>
   unsigned insert(size_t pos);
   template <bool TwoStep>
   unsigned longestMatch(unsigned candidate, unsigned bestLen);
