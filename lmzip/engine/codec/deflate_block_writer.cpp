@@ -140,9 +140,8 @@ void DeflateEncoder::State::sendItems(const HuffCode* lit, const HuffCode* dist)
   BitWriter::Local out = bits.local();
   for (size_t i = 0; i < items; ++i) {
     const uint32_t item = itemBuf[i];
-    const unsigned d = item >> 8;
     const unsigned c = item & 0xFF;
-    if (d == 0) {
+    if (item < kLiterals) {
       BitWriter::put(out, literal[c] & 0xFFFF, literal[c] >> 16);
       if (itemBuf[i + 1] < kLiterals) {
         ++i;
@@ -154,7 +153,8 @@ void DeflateEncoder::State::sendItems(const HuffCode* lit, const HuffCode* dist)
       }
     } else {
       BitWriter::put(out, lengthBits[c], lengthCount[c]);
-      const unsigned dc = distanceCode(d);
+      const unsigned d = (item >> 8) & 0xFFFF;
+      const unsigned dc = item >> 24;
       BitWriter::put(out, dist[dc].bits | ((d - 1) - kSymbols.baseDist[dc]) << dist[dc].length,
                      dist[dc].length + kSymbols.distExtra[dc]);
     }
