@@ -131,16 +131,30 @@ void DeflateEncoder::State::sendItems(const HuffCode* lit, const HuffCode* dist)
     lengthBits[n] = code.bits | (n - kSymbols.baseLength[lc]) << code.length;
     lengthCount[n] = static_cast<uint8_t>(code.length + kSymbols.lengthExtra[lc]);
   }
+  // Literal codes with their lengths in one word (bits 0-15 the code, 16-23 the count).
+  uint32_t literal[kLiterals];
+  for (unsigned c = 0; c < kLiterals; ++c) literal[c] = lit[c].bits | static_cast<uint32_t>(lit[c].length) << 16;
+  // Up to three literals in a row go out between two flushes (3 x 15 bits and the 7 left over
+  // fit the bit buffer). The item behind the last one is a stand-in match, which ends every run.
+  itemBuf[items] = kLiterals;
   BitWriter::Local out = bits.local();
-  for (unsigned i = 0; i < items; ++i) {
+  for (size_t i = 0; i < items; ++i) {
     const uint32_t item = itemBuf[i];
-    const unsigned d = item >> 8;
     const unsigned c = item & 0xFF;
-    if (d == 0) {
-      BitWriter::put(out, lit[c].bits, lit[c].length);
+    if (item < kLiterals) {
+      BitWriter::put(out, literal[c] & 0xFFFF, literal[c] >> 16);
+      if (itemBuf[i + 1] < kLiterals) {
+        ++i;
+        BitWriter::put(out, literal[itemBuf[i]] & 0xFFFF, literal[itemBuf[i]] >> 16);
+        if (itemBuf[i + 1] < kLiterals) {
+          ++i;
+          BitWriter::put(out, literal[itemBuf[i]] & 0xFFFF, literal[itemBuf[i]] >> 16);
+        }
+      }
     } else {
       BitWriter::put(out, lengthBits[c], lengthCount[c]);
-      const unsigned dc = distanceCode(d);
+      const unsigned d = (item >> 8) & 0xFFFF;
+      const unsigned dc = item >> 24;
       BitWriter::put(out, dist[dc].bits | ((d - 1) - kSymbols.baseDist[dc]) << dist[dc].length,
                      dist[dc].length + kSymbols.distExtra[dc]);
     }

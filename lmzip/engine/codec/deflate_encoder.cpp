@@ -80,18 +80,21 @@ namespace {
 
 // Moves the positions of a table down by kWSize, those below kWSize to 0: a saturating
 // subtraction, eight positions per instruction where SSE2 is there.
-template <size_t N>
-void slideDown(uint16_t (&table)[N]) {
+void slideDown(uint16_t* table, size_t count) {
 #if defined(__SSE2__)
-  static_assert(N % 8 == 0);
   const __m128i distance = _mm_set1_epi16(static_cast<short>(kWSize));
-  for (size_t i = 0; i < N; i += 8) {
+  for (size_t i = 0; i < count; i += 8) {
     __m128i* lanes = reinterpret_cast<__m128i*>(table + i);
     _mm_storeu_si128(lanes, _mm_subs_epu16(_mm_loadu_si128(lanes), distance));
   }
 #else
-  for (uint16_t& p : table) p = static_cast<uint16_t>(p >= kWSize ? p - kWSize : 0);
+  for (size_t i = 0; i < count; ++i) table[i] = static_cast<uint16_t>(table[i] >= kWSize ? table[i] - kWSize : 0);
 #endif
+}
+template <size_t N>
+void slideDown(uint16_t (&table)[N]) {
+  static_assert(N % 8 == 0);
+  slideDown(table, N);
 }
 
 }  // namespace
@@ -106,10 +109,21 @@ void DeflateEncoder::State::fillWindow() {
       matchStart -= kWSize;
       strstart -= kWSize;
       blockStart -= kWSize;
-      slideDown(head);
-      slideDown(head3);
-      slideDown(prev);
-      slideDown(prev2);
+      // Only the tables the level's parse keeps: the hash-table parse has the head pairs alone,
+      // the greedy one single heads and their chains.
+      switch (params.parse) {
+        case DeflateParse::HashTable: slideDown(head); break;
+        case DeflateParse::Greedy:
+          slideDown(head, kHashSize);
+          slideDown(prev);
+          break;
+        case DeflateParse::Lazy:
+          slideDown(head);
+          slideDown(head3);
+          slideDown(prev);
+          slideDown(prev2);
+          break;
+      }
       more += kWSize;
     }
     size_t n = readInput(window + strstart + lookahead, std::min(more, kReadPiece));
@@ -123,6 +137,19 @@ void DeflateEncoder::State::fillWindow() {
 
 void DeflateEncoder::State::skipLiterals(size_t count) {
   if (count > lookahead) count = lookahead;
+  // Literals that cannot end the block: the block checks come at every kSplitCheckItems-th item
+  // and at the buffer's last item, so those before the next of them are tallied without checks.
+  const size_t nextCheck = std::min<size_t>((items | (kSplitCheckItems - 1)) + 1, kLitBufSize - 1);
+  const size_t unchecked = std::min(count, nextCheck - items - 1);
+  for (size_t n = 0; n < unchecked; ++n) {
+    const unsigned c = window[strstart + n];
+    itemBuf[items + n] = c;
+    ++litFreq[c];
+  }
+  items += unchecked;
+  strstart += unchecked;
+  lookahead -= unchecked;
+  count -= unchecked;
   for (; count != 0; --count) {
     const bool flush = tallyLiteral(window[strstart]);
     ++strstart;
@@ -136,13 +163,13 @@ void DeflateEncoder::State::skipLiterals(size_t count) {
 }
 
 // How many bytes to step over unsearched after `misses` positions in a row without a match: none
-// up to `skipAfter`, then one more for every further 64 misses, at most 16. Incompressible data
-// thus costs a fraction of a search per byte. A match of four bytes or more ends the run; a 3-byte
-// match, as likely chance as not in such data, halves it.
-inline size_t skipCount(size_t misses, unsigned skipAfter) {
-  if (skipAfter == 0 || misses <= skipAfter) return 0;
-  const size_t n = (misses - skipAfter) >> 6;
-  return n < 16 ? n : 16;
+// up to the level's skipAfter, then one more for every further 2^skipRampShift misses, at most
+// skipMax. Incompressible data thus costs a fraction of a search per byte. A match of four bytes or
+// more ends the run; a 3-byte match, as likely chance as not in such data, halves it.
+inline size_t skipCount(size_t misses, const DeflateLevelParams& params) {
+  if (params.skipAfter == 0 || misses <= params.skipAfter) return 0;
+  const size_t n = (misses - params.skipAfter) >> params.skipRampShift;
+  return n < params.skipMax ? n : params.skipMax;
 }
 
 inline bool DeflateEncoder::State::literalStep(size_t& misses) {
@@ -171,11 +198,11 @@ inline bool DeflateEncoder::State::matchStep(unsigned matchLength, unsigned maxI
   return flush;
 }
 
-inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses, unsigned skipAfter) {
+inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses) {
   if (flush) {
     flushBlock(false);
     blockStart = strstart;
-  } else if (const size_t skip = skipCount(misses, skipAfter); skip != 0) {
+  } else if (const size_t skip = skipCount(misses, params); skip != 0) {
     skipLiterals(skip);
   }
   while (lookahead < kMinLookahead && !endOfInput) fillWindow();
@@ -187,7 +214,6 @@ inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses, unsi
 void DeflateEncoder::State::deflateFast() {
   const unsigned maxInsert = params.maxLazy;
   const unsigned nice = params.niceLength;
-  const unsigned skipAfter = params.skipAfter;
   const bool twoCandidates = params.maxChain > 1;
   size_t misses = 0;
   // Enters `pos` into its bucket; returns the bucket's two earlier positions.
@@ -229,14 +255,13 @@ void DeflateEncoder::State::deflateFast() {
     } else {
       flush = literalStep(misses);
     }
-    endGreedyStep(flush, misses, skipAfter);
+    endGreedyStep(flush, misses);
   }
   flushBlock(true);
 }
 
 void DeflateEncoder::State::deflateGreedy() {
   const unsigned maxInsert = params.maxLazy;
-  const unsigned skipAfter = params.skipAfter;
   size_t misses = 0;
   while (lookahead != 0) {
     unsigned chainHead = lookahead >= kMinMatch ? insert<false>(strstart) : 0;
@@ -250,7 +275,7 @@ void DeflateEncoder::State::deflateGreedy() {
     } else {
       flush = literalStep(misses);
     }
-    endGreedyStep(flush, misses, skipAfter);
+    endGreedyStep(flush, misses);
   }
   flushBlock(true);
 }
@@ -260,7 +285,6 @@ void DeflateEncoder::State::deflateLazy() {
   // The match found at the previous position is held back until the search at this position has
   // shown that it is not beaten by a longer one starting one byte later.
   const unsigned maxLazy = params.maxLazy;
-  const unsigned skipAfter = params.skipAfter;
   size_t misses = 0;
   bool matchAvailable = false;
   unsigned matchLength = kMinMatch - 1;
@@ -285,7 +309,7 @@ void DeflateEncoder::State::deflateLazy() {
       bool flush = tallyMatch(strstart - 1 - prevMatch, prevLength - kMinMatch);
       // The match began at strstart - 1; strstart and strstart - 1 are indexed already.
       lookahead -= prevLength - 1;
-      for (unsigned n = prevLength - 2; n != 0; --n) insert<TwoStep>(++strstart);
+      for (unsigned n = prevLength - 2; n != 0; --n) insert<TwoStep, true>(++strstart);
       matchAvailable = false;
       matchLength = kMinMatch - 1;
       ++strstart;
@@ -300,7 +324,7 @@ void DeflateEncoder::State::deflateLazy() {
         blockStart = strstart;
       }
       misses = matchLength < kMinMatch ? misses + 1 : 0;
-      const size_t skip = skipCount(misses, skipAfter);
+      const size_t skip = skipCount(misses, params);
       if (skip != 0 && lookahead > skip + 1) {
         // strstart found no match either: it becomes a literal too, and the bytes after it.
         skipLiterals(skip + 1);

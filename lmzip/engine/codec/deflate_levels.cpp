@@ -6,21 +6,22 @@
 namespace lmzip::engine {
 namespace {
 
-// good, lazy-or-insert, nice, chain, parse, skip after. Index 0 is never used (level 0 stores).
+// good, lazy-or-insert, nice, chain, parse, skip after, skip ramp (log2 of misses per byte), most
+// bytes stepped over at once. Index 0 is never used (level 0 stores).
 constexpr auto kFast = DeflateParse::HashTable;
 constexpr auto kGreedy = DeflateParse::Greedy;
 constexpr auto kLazy = DeflateParse::Lazy;
 constexpr std::array<DeflateLevelParams, 10> kLevels = {{
-    {0, 0, 0, 0, kGreedy, 0},
-    {4, 4, 32, 2, kFast, 32},
-    {4, 5, 16, 8, kGreedy, 64},
-    {4, 6, 32, 32, kGreedy, 64},
-    {4, 4, 16, 16, kLazy, 64},
-    {8, 16, 32, 32, kLazy, 64},
-    {8, 16, 128, 64, kLazy, 64},
-    {8, 32, 128, 256, kLazy, 128},
-    {32, 128, 258, 1024, kLazy, 256},
-    {32, 258, 258, 4096, kLazy, 256},
+    {0, 0, 0, 0, kGreedy, 0, 6, 16},
+    {4, 4, 32, 2, kFast, 32, 5, 32},
+    {4, 5, 16, 8, kGreedy, 64, 6, 16},
+    {4, 6, 32, 32, kGreedy, 64, 6, 16},
+    {4, 4, 16, 16, kLazy, 64, 6, 16},
+    {8, 16, 32, 32, kLazy, 64, 6, 16},
+    {8, 16, 128, 64, kLazy, 64, 6, 16},
+    {8, 32, 128, 256, kLazy, 128, 6, 16},
+    {32, 128, 258, 1024, kLazy, 256, 6, 16},
+    {32, 258, 258, 4096, kLazy, 256, 6, 16},
 }};
 
 constexpr std::array<std::string_view, kPackChoiceCount> kChoiceTexts = {

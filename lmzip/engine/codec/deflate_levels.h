@@ -26,6 +26,8 @@ struct DeflateLevelParams {
   uint16_t skipAfter;   // after this many positions in a row without a match, the parse starts
                         // stepping over bytes unsearched, more of them the longer the run
                         // (incompressible data); 0: every position is searched
+  uint8_t skipRampShift;  // one byte more stepped over per 2^skipRampShift further misses
+  uint8_t skipMax;        // at most this many bytes stepped over at a time
 };
 
 // Parameters of `level` (1..9; values outside are clamped into that range).

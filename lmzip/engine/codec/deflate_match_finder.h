@@ -44,14 +44,15 @@ inline unsigned hash4(const uint8_t* p) { return hashOf(static_cast<uint32_t>(by
 
 }  // namespace deflate
 
-template <bool TwoStep>
+template <bool TwoStep, bool Inside>
 inline unsigned DeflateEncoder::State::insert(size_t pos) {
   const uint64_t bytes = bytesAt(window + pos);
   const unsigned h = hashOf(static_cast<uint32_t>(bytes));
   if constexpr (TwoStep) {
     // No prefetching here: on the lazy levels the extra work cost more than it saved.
     const unsigned h3 = hash3Of(static_cast<uint32_t>(bytes));
-    candidate3 = head3[h3];
+    // A position inside a match is not searched: its 3-byte candidate is not needed.
+    if constexpr (!Inside) candidate3 = head3[h3];
     head3[h3] = static_cast<uint16_t>(pos);
     const unsigned chainHead = head[2 * h];
     prev[pos & kWMask] = static_cast<uint16_t>(chainHead);

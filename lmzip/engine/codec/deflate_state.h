@@ -75,9 +75,10 @@ struct DeflateEncoder::State {
   // here only when they give nothing, and only near (kTooFar), where it pays.
   uint16_t head3[kHash3Size];
   // The items of the current block: bits 0-7 the literal byte or the match length - 3, bits 8-23
-  // the match distance (0 for a literal). One 32-bit word rather than byte and distance arrays:
-  // byte stores may alias anything, which would keep the hot state out of registers.
-  uint32_t itemBuf[kLitBufSize];
+  // the match distance (0 for a literal), bits 24-28 the distance code (found when tallied, used
+  // again for output). One 32-bit word rather than byte and distance arrays: byte stores may alias
+  // anything, which would keep the hot state out of registers.
+  uint32_t itemBuf[kLitBufSize + 1];  // one more for the stand-in behind the last item
   uint32_t litFreq[kLitCodes];
   uint32_t distFreq[kDistCodes];
   uint32_t bitLengthFreq[kBitLengthCodes];
@@ -113,7 +114,9 @@ struct DeflateEncoder::State {
   // Reads up to `size` bytes at `to`; a failure of the source counts as the end of the input.
   size_t readInput(uint8_t* to, size_t size);
   void fillWindow();
-  template <bool TwoStep>
+  // Enters `pos` into the hash chains and returns the chain's previous head; `Inside`: a position
+  // inside a match, which is not searched.
+  template <bool TwoStep, bool Inside = false>
   unsigned insert(size_t pos);
   template <bool TwoStep>
   unsigned longestMatch(unsigned candidate, unsigned bestLen);
@@ -134,11 +137,12 @@ struct DeflateEncoder::State {
     return blockFull();
   }
   bool tallyMatch(unsigned dist, unsigned lengthMinus3) {
-    itemBuf[items] = lengthMinus3 | dist << 8;
+    const unsigned distCode = distanceCode(dist);
+    itemBuf[items] = lengthMinus3 | dist << 8 | distCode << 24;
     ++items;
     ++matches;
     ++litFreq[kLiterals + 1 + kSymbols.lengthCode[lengthMinus3]];
-    ++distFreq[distanceCode(dist)];
+    ++distFreq[distCode];
     return blockFull();
   }
   // Tallies the `count` bytes from strstart on as literals, unsearched and not indexed, or fewer
@@ -152,7 +156,7 @@ struct DeflateEncoder::State {
   bool literalStep(size_t& misses);
   // The end of a greedy step: the full block written, or incompressible bytes stepped over; then
   // the window refilled.
-  void endGreedyStep(bool flush, size_t misses, unsigned skipAfter);
+  void endGreedyStep(bool flush, size_t misses);
   void deflateFast();
   void deflateGreedy();
   template <bool TwoStep>

@@ -88,101 +88,87 @@ void assignCodes(const uint8_t* lengths, int count, HuffCode* codes) {
   }
 }
 
-void TreeBuilder::siftDown(int k) {
-  int v = heap[k];
-  int j = k << 1;
-  while (j <= heapLength) {
-    if (j < heapLength && smaller(heap[j + 1], heap[j])) ++j;
-    if (smaller(v, heap[j])) break;
-    heap[k] = heap[j];
-    k = j;
-    j <<= 1;
-  }
-  heap[k] = v;
-}
-
 int TreeBuilder::build(const uint32_t* freq, int count, int maxLength, uint8_t* lengths) {
-  heapLength = 0;
-  heapMax = kHeapSize;
+  int leaves = 0;
   int maxCode = -1;
   for (int n = 0; n < count; ++n) {
-    nodeFreq[n] = freq[n];
-    depth[n] = 0;
     lengths[n] = 0;
     if (freq[n] != 0) {
-      heap[++heapLength] = n;
+      leafKey[leaves++] = static_cast<uint64_t>(freq[n]) << 16 | static_cast<unsigned>(n);
       maxCode = n;
     }
   }
   // A code needs two symbols at least: add dummies of frequency 1, preferring symbols 0 and 1 so
   // that the header stays short.
-  while (heapLength < 2) {
-    int node = maxCode < 2 ? ++maxCode : 0;
-    heap[++heapLength] = node;
-    nodeFreq[node] = 1;
-    depth[node] = 0;
+  while (leaves < 2) {
+    const int symbol = maxCode < 2 ? ++maxCode : 0;
+    leafKey[leaves++] = uint64_t{1} << 16 | static_cast<unsigned>(symbol);
   }
-  for (int n = heapLength / 2; n >= 1; --n) siftDown(n);
+  std::sort(leafKey, leafKey + leaves);
 
-  // Combine the two least frequent nodes until one remains. heap[heapMax..] collects the nodes in
-  // the order they leave, so that walking it upwards visits every parent before its children.
-  int node = count;
-  do {
-    int n = heap[1];
-    heap[1] = heap[heapLength--];
-    siftDown(1);
-    int m = heap[1];
-    heap[--heapMax] = n;
-    heap[--heapMax] = m;
-    nodeFreq[node] = nodeFreq[n] + nodeFreq[m];
-    depth[node] = static_cast<uint8_t>(std::max(depth[n], depth[m]) + 1);
-    dad[n] = dad[m] = static_cast<uint16_t>(node);
-    heap[1] = node++;
-    siftDown(1);
-  } while (heapLength >= 2);
-  heap[--heapMax] = heap[1];
-
-  // Depths from the root down, clipped at maxLength; every clipped node (leaf or not) counts as
-  // one overflow.
-  unsigned lengthCount[kMaxBits + 1] = {};
-  nodeLength[heap[heapMax]] = 0;
-  int overflow = 0;
-  for (int h = heapMax + 1; h < kHeapSize; ++h) {
-    int n = heap[h];
-    int bits = nodeLength[dad[n]] + 1;
-    if (bits > maxLength) {
-      bits = maxLength;
-      ++overflow;
+  // Two queues: leaves from leafKey, inner nodes from innerWeight in the order they were made.
+  // Each inner node takes the two lightest nodes of both; a node is a leaf index, or an inner index
+  // with kInner added. The node being made weighs UINT32_MAX until it is complete, which stands
+  // for an empty inner queue.
+  constexpr unsigned kInner = 0x8000;
+  int nextLeaf = 0;
+  int nextInner = 0;
+  auto takeLightest = [&](uint32_t& weight) -> unsigned {
+    if (nextLeaf < leaves && (leafKey[nextLeaf] >> 16) <= innerWeight[nextInner]) {
+      weight = static_cast<uint32_t>(leafKey[nextLeaf] >> 16);
+      return static_cast<unsigned>(nextLeaf++);
     }
-    nodeLength[n] = static_cast<uint8_t>(bits);
-    if (n > maxCode) continue;  // an inner node
-    ++lengthCount[bits];
-  }
-  if (overflow > 0) {
-    // Move a leaf from the deepest level above the limit down one level, which frees a slot at the
-    // limit for two overflowed leaves; repeat until all fit.
-    do {
-      int bits = maxLength - 1;
-      while (lengthCount[bits] == 0) --bits;
-      --lengthCount[bits];
-      lengthCount[bits + 1] += 2;
-      --lengthCount[maxLength];
-      overflow -= 2;
-    } while (overflow > 0);
-    // Hand the new lengths out again, longest to the least frequent leaves (the earliest in heap).
-    int h = kHeapSize;
-    for (int bits = maxLength; bits != 0; --bits) {
-      unsigned n = lengthCount[bits];
-      while (n != 0) {
-        int m = heap[--h];
-        if (m > maxCode) continue;
-        nodeLength[m] = static_cast<uint8_t>(bits);
-        --n;
+    weight = innerWeight[nextInner];
+    return kInner + static_cast<unsigned>(nextInner++);
+  };
+  for (int made = 0; made < leaves - 1; ++made) {
+    innerWeight[made] = UINT32_MAX;
+    uint32_t a = 0;
+    uint32_t b = 0;
+    const unsigned first = takeLightest(a);
+    const unsigned second = takeLightest(b);
+    // Sums of 32-bit frequencies of one block stay far below UINT32_MAX.
+    innerWeight[made] = a + b;
+    for (unsigned node : {first, second}) {
+      if (node >= kInner) {
+        innerParent[node - kInner] = static_cast<uint16_t>(made);
+      } else {
+        leafParent[node] = static_cast<uint16_t>(made);
       }
     }
   }
-  for (int n = 0; n <= maxCode; ++n) {
-    lengths[n] = (n < count && (nodeFreq[n] != 0)) ? nodeLength[n] : 0;
+
+  // Depths from the root (the last inner node) down: every parent is made after its children.
+  const int root = leaves - 2;
+  innerDepth[root] = 0;
+  for (int n = root - 1; n >= 0; --n) innerDepth[n] = static_cast<uint16_t>(innerDepth[innerParent[n]] + 1);
+  unsigned lengthCount[kMaxLeaves + 1] = {};
+  for (int n = 0; n < leaves; ++n) ++lengthCount[innerDepth[leafParent[n]] + 1];
+
+  // Leaves deeper than the limit go to the limit, which overfills the code: while it does, take a
+  // leaf off the limit level and hang it, with a leaf from the deepest level above that still has
+  // one, one level below that leaf's old place. Each round frees one slot at the limit.
+  uint64_t kraft = 0;  // in units of one slot at the limit
+  for (int bits = maxLength + 1; bits <= leaves; ++bits) {
+    lengthCount[maxLength] += lengthCount[bits];
+    lengthCount[bits] = 0;
+  }
+  for (int bits = 1; bits <= maxLength; ++bits) kraft += static_cast<uint64_t>(lengthCount[bits]) << (maxLength - bits);
+  while (kraft > uint64_t{1} << maxLength) {
+    int bits = maxLength - 1;
+    while (lengthCount[bits] == 0) --bits;
+    --lengthCount[bits];
+    lengthCount[bits + 1] += 2;
+    --lengthCount[maxLength];
+    --kraft;
+  }
+
+  // The longest codes to the rarest symbols.
+  int leaf = 0;
+  for (int bits = maxLength; bits >= 1; --bits) {
+    for (unsigned k = lengthCount[bits]; k != 0; --k) {
+      lengths[leafKey[leaf++] & 0xFFFF] = static_cast<uint8_t>(bits);
+    }
   }
   return maxCode;
 }

@@ -50,28 +50,26 @@ struct HuffCode {
 };
 
 // Builds code lengths for the `count` symbols with frequencies `freq` (zero = unused), no longer than
-// `maxLength`. Symbols are combined through a min-heap ordered by frequency, ties going to the
-// subtree of smaller depth; with fewer than two used symbols, dummy symbols of frequency 1 are added
-// so that a complete code results. Lengths beyond the limit are redistributed by moving leaves down
-// from the deepest level. Returns the highest symbol with a nonzero length (`maxCode`).
+// `maxLength`. The used symbols are sorted by frequency and combined through two queues, the sorted
+// leaves and the inner nodes (which come out in order of weight by themselves), so that no heap is
+// needed; on equal weights a leaf goes first, which keeps the tree as shallow as it can be. With
+// fewer than two used symbols, dummy symbols of frequency 1 are added so that a complete code
+// results. Lengths beyond the limit are fixed up level by level (see build()), and the lengths are
+// handed out by frequency, the longest to the rarest symbols. Returns the highest symbol with a
+// nonzero length (`maxCode`).
 class TreeBuilder {
  public:
   int build(const uint32_t* freq, int count, int maxLength, uint8_t* lengths);
 
  private:
-  static constexpr int kHeapSize = 2 * kLitCodes + 1;
-  bool smaller(int n, int m) const {
-    return nodeFreq[n] < nodeFreq[m] || (nodeFreq[n] == nodeFreq[m] && depth[n] <= depth[m]);
-  }
-  void siftDown(int k);
-
-  uint32_t nodeFreq[kHeapSize];
-  uint16_t dad[kHeapSize];
-  uint8_t depth[kHeapSize];
-  uint8_t nodeLength[kHeapSize];
-  int heap[kHeapSize];
-  int heapLength = 0;
-  int heapMax = 0;
+  static constexpr int kMaxLeaves = kLitCodes;
+  // Leaves by frequency: frequency << 16 | symbol, sorted ascending.
+  uint64_t leafKey[kMaxLeaves];
+  // Inner nodes in the order they are made: weight, parent (an inner node) and depth.
+  uint32_t innerWeight[kMaxLeaves];
+  uint16_t innerParent[kMaxLeaves];
+  uint16_t innerDepth[kMaxLeaves];
+  uint16_t leafParent[kMaxLeaves];
 };
 
 // Assigns canonical codes (RFC 1951 3.2.2) to `lengths[0..count)`, bit-reversed for output.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,50 @@ TEST(DeflateTreesTest, MoreFrequentSymbolsGetNoLongerCodes) {
   TreeBuilder builder;
   builder.build(freq.data(), static_cast<int>(freq.size()), kMaxBits, lengths.data());
   for (int n = 1; n < 40; ++n) EXPECT_LE(lengths[n], lengths[n - 1]) << "symbol " << n;
+}
+
+// Cost in bits of an optimal code without a length limit: the sum of the weights of all merges.
+uint64_t optimalCost(const std::vector<uint32_t>& freq) {
+  std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<>> queue;
+  for (uint32_t f : freq) {
+    if (f != 0) queue.push(f);
+  }
+  uint64_t cost = 0;
+  while (queue.size() > 1) {
+    uint64_t a = queue.top();
+    queue.pop();
+    uint64_t b = queue.top();
+    queue.pop();
+    cost += a + b;
+    queue.push(a + b);
+  }
+  return cost;
+}
+
+TEST(DeflateTreesTest, CodesAreOptimalWhenTheLimitDoesNotBind) {
+  // Seeded frequency tables shaped like blocks' symbol counts: many equal small counts (ties), a
+  // few heavy symbols, unused symbols between.
+  std::mt19937 random(17);
+  for (int round = 0; round < 200; ++round) {
+    const int count = round % 3 == 0 ? kDistCodes : kLitCodes;
+    std::vector<uint32_t> freq(static_cast<size_t>(count));
+    const uint32_t spread = round % 2 == 0 ? 8 : 5000;
+    for (auto& f : freq) f = random() % 4 == 0 ? 0 : random() % spread;
+    freq[static_cast<size_t>(round) % freq.size()] = 100000;
+    std::vector<uint8_t> lengths(freq.size());
+    TreeBuilder builder;
+    builder.build(freq.data(), count, kMaxBits, lengths.data());
+    uint64_t cost = 0;
+    int longest = 0;
+    for (size_t n = 0; n < freq.size(); ++n) {
+      cost += uint64_t{freq[n]} * lengths[n];
+      longest = std::max<int>(longest, lengths[n]);
+    }
+    if (longest < kMaxBits) {
+      EXPECT_EQ(cost, optimalCost(freq)) << "round " << round;
+    }
+    EXPECT_EQ(kraftSum(lengths), uint64_t{1} << kMaxBits) << "round " << round;
+  }
 }
 
 TEST(DeflateTreesTest, CanonicalCodesFollowRfc1951Example) {
