@@ -13,6 +13,13 @@ int comPortNumber(const std::string& storedName) {
   return std::stoi(digits);
 }
 
+SerialPort::~SerialPort() { close(); }
+
+PortStatus SerialPort::fail(int err) {
+  error = err;
+  return err == kNotFoundError ? PortStatus::NotFound : PortStatus::Failed;
+}
+
 PortStatus SerialPort::readByte(uint8_t& byte, int waitMs) {
   if (!isOpen()) return fail(kNotOpenError);
   if (rxPos == rxAvail) {

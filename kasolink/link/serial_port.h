@@ -95,6 +95,8 @@ class SerialPort {
 
   // The error of an operation on a port that is not open (EBADF, ERROR_INVALID_HANDLE).
   static const int kNotOpenError;
+  // The error of a device that does not exist (ENOENT, ERROR_FILE_NOT_FOUND).
+  static const int kNotFoundError;
 
  private:
   // One read of up to `size` bytes, bounded by `waitMs`; `done` is the number of bytes read (at

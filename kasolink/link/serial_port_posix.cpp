@@ -109,13 +109,7 @@ std::string systemPortName(const std::string& storedName) {
 }
 
 const int SerialPort::kNotOpenError = EBADF;
-
-SerialPort::~SerialPort() { close(); }
-
-PortStatus SerialPort::fail(int err) {
-  error = err;
-  return err == ENOENT ? PortStatus::NotFound : PortStatus::Failed;
-}
+const int SerialPort::kNotFoundError = ENOENT;
 
 PortStatus SerialPort::open(const std::string& path, int baudRate, StopBits stopBits) {
   if (isOpen()) return fail(EBUSY);

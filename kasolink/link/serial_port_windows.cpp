@@ -83,13 +83,7 @@ std::string systemPortName(const std::string& storedName) {
 }
 
 const int SerialPort::kNotOpenError = ERROR_INVALID_HANDLE;
-
-SerialPort::~SerialPort() { close(); }
-
-PortStatus SerialPort::fail(int err) {
-  error = err;
-  return err == ERROR_FILE_NOT_FOUND ? PortStatus::NotFound : PortStatus::Failed;
-}
+const int SerialPort::kNotFoundError = ERROR_FILE_NOT_FOUND;
 
 PortStatus SerialPort::open(const std::string& path, int baudRate, StopBits stopBits) {
   if (isOpen()) return fail(ERROR_BUSY);
