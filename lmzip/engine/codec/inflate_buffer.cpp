@@ -35,9 +35,9 @@ using namespace inflate;
 
 namespace {
 
-// A match of up to kMaxMatch bytes plus the overshoot of the word copies (at most 31 bytes past
+// A match of up to kMaxMatch bytes plus the overshoot of the word copies (at most 63 bytes past
 // the match end) fits in this room.
-constexpr size_t kFastOutRoom = kMaxMatch + 32;
+constexpr size_t kFastOutRoom = kMaxMatch + 64;
 // A round of the fast loop reads 8 bytes and advances at most 7; the next round's refill needs 8.
 constexpr ptrdiff_t kFastInRoom = 16;
 
@@ -219,8 +219,9 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   const uint8_t* const inEnd = bits.inEnd;
   uint8_t* out = op;
   const uint32_t* const lit = tables.lit;
-  // The distance table follows the literal/length table: one base register serves both.
-  const uint32_t* const dist = lit + kLitTableSize;
+  // The distance table follows the literal/length table: distance entries are read as
+  // lit[kLitTableSize + i], so that one base register serves both (a pointer of its own ends up
+  // spilled to the stack on x86-64).
   static_assert(offsetof(BlockTables, dist) == offsetof(BlockTables, lit) + sizeof(BlockTables::lit));
   constexpr uint64_t litMask = (1u << kLitBits) - 1;
   constexpr uint64_t distMask = (1u << kDistBits) - 1;
@@ -313,11 +314,11 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       // Code and extra bits go in one shift (kEntryCodeWithExtra); bits 12..13 are clear here.
       const size_t length = (e >> k16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> k8) & 63));
       consume(e);
-      e = dist[bb & distMask];
+      e = lit[kLitTableSize + (bb & distMask)];
       if (e & kEntrySubtable) {
         bb >>= kDistBits;
         bc -= kDistBits;
-        e = dist[(e >> k16) + LMZIP_LOW_BITS(bb, e)];
+        e = lit[kLitTableSize + (e >> k16) + LMZIP_LOW_BITS(bb, e)];
       }
       // An invalid distance code decodes as distance 0 (value and extra value 0), which this one
       // unsigned comparison rejects along with distances reaching before the output start.
@@ -333,14 +334,18 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       uint8_t* const end = out + length;
       const uint8_t* src = out - distance;
       if (distance >= 16) {
-        // Most matches are short: the first 32 bytes go unconditionally.
+        // Most matches are short: the first 64 bytes go unconditionally.
         copy16(out, src);
         copy16(out + 16, src + 16);
-        while (out + 32 < end) {
-          out += 32;
-          src += 32;
+        copy16(out + 32, src + 32);
+        copy16(out + 48, src + 48);
+        while (out + 64 < end) {
+          out += 64;
+          src += 64;
           copy16(out, src);
           copy16(out + 16, src + 16);
+          copy16(out + 32, src + 32);
+          copy16(out + 48, src + 48);
         }
       } else if (distance >= 8) {
         copy8(out, src);
