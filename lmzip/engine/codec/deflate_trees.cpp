@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "lmzip/engine/codec/bit_reverse.h"
+
 namespace lmzip::engine::deflate {
 namespace {
 
@@ -45,12 +47,6 @@ constexpr SymbolTables makeSymbolTables() {
   return t;
 }
 
-uint16_t reverseBits(unsigned code, int length) {
-  unsigned r = 0;
-  for (int i = 0; i < length; ++i, code >>= 1) r = (r << 1) | (code & 1);
-  return static_cast<uint16_t>(r);
-}
-
 FixedCodes makeFixedCodes() {
   FixedCodes f{};
   for (int n = 0; n < kFixedLitCodes; ++n) {
@@ -84,8 +80,27 @@ void assignCodes(const uint8_t* lengths, int count, HuffCode* codes) {
   for (int n = 0; n < count; ++n) {
     int length = lengths[n];
     codes[n].length = static_cast<uint8_t>(length);
-    codes[n].bits = length == 0 ? 0 : reverseBits(nextCode[length]++, length);
+    codes[n].bits = length == 0 ? 0 : static_cast<uint16_t>(reverseBits(nextCode[length]++, static_cast<unsigned>(length)));
   }
+}
+
+// A radix sort, least significant byte first, over the frequency bytes in use: stable, so that
+// leaves of equal frequency keep the ascending symbol order they were gathered in, which is the
+// order of the whole key. Block frequencies take two passes, a few hundred keys each, where a
+// comparison sort costs several times more.
+void TreeBuilder::sortByFrequency(int leaves) {
+  uint64_t allBits = 0;
+  for (int n = 0; n < leaves; ++n) allBits |= leafKey[n];
+  uint64_t* from = leafKey;
+  uint64_t* to = sortScratch;
+  for (unsigned shift = 16; shift < 64 && (allBits >> shift) != 0; shift += 8) {
+    unsigned start[257] = {};
+    for (int n = 0; n < leaves; ++n) ++start[((from[n] >> shift) & 0xFF) + 1];
+    for (unsigned d = 1; d < 257; ++d) start[d] += start[d - 1];
+    for (int n = 0; n < leaves; ++n) to[start[(from[n] >> shift) & 0xFF]++] = from[n];
+    std::swap(from, to);
+  }
+  if (from != leafKey) std::copy(from, from + leaves, leafKey);
 }
 
 int TreeBuilder::build(const uint32_t* freq, int count, int maxLength, uint8_t* lengths) {
@@ -104,7 +119,7 @@ int TreeBuilder::build(const uint32_t* freq, int count, int maxLength, uint8_t* 
     const int symbol = maxCode < 2 ? ++maxCode : 0;
     leafKey[leaves++] = uint64_t{1} << 16 | static_cast<unsigned>(symbol);
   }
-  std::sort(leafKey, leafKey + leaves);
+  sortByFrequency(leaves);
 
   // Two queues: leaves from leafKey, inner nodes from innerWeight in the order they were made.
   // Each inner node takes the two lightest nodes of both; a node is a leaf index, or an inner index

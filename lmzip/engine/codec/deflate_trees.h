@@ -63,8 +63,11 @@ class TreeBuilder {
 
  private:
   static constexpr int kMaxLeaves = kLitCodes;
+  // Sorts leafKey[0..leaves) ascending.
+  void sortByFrequency(int leaves);
   // Leaves by frequency: frequency << 16 | symbol, sorted ascending.
   uint64_t leafKey[kMaxLeaves];
+  uint64_t sortScratch[kMaxLeaves];
   // Inner nodes in the order they are made: weight, parent (an inner node) and depth.
   uint32_t innerWeight[kMaxLeaves];
   uint16_t innerParent[kMaxLeaves];

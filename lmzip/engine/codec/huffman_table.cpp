@@ -2,30 +2,10 @@
 #include "lmzip/engine/codec/huffman_table.h"
 
 #include <algorithm>
-#include <array>
+
+#include "lmzip/engine/codec/bit_reverse.h"
 
 namespace lmzip::engine {
-namespace {
-
-// Bytes with their bit order reversed, computed at compile time.
-constexpr std::array<uint8_t, 256> makeByteReversal() {
-  std::array<uint8_t, 256> t{};
-  for (unsigned b = 0; b < 256; ++b) {
-    unsigned r = 0;
-    for (unsigned i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
-    t[b] = static_cast<uint8_t>(r);
-  }
-  return t;
-}
-constexpr std::array<uint8_t, 256> kByteReversal = makeByteReversal();
-
-// The low `length` (<= 16) bits of `code` in reverse order.
-uint32_t reverseBits(uint32_t code, unsigned length) {
-  const uint32_t r16 = (uint32_t(kByteReversal[code & 0xFF]) << 8) | kByteReversal[(code >> 8) & 0xFF];
-  return r16 >> (16 - length);
-}
-
-}  // namespace
 
 bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, const uint8_t* lengths,
                        unsigned numSymbols, const uint32_t* symbolEntries, bool allowIncomplete) {
