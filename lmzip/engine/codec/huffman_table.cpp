@@ -38,8 +38,12 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
     if (lengths[s]) sorted[offsets[lengths[s]]++] = static_cast<uint16_t>(s);
   }
 
-  unsigned remaining[kMaxCodeBits + 1];
-  std::copy(count, count + kMaxCodeBits + 1, remaining);
+  // The sort left offsets[len] at the end of the symbols of length len: while symbol i of length
+  // len is placed, offsets[len] - i codes of that length remain (and all of every longer length).
+  // Computed rather than counted down, which would chain a store and a load per symbol.
+  auto remaining = [&](unsigned len, unsigned i, unsigned codeLen) {
+    return len == codeLen ? offsets[len] - i : count[len];
+  };
   uint32_t code = 0;          // next canonical code, most significant bit first
   unsigned codeLen = 0;
   size_t next = rootSize;     // first free slot for subtables
@@ -73,7 +77,7 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
         subBits = len - rootBits;
         int room = 1 << subBits;
         while (subBits + rootBits < kMaxCodeBits) {
-          room -= static_cast<int>(remaining[subBits + rootBits]);
+          room -= static_cast<int>(remaining(subBits + rootBits, i, len));
           if (room <= 0) break;
           ++subBits;
           room <<= 1;
@@ -92,7 +96,6 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
         table[subStart + k] = entry;
       }
     }
-    --remaining[len];
     ++code;
   }
   doubleUpTo(rootSize);
