@@ -45,9 +45,10 @@ void pairRootLiterals(uint32_t* lit) {
     const uint32_t firstBits = first & 0xFF;
     const uint32_t second = lit[i >> firstBits];
     const uint32_t bits = firstBits + (second & 0xFF);
-    const bool pair = entryIsLiteral(first) && entryIsLiteral(second) && bits <= kLitBits;
+    // Chosen by a mask, not a branch: whether a slot pairs follows no pattern a branch could learn.
+    const uint32_t pair = static_cast<uint32_t>(entryIsLiteral(first) & entryIsLiteral(second) & (bits <= kLitBits));
     const uint32_t both = kEntryTwoLiterals | ((second & 0xFF00) << 8) | (first & 0xFF00) | bits;
-    lit[i] = pair ? both : first;
+    lit[i] = first ^ ((first ^ both) & (0u - pair));
   }
 }
 
