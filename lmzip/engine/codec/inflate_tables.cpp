@@ -1,6 +1,13 @@
 // Symbol tables of RFC 1951 (3.2.5) and the table building of the deflate decoders.
 #include "lmzip/engine/codec/inflate_tables.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LMZIP_PAIR_AVX2 1
+#else
+#define LMZIP_PAIR_AVX2 0
+#endif
+
 namespace lmzip::engine::inflate {
 namespace {
 
@@ -35,24 +42,65 @@ struct SymbolEntries {
 };
 const SymbolEntries kSymbols;
 
-// Turns the root entries of single literals into two-literal entries where the index bits left
-// after the first code start with the whole code of a second literal. The entry of those left bits
-// is the one at index (i >> first code length), a lower index: walking down from the top, it is
-// still a single-literal entry when read.
-void pairRootLiterals(uint32_t* lit) {
-  for (size_t i = size_t(1) << kLitBits; i-- > 0;) {
-    const uint32_t first = lit[i];
-    const uint32_t firstBits = first & 0xFF;
-    const uint32_t second = lit[i >> firstBits];
-    const uint32_t bits = firstBits + (second & 0xFF);
-    // Chosen by a mask, not a branch: whether a slot pairs follows no pattern a branch could learn.
-    const uint32_t pair = static_cast<uint32_t>(entryIsLiteral(first) & entryIsLiteral(second) & (bits <= kLitBits));
-    const uint32_t both = kEntryTwoLiterals | ((second & 0xFF00) << 8) | (first & 0xFF00) | bits;
-    lit[i] = first ^ ((first ^ both) & (0u - pair));
-  }
+// The slots of a root table that the pairing walks in one vector step.
+constexpr size_t kPairStep = 8;
+
+// One slot of the pairing below.
+inline uint32_t pairedEntry(uint32_t first, uint32_t second) {
+  const uint32_t bits = (first & 0xFF) + (second & 0xFF);
+  // Chosen by a mask, not a branch: whether a slot pairs follows no pattern a branch could learn.
+  const uint32_t pair = uint32_t{entryIsLiteral(first)} & uint32_t{entryIsLiteral(second)} & uint32_t{bits <= kLitBits};
+  const uint32_t both = kEntryTwoLiterals | ((second & 0xFF00) << 8) | (first & 0xFF00) | bits;
+  return first ^ ((first ^ both) & (0u - pair));
 }
 
+void pairRootLiteralsScalar(uint32_t* lit) {
+  for (size_t i = size_t(1) << kLitBits; i-- > 0;) lit[i] = pairedEntry(lit[i], lit[i >> (lit[i] & 0xFF)]);
+}
+
+#if LMZIP_PAIR_AVX2
+// Eight slots per step with a gather of their second entries, from the top down like the scalar
+// loop. A slot's second entry lies at half its index or below: below the step for slots 8 and up,
+// and for slots 0-7 gathered before the step's store.
+__attribute__((target("avx2"))) void pairRootLiteralsAvx2(uint32_t* lit) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i lowByte = _mm256_set1_epi32(0xFF);
+  const __m256i secondByte = _mm256_set1_epi32(0xFF00);
+  const __m256i twoLiterals = _mm256_set1_epi32(static_cast<int>(kEntryTwoLiterals));
+  const __m256i bitsLimit = _mm256_set1_epi32(kLitBits + 1);
+  const __m256i zero = _mm256_setzero_si256();
+  for (size_t base = (size_t(1) << kLitBits) - kPairStep;; base -= kPairStep) {
+    __m256i* slots = reinterpret_cast<__m256i*>(lit + base);
+    const __m256i first = _mm256_loadu_si256(slots);
+    const __m256i firstBits = _mm256_and_si256(first, lowByte);
+    // Shifts by 32 or more give 0, like the slot of a 0-bit index.
+    const __m256i at = _mm256_srlv_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(base)), lanes), firstBits);
+    const __m256i second = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lit), at, 4);
+    const __m256i bits = _mm256_add_epi32(firstBits, _mm256_and_si256(second, lowByte));
+    // Literal entries are the only ones with bits 30-31 set; the sums stay far below 2^31.
+    const __m256i bothLiterals = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_srli_epi32(first, 30), zero),
+                                                  _mm256_cmpgt_epi32(_mm256_srli_epi32(second, 30), zero));
+    const __m256i pair = _mm256_and_si256(bothLiterals, _mm256_cmpgt_epi32(bitsLimit, bits));
+    const __m256i both = _mm256_or_si256(
+        _mm256_or_si256(twoLiterals, _mm256_slli_epi32(_mm256_and_si256(second, secondByte), 8)),
+        _mm256_or_si256(_mm256_and_si256(first, secondByte), bits));
+    _mm256_storeu_si256(slots, _mm256_blendv_epi8(first, both, pair));
+    if (base == 0) break;
+  }
+}
+#endif
+
 }  // namespace
+
+void pairRootLiterals(uint32_t* lit, bool vector) {
+  static_assert((size_t(1) << kLitBits) % kPairStep == 0);
+#if LMZIP_PAIR_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (vector && avx2) return pairRootLiteralsAvx2(lit);
+#endif
+  (void)vector;
+  pairRootLiteralsScalar(lit);
+}
 
 void BlockTables::loadFixed() {
   if (fixedLoaded) return;

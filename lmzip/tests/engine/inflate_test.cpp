@@ -4,7 +4,10 @@
 #include <zlib.h>
 
 #include <random>
+#include <vector>
 
+#include "lmzip/engine/codec/deflate_trees.h"
+#include "lmzip/engine/codec/inflate_tables.h"
 #include "support/test_data.h"
 
 namespace lmzip::engine {
@@ -227,7 +230,7 @@ Bytes zlibHuffmanOnly(const Bytes& data, size_t flushEvery) {
     z.next_in = const_cast<uint8_t*>(data.data() + pos);
     z.avail_in = static_cast<uInt>(n);
     pos += n;
-    EXPECT_NE(deflate(&z, pos == data.size() ? Z_FINISH : Z_SYNC_FLUSH), Z_STREAM_ERROR);
+    EXPECT_NE(::deflate(&z, pos == data.size() ? Z_FINISH : Z_SYNC_FLUSH), Z_STREAM_ERROR);
   } while (pos < data.size());
   EXPECT_GT(z.avail_out, 0u);
   out.resize(z.total_out);
@@ -274,7 +277,7 @@ TEST(InflateTest, TwoLiteralEntriesAtEveryEnd) {
   }
 }
 
-// Matches of every short period and of lengths around the unconditional copies (16 and 32 bytes)
+// Matches of every short period and of lengths around the unconditional copies (16, 32 and 64 bytes)
 // and the copy steps of the short periods, between random bytes that keep them apart.
 TEST(InflateTest, WholeBufferMatchesOfEveryShortPeriodAndLength) {
   std::mt19937 rng(3);
@@ -293,6 +296,49 @@ TEST(InflateTest, WholeBufferMatchesOfEveryShortPeriodAndLength) {
     ASSERT_EQ(inflateBuffer(packed.data(), packed.size(), out), DecodeStatus::Ok) << "level " << level;
     EXPECT_TRUE(out == data) << "level " << level;
   }
+}
+
+// Both ways of building two-literal entries give the same table: literal/length codes from seeded
+// frequencies, from skewed ones (short literal codes, many pairs) to flat ones (long codes and
+// subtables), each with length codes of their real extra bits.
+TEST(InflateTest, VectorAndScalarPairingBuildTheSameTable) {
+  using inflate::kLitBits;
+  using inflate::kLitTableSize;
+  constexpr int kSymbols = 286;
+  uint32_t entries[kSymbols];
+  for (int s = 0; s < 256; ++s) entries[s] = makeLiteralEntry(static_cast<uint32_t>(s));
+  entries[256] = makeEntry(0, 0, kEntryEndOfBlock);
+  for (int s = 257; s < kSymbols; ++s) {
+    const uint32_t extra = s < 265 || s == 285 ? 0 : static_cast<uint32_t>(s - 261) / 4;
+    entries[s] = makeEntry(static_cast<uint32_t>(s), extra, kEntryCodeWithExtra);
+  }
+  std::mt19937 rng(5);
+  deflate::TreeBuilder trees;
+  int paired = 0;
+  for (int round = 0; round < 300; ++round) {
+    const uint32_t literalSpread = round % 3 == 0 ? 3 : round % 3 == 1 ? 40 : 100000;
+    uint32_t freq[kSymbols];
+    for (int s = 0; s < kSymbols; ++s) {
+      const bool heavy = s < 256 && rng() % 16 == 0;
+      freq[s] = s < 256 ? rng() % (heavy ? 20 * literalSpread : literalSpread) : rng() % 30;
+    }
+    freq[256] = 1;
+    uint8_t lengths[kSymbols];
+    trees.build(freq, kSymbols, 15, lengths);
+    std::vector<uint32_t> scalar(kLitTableSize);
+    ASSERT_TRUE(buildHuffmanTable(scalar.data(), kLitTableSize, kLitBits, lengths, kSymbols, entries, false)) << round;
+    std::vector<uint32_t> vector = scalar;
+    inflate::pairRootLiterals(scalar.data(), false);
+    inflate::pairRootLiterals(vector.data(), true);
+    ASSERT_EQ(scalar, vector) << "round " << round;
+    for (size_t i = 0; i < (size_t(1) << kLitBits); ++i) {
+      if (entryLiteralCount(scalar[i]) == 2) {
+        ++paired;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(paired, 100);
 }
 
 }  // namespace
