@@ -41,8 +41,8 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
   // The sort left offsets[len] at the end of the symbols of length len: while symbol i of length
   // len is placed, offsets[len] - i codes of that length remain (and all of every longer length).
   // Computed rather than counted down, which would chain a store and a load per symbol.
-  auto remaining = [&](unsigned len, unsigned i, unsigned codeLen) {
-    return len == codeLen ? offsets[len] - i : count[len];
+  auto remaining = [&](unsigned len, unsigned i, unsigned lenOfI) {
+    return len == lenOfI ? offsets[len] - i : count[len];
   };
   uint32_t code = 0;          // next canonical code, most significant bit first
   unsigned codeLen = 0;

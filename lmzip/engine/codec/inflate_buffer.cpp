@@ -16,14 +16,9 @@
 #include "lmzip/engine/codec/inflate.h"
 #include "lmzip/engine/codec/inflate_tables.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define LMZIP_INFLATE_BMI2 1
-#else
-#define LMZIP_INFLATE_BMI2 0
-#endif
 // GCC's bzhi builtin and variable byte shuffle, used in the BMI2 loop. Clang checks the target of
 // a builtin against the function that holds it, so it builds the loop from plain code instead.
-#if LMZIP_INFLATE_BMI2 && !defined(__clang__)
+#if LMZIP_INFLATE_X86 && !defined(__clang__)
 #define LMZIP_INFLATE_GCC_BUILTINS 1
 #else
 #define LMZIP_INFLATE_GCC_BUILTINS 0
@@ -131,13 +126,13 @@ class BufferInflater {
   template <bool kBmi2>
   __attribute__((always_inline)) inline bool fastLoop(DecodeStatus& status);
   bool fastLoopPlain(DecodeStatus& status) { return fastLoop<false>(status); }
-#if LMZIP_INFLATE_BMI2
+#if LMZIP_INFLATE_X86
   // The same loop compiled for BMI2, whose shifts and bit extraction take a register count
   // without the CL dance: about a fifth fewer instructions per symbol.
   __attribute__((target("bmi2,ssse3"))) bool fastLoopBmi2(DecodeStatus& status) { return fastLoop<true>(status); }
 #endif
   bool fastLoopAny(DecodeStatus& status) {
-#if LMZIP_INFLATE_BMI2
+#if LMZIP_INFLATE_X86
     static const bool bmi2 = __builtin_cpu_supports("bmi2");
     if (bmi2) return fastLoopBmi2(status);
 #endif

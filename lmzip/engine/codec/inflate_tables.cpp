@@ -1,11 +1,8 @@
 // Symbol tables of RFC 1951 (3.2.5) and the table building of the deflate decoders.
 #include "lmzip/engine/codec/inflate_tables.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if LMZIP_INFLATE_X86
 #include <immintrin.h>
-#define LMZIP_PAIR_AVX2 1
-#else
-#define LMZIP_PAIR_AVX2 0
 #endif
 
 namespace lmzip::engine::inflate {
@@ -58,7 +55,7 @@ void pairRootLiteralsScalar(uint32_t* lit) {
   for (size_t i = size_t(1) << kLitBits; i-- > 0;) lit[i] = pairedEntry(lit[i], lit[i >> (lit[i] & 0xFF)]);
 }
 
-#if LMZIP_PAIR_AVX2
+#if LMZIP_INFLATE_X86
 // Eight slots per step with a gather of their second entries, from the top down like the scalar
 // loop. A slot's second entry lies at half its index or below: below the step for slots 8 and up,
 // and for slots 0-7 gathered before the step's store.
@@ -94,7 +91,7 @@ __attribute__((target("avx2"))) void pairRootLiteralsAvx2(uint32_t* lit) {
 
 void pairRootLiterals(uint32_t* lit, bool vector) {
   static_assert((size_t(1) << kLitBits) % kPairStep == 0);
-#if LMZIP_PAIR_AVX2
+#if LMZIP_INFLATE_X86
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (vector && avx2) return pairRootLiteralsAvx2(lit);
 #endif

@@ -13,6 +13,14 @@
 #include "lmzip/engine/codec/decode_status.h"
 #include "lmzip/engine/codec/huffman_table.h"
 
+// The decoders' code paths for x86-64 processor features (BMI2, AVX2): built with target
+// attributes under GCC and Clang, chosen at run time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LMZIP_INFLATE_X86 1
+#else
+#define LMZIP_INFLATE_X86 0
+#endif
+
 namespace lmzip::engine::inflate {
 
 constexpr unsigned kLitBits = 11;
@@ -31,9 +39,9 @@ inline uint64_t lowBits(uint64_t v, unsigned n) { return v & ((uint64_t(1) << n)
 // first literal, 16..23 the second, and bits 0..7 the two code lengths together. A decoder writes
 // both bytes with one 16-bit store and advances by the count (the second byte of a single literal
 // is written over later).
-// Turns the root entries of single literals in a literal/length table into two-literal entries
-// where the index bits left after the first code start with the whole code of a second literal
-// (the entry at index i >> first code length). With `vector` the widest way the processor offers
+//
+// pairRootLiterals turns the root entries of single literals in a literal/length table into such
+// entries (the second code is the entry at index i >> first code length). With `vector` the widest way the processor offers
 // (AVX2 gathers, checked at run time), else one slot at a time; both give the same table, which
 // the tests hold them to.
 void pairRootLiterals(uint32_t* lit, bool vector = true);
