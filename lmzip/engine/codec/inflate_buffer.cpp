@@ -236,12 +236,10 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
     ip += ((63 - bc) & 63) >> 3;
     bc |= 56;
   };
-  // With BMI2 the low bits come from one bzhi and shifts by a constant from shrx, which keeps its
-  // source; the compiler picks neither by itself, hence the builtin and the constants it cannot see
-  // through. (A macro, not a lambda: a lambda is a function of its own without the BMI2 target
-  // where the build does not inline it.)
-  uint32_t k8 = 8, k16 = 16;
-  if constexpr (kBmi2) asm("" : "+r"(k8), "+r"(k16));
+  // With BMI2 the low bits come from one bzhi, which the compiler does not pick by itself. (A
+  // macro, not a lambda: a lambda is a function of its own without the BMI2 target where the build
+  // does not inline it.) Shifts by a constant stay plain shifts: holding the constants in registers
+  // for shrx saved a move each but made the compiler spill the match length to the stack.
 #if LMZIP_INFLATE_GCC_BUILTINS
 #define LMZIP_LOW_BITS(v, n)                                   \
   ({                                                           \
@@ -262,7 +260,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   };
   // One or two literals: both bytes are stored, the output advances by the count.
   auto literals = [&](uint32_t entry) {
-    uint16_t pair = static_cast<uint16_t>(entry >> k8);
+    uint16_t pair = static_cast<uint16_t>(entry >> 8);
     if constexpr (std::endian::native == std::endian::big) pair = __builtin_bswap16(pair);
     std::memcpy(out, &pair, 2);
     out += entryLiteralCount(entry);
@@ -280,7 +278,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       if (e & kEntrySubtable) {
         bb >>= kLitBits;
         bc -= kLitBits;
-        e = lit[(e >> k16) + LMZIP_LOW_BITS(bb, e)];
+        e = lit[(e >> 16) + LMZIP_LOW_BITS(bb, e)];
       }
       if (!entryIsLiteral(e) && (e & (kEntryEndOfBlock | kEntryInvalid)) != 0) {
         consume(e);
@@ -307,17 +305,17 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       refill();
     } else {
       // Code and extra bits go in one shift (kEntryCodeWithExtra); bits 12..13 are clear here.
-      const size_t length = (e >> k16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> k8) & 63));
+      const size_t length = (e >> 16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> 8) & 63));
       consume(e);
       e = lit[kLitTableSize + (bb & distMask)];
       if (e & kEntrySubtable) {
         bb >>= kDistBits;
         bc -= kDistBits;
-        e = lit[kLitTableSize + (e >> k16) + LMZIP_LOW_BITS(bb, e)];
+        e = lit[kLitTableSize + (e >> 16) + LMZIP_LOW_BITS(bb, e)];
       }
       // An invalid distance code decodes as distance 0 (value and extra value 0), which this one
       // unsigned comparison rejects along with distances reaching before the output start.
-      const size_t distance = (e >> k16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> k8) & 63));
+      const size_t distance = (e >> 16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> 8) & 63));
       consume(e);
       if (distance - 1 >= static_cast<size_t>(out - outStart)) {
         status = DecodeStatus::BadData;
