@@ -226,11 +226,10 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   const uint8_t* const inLimit = inEnd - kFastInRoom + 1;
   uint8_t* const outLimit = outEnd - kFastOutRoom + 1;
   // Tops the buffer up to at least 56 bits: enough for a length (15 + 5 bits) and a distance
-  // (15 + 13), or four literal entries when the first may come from a subtable and the rest from
-  // the root. All 64 bits of the buffer are then input bits (those above the count mirror the next
-  // input bytes, which the next refill ORs in again unchanged), so a look-up after 48 bits still
-  // sees real input. The bits below the old count stay as they were, so an entry looked up before
-  // stays valid.
+  // (15 + 13), or three root-table entries and the look-ups after them. All 64 bits of the buffer
+  // are then input bits (those above the count mirror the next input bytes, which the next refill
+  // ORs in again unchanged), so a look-up after 48 bits still sees real input. The bits below the
+  // old count stay as they were, so an entry looked up before stays valid.
   auto refill = [&] {
     bb |= loadLe64(ip) << (bc & 63);
     ip += ((63 - bc) & 63) >> 3;
@@ -258,56 +257,78 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
     bb >>= (entry & 63);
     bc -= entry;
   };
+  // Every entry is consumed before its kind is tested, and both entries that can follow it are
+  // looked up at once: the next literal/length entry (if it was a literal) and the distance entry
+  // (if it was a length). Whether a symbol is a literal or a match follows no pattern the branch
+  // predictor can learn; when it guesses wrong, the loads the right path needs are issued already.
+  // `saved` keeps the bits from before the entry, where a length finds its extra bits.
+  uint64_t saved = 0;
+  uint32_t nextLit = 0;
+  uint32_t nextDist = 0;
+  auto step = [&](uint32_t entry) {
+    saved = bb;
+    consume(entry);
+    nextLit = lit[bb & litMask];
+    nextDist = lit[kLitTableSize + (bb & distMask)];
+  };
   // One or two literals: both bytes are stored, the output advances by the count.
-  auto literals = [&](uint32_t entry) {
+  auto put = [&](uint32_t entry) {
     uint16_t pair = static_cast<uint16_t>(entry >> 8);
     if constexpr (std::endian::native == std::endian::big) pair = __builtin_bswap16(pair);
     std::memcpy(out, &pair, 2);
     out += entryLiteralCount(entry);
-    consume(entry);
   };
   refill();
   // The entry of the next symbol is looked up as soon as its bits are in, so that the table load
   // overlaps the rest of the round (above all a match copy).
   uint32_t e = lit[bb & litMask];
-  bool done = true;
-  for (;;) {
+  bool done = false;
+  while (ip < inLimit && out < outLimit) {
+    step(e);
+    if (entryIsLiteral(e)) {
+      // Up to three root-table entries between refills, unrolled: at most 3 * 11 bits, or 2 * 11
+      // and a length of 16.
+      put(e);
+      step(e = nextLit);
+      if (entryIsLiteral(e)) {
+        put(e);
+        step(e = nextLit);
+        if (entryIsLiteral(e)) {
+          put(e);
+          e = nextLit;
+          refill();
+          continue;
+        }
+      }
+      // The bits below the count stay as they are: nextDist, looked up before, stays valid.
+      refill();
+    }
     // One test sends subtable pointers, the end of the block and invalid codes off the path of
     // lengths.
-    if (!entryIsLiteral(e) && __builtin_expect((e & (kEntrySubtable | kEntryEndOfBlock | kEntryInvalid)) != 0, 0)) {
+    if (__builtin_expect((e & (kEntrySubtable | kEntryEndOfBlock | kEntryInvalid)) != 0, 0)) {
       if (e & kEntrySubtable) {
-        bb >>= kLitBits;
-        bc -= kLitBits;
-        e = lit[(e >> 16) + LMZIP_LOW_BITS(bb, e)];
+        // The pointer's low byte is its subtable's index bits, which went already: the rest of
+        // the root's bits go now. (From bb, not `saved`: a refill may have come in between.)
+        bb >>= kLitBits - (e & 63);
+        bc += e - kLitBits;
+        step(e = lit[(e >> 16) + LMZIP_LOW_BITS(bb, e)]);
+        if (entryIsLiteral(e)) {
+          put(e);
+          e = nextLit;
+          refill();
+          continue;
+        }
       }
-      if (!entryIsLiteral(e) && (e & (kEntryEndOfBlock | kEntryInvalid)) != 0) {
-        consume(e);
+      if (e & (kEntryEndOfBlock | kEntryInvalid)) {
         if (e & kEntryInvalid) status = DecodeStatus::BadData;
+        done = true;
         break;
       }
     }
-    if (entryIsLiteral(e)) {
-      literals(e);
-      // Up to three more root-table entries without a refill, unrolled: at most 15 + 3 * 11 bits.
-      e = lit[bb & litMask];
-      if (entryIsLiteral(e)) {
-        literals(e);
-        e = lit[bb & litMask];
-        if (entryIsLiteral(e)) {
-          literals(e);
-          e = lit[bb & litMask];
-          if (entryIsLiteral(e)) {
-            literals(e);
-            e = lit[bb & litMask];
-          }
-        }
-      }
-      refill();
-    } else {
-      // Code and extra bits go in one shift (kEntryCodeWithExtra); bits 12..13 are clear here.
-      const size_t length = (e >> 16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> 8) & 63));
-      consume(e);
-      e = lit[kLitTableSize + (bb & distMask)];
+    {
+      // Code and extra bits went in one shift (kEntryCodeWithExtra); bits 12..13 are clear here.
+      const size_t length = (e >> 16) + (LMZIP_LOW_BITS(saved, e) >> ((e >> 8) & 63));
+      e = nextDist;
       if (e & kEntrySubtable) {
         bb >>= kDistBits;
         bc -= kDistBits;
@@ -319,9 +340,11 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       consume(e);
       if (distance - 1 >= static_cast<size_t>(out - outStart)) {
         status = DecodeStatus::BadData;
+        done = true;
         break;
       }
-      // At most 48 bits went since the last refill: the next entry's bits are real input already.
+      // At most 48 bits went since the last refill (a length from a subtable, 20 bits, and a
+      // distance of 28) and all 64 bits were input then: the next entry's bits are in already.
       e = lit[bb & litMask];
       refill();
       uint8_t* const end = out + length;
@@ -382,10 +405,6 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
         }
       }
       out = end;
-    }
-    if (ip >= inLimit || out >= outLimit) {
-      done = false;
-      break;
     }
   }
 #undef LMZIP_LOW_BITS
