@@ -107,7 +107,9 @@ class BufferInflater {
  public:
   BufferInflater(const uint8_t* in, size_t inSize, uint8_t* out, size_t outCapacity)
       : bits{in, in + inSize}, outStart(out), op(out), outEnd(out + outCapacity) {
-    tables.pairLiterals = true;
+    // The first block can hardly give more than a few times its compressed size; each further
+    // block is taken to be as long as the one before it (encoders cut blocks of similar sizes).
+    tables.pairingOutputGuess = std::min<size_t>(inSize, size_t{1} << 20) * 4;
   }
   // Output into a vector that grows (up to `limit` bytes) when the output does not fit.
   BufferInflater(const uint8_t* in, size_t inSize, std::vector<uint8_t>& out, size_t limit)
@@ -194,11 +196,16 @@ DecodeStatus BufferInflater::storedBlock() {
 }
 
 DecodeStatus BufferInflater::huffmanBlock() {
+  const size_t before = written();
   DecodeStatus status;
   while (!fastLoopAny(status)) {
     // Out of input or output room: a grown output lets the fast loop go on.
-    if (bits.inEnd - bits.in < kFastInRoom || !room(kFastOutRoom)) return carefulLoop();
+    if (bits.inEnd - bits.in < kFastInRoom || !room(kFastOutRoom)) {
+      status = carefulLoop();
+      break;
+    }
   }
+  tables.pairingOutputGuess = std::max<size_t>(written() - before, 1);
   return status;
 }
 

@@ -1,6 +1,8 @@
 // Symbol tables of RFC 1951 (3.2.5) and the table building of the deflate decoders.
 #include "lmzip/engine/codec/inflate_tables.h"
 
+#include <algorithm>
+
 #if LMZIP_INFLATE_X86
 #include <immintrin.h>
 #endif
@@ -99,6 +101,22 @@ void pairRootLiterals(uint32_t* lit, bool vector) {
   pairRootLiteralsScalar(lit);
 }
 
+bool pairingPays(const uint8_t* literalLengths, size_t output) {
+  // The chance that a symbol starts a pair, from the code lengths (a code of length l stands for
+  // a symbol seen with probability 2^-l): the sum of 2^-(la + lb) over the literal codes a, b with
+  // la + lb <= kLitBits, here in units of 2^-2kLitBits. within[l] sums the literal codes of lengths
+  // up to l, each as 2^(kLitBits - length).
+  unsigned count[kLitBits + 1] = {};
+  for (unsigned s = 0; s < 256; ++s) {
+    if (literalLengths[s] != 0 && literalLengths[s] < kLitBits) ++count[literalLengths[s]];
+  }
+  uint64_t within[kLitBits + 1] = {};
+  for (unsigned l = 1; l <= kLitBits; ++l) within[l] = within[l - 1] + (uint64_t{count[l]} << (kLitBits - l));
+  uint64_t chance = 0;
+  for (unsigned l = 1; l < kLitBits; ++l) chance += (uint64_t{count[l]} << (kLitBits - l)) * within[kLitBits - l];
+  return chance * std::min<uint64_t>(output, uint64_t{1} << 30) >= (uint64_t{kPairingPaysAt} << (2 * kLitBits));
+}
+
 void BlockTables::loadFixed() {
   if (fixedLoaded) return;
   uint8_t fixed[288 + 32];
@@ -122,13 +140,7 @@ DecodeStatus BlockTables::buildLitDist(unsigned hlit, unsigned hdist) {
       !buildHuffmanTable(dist, kDistTableSize, kDistBits, lens + hlit, hdist, kSymbols.dist, false)) {
     return DecodeStatus::BadData;
   }
-  if (pairLiterals) {
-    // Pairs need two literal codes within kLitBits: none when the shortest is too long (poorly
-    // compressible data). Unused literals (length 0) wrap to 255 here.
-    uint8_t shortestLess1 = 255;
-    for (unsigned s = 0; s < 256; ++s) shortestLess1 = std::min<uint8_t>(shortestLess1, static_cast<uint8_t>(lens[s] - 1));
-    if (2 * (shortestLess1 + 1u) <= kLitBits) pairRootLiterals(lit);
-  }
+  if (pairingOutputGuess != 0 && pairingPays(lens, pairingOutputGuess)) pairRootLiterals(lit);
   return DecodeStatus::Ok;
 }
 

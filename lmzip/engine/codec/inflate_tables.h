@@ -46,6 +46,16 @@ inline uint64_t lowBits(uint64_t v, unsigned n) { return v & ((uint64_t(1) << n)
 // the tests hold them to.
 void pairRootLiterals(uint32_t* lit, bool vector = true);
 
+// Whether building two-literal entries for a block with these 256 literal code lengths pays off,
+// the block expected to give about `output` bytes. The entries save a table look-up for every
+// pair of literals decoded at once; building them costs as much as decoding a few thousand
+// symbols, whatever the block. On short blocks (an encoder with little memory cuts them every 128
+// symbols) and on codes whose literals hardly ever pair (poorly compressible data), they do not
+// pay. The chance that a symbol starts a pair times the output must reach kPairingPaysAt (set
+// by measurement; the output stands in for the symbol count, which is not known beforehand).
+constexpr unsigned kPairingPaysAt = 2048;
+bool pairingPays(const uint8_t* literalLengths, size_t output);
+
 // Decode tables of the current block (fixed or dynamic codes).
 struct BlockTables {
   uint32_t lit[kLitTableSize];
@@ -53,8 +63,9 @@ struct BlockTables {
   uint32_t codeLen[1u << kCodeLenBits];
   uint8_t lens[288 + 32];
   bool fixedLoaded = false;
-  // Whether the literal/length table gets two-literal entries (the whole-buffer decoder).
-  bool pairLiterals = false;
+  // The output expected of the coming block, for the choice of two-literal entries (the
+  // whole-buffer decoder sets it; 0 never pairs).
+  size_t pairingOutputGuess = 0;
 
   // Loads the fixed codes of block type 1 unless they are loaded already.
   void loadFixed();

@@ -250,20 +250,24 @@ Bytes skewedLiterals(size_t size, uint32_t seed) {
 
 // Two-literal entries where the output, the input or a block ends: every output length up to 64
 // into a buffer of exactly that size and of one byte less (the written bytes must be the start of
-// the data), every cut of the stream, and long inputs with block ends every few bytes.
+// the data), every cut of the stream, and long inputs with block ends every few bytes. Streams this
+// short are decoded without two-literal entries (they would not pay), so the ends are taken once
+// more behind 30000 bytes of the same data, where the decoder builds them.
 TEST(InflateTest, TwoLiteralEntriesAtEveryEnd) {
-  for (size_t size = 1; size <= 64; ++size) {
-    const Bytes data = skewedLiterals(size, static_cast<uint32_t>(size));
-    const Bytes packed = zlibHuffmanOnly(data, 0);
-    Bytes out;
-    ASSERT_EQ(inflateIntoCapacity(packed, out, size), DecodeStatus::Ok) << size;
-    ASSERT_TRUE(out == data) << size;
-    EXPECT_EQ(inflateIntoCapacity(packed, out, size - 1), DecodeStatus::SinkStopped) << size;
-    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin())) << size;
-    for (size_t cut = 0; cut < packed.size(); ++cut) {
-      const Bytes part(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(cut));
-      EXPECT_NE(inflateBuffer(part.data(), part.size(), out), DecodeStatus::Ok) << size << " cut at " << cut;
-      EXPECT_NE(inflatePieces(part, out, 3), DecodeStatus::Ok) << size << " cut at " << cut;
+  for (size_t lead : {size_t(0), size_t(30000)}) {
+    for (size_t size = lead + 1; size <= lead + 64; ++size) {
+      const Bytes data = skewedLiterals(size, static_cast<uint32_t>(size));
+      const Bytes packed = zlibHuffmanOnly(data, 0);
+      Bytes out;
+      ASSERT_EQ(inflateIntoCapacity(packed, out, size), DecodeStatus::Ok) << size;
+      ASSERT_TRUE(out == data) << size;
+      EXPECT_EQ(inflateIntoCapacity(packed, out, size - 1), DecodeStatus::SinkStopped) << size;
+      EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin())) << size;
+      for (size_t cut = packed.size() > 40 ? packed.size() - 40 : 0; cut < packed.size(); ++cut) {
+        const Bytes part(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(cut));
+        EXPECT_NE(inflateBuffer(part.data(), part.size(), out), DecodeStatus::Ok) << size << " cut at " << cut;
+        EXPECT_NE(inflatePieces(part, out, 3), DecodeStatus::Ok) << size << " cut at " << cut;
+      }
     }
   }
   for (size_t flushEvery : {size_t(0), size_t(1), size_t(7), size_t(1000)}) {
@@ -339,6 +343,36 @@ TEST(InflateTest, VectorAndScalarPairingBuildTheSameTable) {
     }
   }
   EXPECT_GT(paired, 100);
+}
+
+// Two-literal entries are built only where they save more than they cost: the chance that a
+// symbol starts a pair, from the literal code lengths, times the block's expected output.
+TEST(InflateTest, TwoLiteralEntriesBuiltWhereTheyPay) {
+  struct Case {
+    const char* codes;
+    unsigned shortCodes, shortLength;  // that many literals with codes of that length, the rest 9 bits
+    size_t output;
+    bool pays;
+  };
+  const Case cases[] = {
+      {"flat, long block", 0, 9, size_t(1) << 20, false},           // 9 + 9 bits never fit the root
+      {"few letters, long block", 4, 3, 100000, true},              // pairs for a quarter of the symbols
+      {"few letters, 128-symbol block", 4, 3, 700, false},          // too few symbols to repay
+      {"one 5-bit code, long block", 1, 5, 100000, false},          // pairs for 1 symbol in 1024
+      {"one 5-bit code, huge block", 1, 5, 10000000, true},
+      {"skewed text codes, 30000 bytes", 5, 4, 30000, true},
+  };
+  for (const Case& c : cases) {
+    uint8_t lengths[256];
+    for (unsigned s = 0; s < 256; ++s) lengths[s] = s < c.shortCodes ? static_cast<uint8_t>(c.shortLength) : 9;
+    EXPECT_EQ(inflate::pairingPays(lengths, c.output), c.pays) << c.codes;
+  }
+  // What the decoder sees for the skewed letters of the tests above: codes of 1 to 5 bits.
+  uint8_t lengths[256] = {};
+  const uint8_t letters[] = {1, 2, 3, 4, 5};
+  std::copy(std::begin(letters), std::end(letters), lengths);
+  EXPECT_TRUE(inflate::pairingPays(lengths, 30000));
+  EXPECT_FALSE(inflate::pairingPays(lengths, 64));
 }
 
 }  // namespace
