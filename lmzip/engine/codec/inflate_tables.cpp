@@ -105,7 +105,8 @@ bool pairingPays(const uint8_t* literalLengths, size_t output) {
   // The chance that a symbol starts a pair, from the code lengths (a code of length l stands for
   // a symbol seen with probability 2^-l): the sum of 2^-(la + lb) over the literal codes a, b with
   // la + lb <= kLitBits, here in units of 2^-2kLitBits. within[l] sums the literal codes of lengths
-  // up to l, each as 2^(kLitBits - length).
+  // up to l, each as 2^(kLitBits - length). The chance is at most 1: short blocks need no count.
+  if (output < kPairingPaysAt) return false;
   unsigned count[kLitBits + 1] = {};
   for (unsigned s = 0; s < 256; ++s) {
     if (literalLengths[s] != 0 && literalLengths[s] < kLitBits) ++count[literalLengths[s]];
