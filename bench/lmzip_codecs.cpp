@@ -3,7 +3,7 @@
 // above 1 means the engine is faster, or its output larger for the size columns).
 //
 //   bench_lmzip_codecs [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--only crc|deflate|inflate]
-//                      [--engine-only] [FILE...]
+//                      [--inflate-memlevel N] [--engine-only] [FILE...]
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -35,6 +35,9 @@ struct Options {
   std::vector<std::string> files;
   bool engineOnly = false;  // for profiling: skip the rivals and the other codecs
   std::string only;         // one of crc, deflate, inflate; empty for all three
+  // zlib's memory level for the streams that inflate decodes: 8 (zlib's default) ends a block every
+  // 16K symbols, 1 every 128, where block headers and table building weigh most.
+  int inflateMemLevel = 8;
   bool runs(const char* part) const { return only.empty() || only == part; }
 };
 
@@ -83,9 +86,9 @@ size_t engineDeflate(lmzip::engine::DeflateEncoder& encoder, int level, const By
   return writer.count;
 }
 
-size_t zlibDeflate(int level, const Bytes& in, Bytes& out) {
+size_t zlibDeflate(int level, const Bytes& in, Bytes& out, int memLevel = 8) {
   z_stream z{};
-  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("zlib");
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, memLevel, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("zlib");
   out.resize(deflateBound(&z, in.size()));
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
@@ -147,12 +150,12 @@ void benchDeflate(const Options& opt, const std::vector<std::pair<std::string, B
 }
 
 void benchInflate(const Options& opt, const std::vector<std::pair<std::string, Bytes>>& files) {
-  std::printf("\nInflate: speed in MB/s of output (zlib level 6 streams)\n");
+  std::printf("\nInflate: speed in MB/s of output (zlib level 6 streams, memory level %d)\n", opt.inflateMemLevel);
   std::printf("%-22s %8s %8s %8s %7s %7s\n", "file", "engine", "zlib", "libdefl", "spd/zl", "spd/ld");
   libdeflate_decompressor* d = libdeflate_alloc_decompressor();
   for (const auto& [name, data] : files) {
     Bytes stream;
-    stream.resize(zlibDeflate(6, data, stream));
+    stream.resize(zlibDeflate(6, data, stream, opt.inflateMemLevel));
     Bytes out(data.size());
     auto zlibRun = [&] {
       z_stream z{};
@@ -244,11 +247,13 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--only" && i + 1 < argc) {
       opt.only = argv[++i];
+    } else if (a == "--inflate-memlevel" && i + 1 < argc) {
+      opt.inflateMemLevel = std::clamp(std::atoi(argv[++i]), 1, 9);
     } else if (a == "--engine-only") {
       opt.engineOnly = true;
     } else if (a == "--help" || a == "-h") {
       std::printf("usage: %s [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--only crc|deflate|inflate] "
-                  "[--engine-only] [FILE...]\n",
+                  "[--inflate-memlevel 1-9] [--engine-only] [FILE...]\n",
                   argv[0]);
       return 0;
     } else {
