@@ -237,11 +237,14 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   // are then input bits (those above the count mirror the next input bytes, which the next refill
   // ORs in again unchanged), so a look-up after 48 bits still sees real input. The bits below the
   // old count stay as they were, so an entry looked up before stays valid.
-  auto refill = [&] {
-    bb |= loadLe64(ip) << (bc & 63);
-    ip += ((63 - bc) & 63) >> 3;
-    bc |= 56;
-  };
+  // The operations on the bit buffer are macros: lambdas that captured bb and bc by reference made
+  // GCC keep both in memory, with a store of each per symbol (a tenth of the loop's instructions).
+#define LMZIP_REFILL()                  \
+  do {                                  \
+    bb |= loadLe64(ip) << (bc & 63);    \
+    ip += ((63 - bc) & 63) >> 3;        \
+    bc |= 56;                           \
+  } while (0)
   // With BMI2 the low bits come from one bzhi, which the compiler does not pick by itself. (A
   // macro, not a lambda: a lambda is a function of its own without the BMI2 target where the build
   // does not inline it.) Shifts by a constant stay plain shifts: holding the constants in registers
@@ -260,10 +263,11 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
 #else
 #define LMZIP_LOW_BITS(v, n) lowBits((v), (n) & 63)
 #endif
-  auto consume = [&](uint32_t entry) {
-    bb >>= (entry & 63);
-    bc -= entry;
-  };
+#define LMZIP_CONSUME(entry) \
+  do {                       \
+    bb >>= ((entry) & 63);   \
+    bc -= (entry);           \
+  } while (0)
   // Every entry is consumed before its kind is tested, and both entries that can follow it are
   // looked up at once: the next literal/length entry (if it was a literal) and the distance entry
   // (if it was a length). Whether a symbol is a literal or a match follows no pattern the branch
@@ -272,12 +276,13 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   uint64_t saved = 0;
   uint32_t nextLit = 0;
   uint32_t nextDist = 0;
-  auto step = [&](uint32_t entry) {
-    saved = bb;
-    consume(entry);
-    nextLit = lit[bb & litMask];
-    nextDist = lit[kLitTableSize + (bb & distMask)];
-  };
+#define LMZIP_STEP(entry)                              \
+  do {                                                 \
+    saved = bb;                                        \
+    LMZIP_CONSUME(entry);                              \
+    nextLit = lit[bb & litMask];                       \
+    nextDist = lit[kLitTableSize + (bb & distMask)];   \
+  } while (0)
   // One or two literals: both bytes are stored, the output advances by the count.
   auto put = [&](uint32_t entry) {
     uint16_t pair = static_cast<uint16_t>(entry >> 8);
@@ -285,30 +290,32 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
     std::memcpy(out, &pair, 2);
     out += entryLiteralCount(entry);
   };
-  refill();
+  LMZIP_REFILL();
   // The entry of the next symbol is looked up as soon as its bits are in, so that the table load
   // overlaps the rest of the round (above all a match copy).
   uint32_t e = lit[bb & litMask];
   bool done = false;
   while (ip < inLimit && out < outLimit) {
-    step(e);
+    LMZIP_STEP(e);
     if (entryIsLiteral(e)) {
       // Up to three root-table entries between refills, unrolled: at most 3 * 11 bits, or 2 * 11
       // and a length of 16.
       put(e);
-      step(e = nextLit);
+      e = nextLit;
+      LMZIP_STEP(e);
       if (entryIsLiteral(e)) {
         put(e);
-        step(e = nextLit);
+        e = nextLit;
+        LMZIP_STEP(e);
         if (entryIsLiteral(e)) {
           put(e);
           e = nextLit;
-          refill();
+          LMZIP_REFILL();
           continue;
         }
       }
       // The bits below the count stay as they are: nextDist, looked up before, stays valid.
-      refill();
+      LMZIP_REFILL();
     }
     // One test sends subtable pointers, the end of the block and invalid codes off the path of
     // lengths.
@@ -318,11 +325,12 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
         // the root's bits go now. (From bb, not `saved`: a refill may have come in between.)
         bb >>= kLitBits - (e & 63);
         bc += e - kLitBits;
-        step(e = lit[(e >> 16) + LMZIP_LOW_BITS(bb, e)]);
+        e = lit[(e >> 16) + LMZIP_LOW_BITS(bb, e)];
+        LMZIP_STEP(e);
         if (entryIsLiteral(e)) {
           put(e);
           e = nextLit;
-          refill();
+          LMZIP_REFILL();
           continue;
         }
       }
@@ -344,7 +352,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       // An invalid distance code decodes as distance 0 (value and extra value 0), which this one
       // unsigned comparison rejects along with distances reaching before the output start.
       const size_t distance = (e >> 16) + (LMZIP_LOW_BITS(bb, e) >> ((e >> 8) & 63));
-      consume(e);
+      LMZIP_CONSUME(e);
       if (distance - 1 >= static_cast<size_t>(out - outStart)) {
         status = DecodeStatus::BadData;
         done = true;
@@ -353,7 +361,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       // At most 48 bits went since the last refill (a length from a subtable, 20 bits, and a
       // distance of 28) and all 64 bits were input then: the next entry's bits are in already.
       e = lit[bb & litMask];
-      refill();
+      LMZIP_REFILL();
       uint8_t* const end = out + length;
       const uint8_t* src = out - distance;
       if (distance >= 16) {
@@ -415,6 +423,9 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
     }
   }
 #undef LMZIP_LOW_BITS
+#undef LMZIP_STEP
+#undef LMZIP_CONSUME
+#undef LMZIP_REFILL
   bits.bitbuf = bb;
   bits.bitcount = bc & 63;
   bits.in = ip;
