@@ -283,6 +283,14 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
     nextLit = lit[bb & litMask];                       \
     nextDist = lit[kLitTableSize + (bb & distMask)];   \
   } while (0)
+  // Within a run of literals a match is the rarer guess: there the distance entry waits for the
+  // test.
+#define LMZIP_STEP_IN_RUN(entry) \
+  do {                           \
+    saved = bb;                  \
+    LMZIP_CONSUME(entry);        \
+    nextLit = lit[bb & litMask]; \
+  } while (0)
   // One or two literals: both bytes are stored, the output advances by the count.
   auto put = [&](uint32_t entry) {
     uint16_t pair = static_cast<uint16_t>(entry >> 8);
@@ -302,11 +310,11 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       // and a length of 16.
       put(e);
       e = nextLit;
-      LMZIP_STEP(e);
+      LMZIP_STEP_IN_RUN(e);
       if (entryIsLiteral(e)) {
         put(e);
         e = nextLit;
-        LMZIP_STEP(e);
+        LMZIP_STEP_IN_RUN(e);
         if (entryIsLiteral(e)) {
           put(e);
           e = nextLit;
@@ -314,7 +322,8 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
           continue;
         }
       }
-      // The bits below the count stay as they are: nextDist, looked up before, stays valid.
+      nextDist = lit[kLitTableSize + (bb & distMask)];
+      // The bits below the count stay as they are: nextDist stays valid.
       LMZIP_REFILL();
     }
     // One test sends subtable pointers, the end of the block and invalid codes off the path of
@@ -424,6 +433,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   }
 #undef LMZIP_LOW_BITS
 #undef LMZIP_STEP
+#undef LMZIP_STEP_IN_RUN
 #undef LMZIP_CONSUME
 #undef LMZIP_REFILL
   bits.bitbuf = bb;
