@@ -30,9 +30,11 @@ using namespace inflate;
 
 namespace {
 
-// A match of up to kMaxMatch bytes plus the overshoot of the word copies (at most 63 bytes past
-// the match end) fits in this room.
-constexpr size_t kFastOutRoom = kMaxMatch + 64;
+// The most a round of the fast loop writes: the literal entries that may come before a match in
+// the same round (two bytes each), a match of up to kMaxMatch bytes and the overshoot of the word
+// copies (at most 63 bytes past the match end).
+constexpr size_t kLiteralEntriesBeforeMatch = 2;
+constexpr size_t kFastOutRoom = 2 * kLiteralEntriesBeforeMatch + kMaxMatch + 64;
 // A round of the fast loop reads 8 bytes and advances at most 7; the next round's refill needs 8.
 constexpr ptrdiff_t kFastInRoom = 16;
 

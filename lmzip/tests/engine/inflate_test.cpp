@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -214,11 +216,11 @@ TEST(InflateTest, WholeBufferStoredBlocksAndShortPeriods) {
   }
 }
 
-// Raw deflate by zlib with Huffman codes only (no matches), flushed to a block boundary every
-// `flushEvery` input bytes (0: never).
-Bytes zlibHuffmanOnly(const Bytes& data, size_t flushEvery) {
+// Raw deflate by zlib with Huffman codes only (no matches; Z_FILTERED: no matches shorter than
+// 6 bytes), flushed to a block boundary every `flushEvery` input bytes (0: never).
+Bytes zlibHuffmanOnly(const Bytes& data, size_t flushEvery, int strategy = Z_HUFFMAN_ONLY) {
   z_stream z{};
-  EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_HUFFMAN_ONLY), Z_OK);
+  EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -15, 8, strategy), Z_OK);
   // Each flush adds an empty stored block and up to a byte of padding.
   const size_t flushes = flushEvery == 0 ? 0 : data.size() / flushEvery + 1;
   Bytes out(deflateBound(&z, static_cast<uLong>(data.size())) + 64 + flushes * 8);
@@ -278,6 +280,41 @@ TEST(InflateTest, TwoLiteralEntriesAtEveryEnd) {
     EXPECT_TRUE(out == data) << flushEvery;
     ASSERT_EQ(inflatePieces(packed, out, 4096), DecodeStatus::Ok) << flushEvery;
     EXPECT_TRUE(out == data) << flushEvery;
+  }
+}
+
+// The fast loop writes whole words past the end of a match; a round that starts with literals and
+// ends with a long match must still stay inside the output buffer. Half the bytes an 'e' (a 1-bit
+// code, paired with any other literal) and no matches under 6 bytes, so that short runs of
+// letters stay literals; then a match of 258 bytes ends at every distance from the end of a buffer
+// of exactly the data's size, with guard bytes behind it.
+TEST(InflateTest, WholeBufferStaysInsideTheOutputAfterLiteralsAndALongMatch) {
+  std::mt19937 rng(11);
+  auto letter = [&] { return static_cast<uint8_t>(rng() % 2 == 0 ? 'e' : 128 + rng() % 128); };
+  Bytes lead(20000);
+  for (auto& b : lead) b = letter();
+  Bytes unique(300);
+  for (auto& b : unique) b = static_cast<uint8_t>(rng() % 128);
+  for (size_t phase = 0; phase < 3; ++phase) {
+    for (size_t letters = 0; letters <= 6; ++letters) {
+      for (size_t tail = 40; tail <= 80; ++tail) {
+        Bytes data = lead;
+        data.insert(data.end(), unique.begin(), unique.end());
+        for (size_t i = 0; i < letters; ++i) data.push_back(letter());
+        data.insert(data.end(), unique.begin() + static_cast<ptrdiff_t>(phase),
+                    unique.begin() + static_cast<ptrdiff_t>(phase + 258));
+        for (size_t i = 0; i < tail; ++i) data.push_back(letter());
+        const Bytes packed = zlibHuffmanOnly(data, 0, Z_FILTERED);
+        constexpr size_t kGuard = 64;
+        Bytes out(data.size() + kGuard, 0x5A);
+        size_t written = 0;
+        ASSERT_EQ(inflateInto(packed.data(), packed.size(), out.data(), data.size(), written), DecodeStatus::Ok);
+        ASSERT_EQ(written, data.size());
+        ASSERT_TRUE(std::equal(data.begin(), data.end(), out.begin())) << letters << " tail " << tail;
+        ASSERT_TRUE(std::all_of(out.end() - kGuard, out.end(), [](uint8_t b) { return b == 0x5A; }))
+            << "written past the buffer: phase " << phase << ", " << letters << " letters, tail " << tail;
+      }
+    }
   }
 }
 
