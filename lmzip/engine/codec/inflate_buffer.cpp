@@ -35,7 +35,8 @@ namespace {
 // copies (at most 63 bytes past the match end).
 constexpr size_t kLiteralEntriesBeforeMatch = 2;
 constexpr size_t kFastOutRoom = 2 * kLiteralEntriesBeforeMatch + kMaxMatch + 64;
-// A round of the fast loop reads 8 bytes and advances at most 7; the next round's refill needs 8.
+// A round of the fast loop refills at most twice (after its literals and after a match), each
+// refill reading 8 bytes and advancing at most 7: it reads at most 15 bytes past its start.
 constexpr ptrdiff_t kFastInRoom = 16;
 
 inline void copy8(uint8_t* to, const uint8_t* from) {
