@@ -33,7 +33,7 @@ namespace {
 // The most a round of the fast loop writes: the literal entries that may come before a match in
 // the same round (two bytes each), a match of up to kMaxMatch bytes and the overshoot of the word
 // copies (at most 63 bytes past the match end).
-constexpr size_t kLiteralEntriesBeforeMatch = 2;
+constexpr size_t kLiteralEntriesBeforeMatch = 3;
 constexpr size_t kFastOutRoom = 2 * kLiteralEntriesBeforeMatch + kMaxMatch + 64;
 // A round of the fast loop refills at most twice (after its literals and after a match), each
 // refill reading 8 bytes and advancing at most 7: it reads at most 15 bytes past its start.
@@ -309,8 +309,8 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   while (ip < inLimit && out < outLimit) {
     LMZIP_STEP(e);
     if (entryIsLiteral(e)) {
-      // Up to three root-table entries between refills, unrolled: at most 3 * 11 bits, or 2 * 11
-      // and a length of 16.
+      // Up to four root-table entries between refills, unrolled: at most 4 * 11 bits, or 3 * 11
+      // and a length of 16, and the look-up after them within the 64 bits.
       put(e);
       e = nextLit;
       LMZIP_STEP_IN_RUN(e);
@@ -321,8 +321,13 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
         if (entryIsLiteral(e)) {
           put(e);
           e = nextLit;
-          LMZIP_REFILL();
-          continue;
+          LMZIP_STEP_IN_RUN(e);
+          if (entryIsLiteral(e)) {
+            put(e);
+            e = nextLit;
+            LMZIP_REFILL();
+            continue;
+          }
         }
       }
       nextDist = lit[kLitTableSize + (bb & distMask)];
