@@ -310,7 +310,8 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
     LMZIP_STEP(e);
     if (entryIsLiteral(e)) {
       // Up to four root-table entries between refills, unrolled: at most 4 * 11 bits, or 3 * 11
-      // and a length of 16, and the look-up after them within the 64 bits.
+      // and a length of 16, and the look-up after them within the 64 bits. (Unrolled by hand: a
+      // loop under `#pragma GCC unroll` comes out 3-6 % more instructions for the whole decode.)
       put(e);
       e = nextLit;
       LMZIP_STEP_IN_RUN(e);
