@@ -236,7 +236,7 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   const uint8_t* const inLimit = inEnd - kFastInRoom + 1;
   uint8_t* const outLimit = outEnd - kFastOutRoom + 1;
   // Tops the buffer up to at least 56 bits: enough for a length (15 + 5 bits) and a distance
-  // (15 + 13), or three root-table entries and the look-ups after them. All 64 bits of the buffer
+  // (15 + 13), or four root-table entries and the look-up after them. All 64 bits of the buffer
   // are then input bits (those above the count mirror the next input bytes, which the next refill
   // ORs in again unchanged), so a look-up after 48 bits still sees real input. The bits below the
   // old count stay as they were, so an entry looked up before stays valid.
