@@ -16,15 +16,16 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
   constexpr unsigned kMaxSymbols = 512;
   if (numSymbols > kMaxSymbols) return false;
   const unsigned perLane = numSymbols / kLanes;
+  // Calls visit(lane, symbol) for every symbol, the lanes' runs interleaved.
+  auto inLanes = [&](auto&& visit) {
+    for (unsigned i = 0; i < perLane; ++i) {
+      for (unsigned lane = 0; lane < kLanes; ++lane) visit(lane, lane * perLane + i);
+    }
+    for (unsigned s = kLanes * perLane; s < numSymbols; ++s) visit(kLanes - 1, s);
+  };
   // Index kMaxCodeBits + 1 counts the lengths too long to be valid.
   unsigned laneCount[kLanes][kMaxCodeBits + 2] = {};
-  auto countIn = [&](unsigned lane, unsigned s) {
-    ++laneCount[lane][std::min<unsigned>(lengths[s], kMaxCodeBits + 1)];
-  };
-  for (unsigned i = 0; i < perLane; ++i) {
-    for (unsigned lane = 0; lane < kLanes; ++lane) countIn(lane, lane * perLane + i);
-  }
-  for (unsigned s = kLanes * perLane; s < numSymbols; ++s) countIn(kLanes - 1, s);
+  inLanes([&](unsigned lane, unsigned s) { ++laneCount[lane][std::min<unsigned>(lengths[s], kMaxCodeBits + 1)]; });
   unsigned count[kMaxCodeBits + 2] = {};
   for (unsigned len = 1; len <= kMaxCodeBits + 1; ++len) {
     for (unsigned lane = 0; lane < kLanes; ++lane) count[len] += laneCount[lane][len];
@@ -58,11 +59,7 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
     }
   }
   uint16_t sorted[2 * kMaxSymbols];
-  auto place = [&](unsigned lane, unsigned s) { sorted[laneNext[lane][lengths[s]]++] = static_cast<uint16_t>(s); };
-  for (unsigned i = 0; i < perLane; ++i) {
-    for (unsigned lane = 0; lane < kLanes; ++lane) place(lane, lane * perLane + i);
-  }
-  for (unsigned s = kLanes * perLane; s < numSymbols; ++s) place(kLanes - 1, s);
+  inLanes([&](unsigned lane, unsigned s) { sorted[laneNext[lane][lengths[s]]++] = static_cast<uint16_t>(s); });
   for (unsigned len = 1; len <= kMaxCodeBits; ++len) offsets[len] = offsets[len + 1];
 
   // offsets[len] is now the end of the symbols of length len: while symbol i of length

@@ -279,20 +279,24 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   uint64_t saved = 0;
   uint32_t nextLit = 0;
   uint32_t nextDist = 0;
+#define LMZIP_STEP_LITERAL_ONLY(entry) \
+  do {                                 \
+    saved = bb;                        \
+    LMZIP_CONSUME(entry);              \
+    nextLit = lit[bb & litMask];       \
+  } while (0)
 #define LMZIP_STEP(entry)                              \
   do {                                                 \
-    saved = bb;                                        \
-    LMZIP_CONSUME(entry);                              \
-    nextLit = lit[bb & litMask];                       \
+    LMZIP_STEP_LITERAL_ONLY(entry);                    \
     nextDist = lit[kLitTableSize + (bb & distMask)];   \
   } while (0)
   // Within a run of literals a match is the rarer guess: there the distance entry waits for the
-  // test.
-#define LMZIP_STEP_IN_RUN(entry) \
-  do {                           \
-    saved = bb;                  \
-    LMZIP_CONSUME(entry);        \
-    nextLit = lit[bb & litMask]; \
+  // test. Writes the literal entry `e` and takes the next one.
+#define LMZIP_PUT_AND_STEP_IN_RUN() \
+  do {                              \
+    put(e);                         \
+    e = nextLit;                    \
+    LMZIP_STEP_LITERAL_ONLY(e);     \
   } while (0)
   // One or two literals: both bytes are stored, the output advances by the count.
   auto put = [&](uint32_t entry) {
@@ -312,17 +316,11 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
       // Up to four root-table entries between refills, unrolled: at most 4 * 11 bits, or 3 * 11
       // and a length of 16, and the look-up after them within the 64 bits. (Unrolled by hand: a
       // loop under `#pragma GCC unroll` comes out 3-6 % more instructions for the whole decode.)
-      put(e);
-      e = nextLit;
-      LMZIP_STEP_IN_RUN(e);
+      LMZIP_PUT_AND_STEP_IN_RUN();
       if (entryIsLiteral(e)) {
-        put(e);
-        e = nextLit;
-        LMZIP_STEP_IN_RUN(e);
+        LMZIP_PUT_AND_STEP_IN_RUN();
         if (entryIsLiteral(e)) {
-          put(e);
-          e = nextLit;
-          LMZIP_STEP_IN_RUN(e);
+          LMZIP_PUT_AND_STEP_IN_RUN();
           if (entryIsLiteral(e)) {
             put(e);
             e = nextLit;
@@ -442,7 +440,8 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   }
 #undef LMZIP_LOW_BITS
 #undef LMZIP_STEP
-#undef LMZIP_STEP_IN_RUN
+#undef LMZIP_STEP_LITERAL_ONLY
+#undef LMZIP_PUT_AND_STEP_IN_RUN
 #undef LMZIP_CONSUME
 #undef LMZIP_REFILL
   bits.bitbuf = bb;

@@ -41,9 +41,9 @@ inline uint64_t lowBits(uint64_t v, unsigned n) { return v & ((uint64_t(1) << n)
 // is written over later).
 //
 // pairRootLiterals turns the root entries of single literals in a literal/length table into such
-// entries (the second code is the entry at index i >> first code length). With `vector` the widest way the processor offers
-// (AVX2 gathers, checked at run time), else one slot at a time; both give the same table, which
-// the tests hold them to.
+// entries (the second code is the entry at index i >> first code length). With `vector` the widest
+// way the processor offers (AVX2 gathers, checked at run time), else one slot at a time; both give
+// the same table, which the tests hold them to.
 void pairRootLiterals(uint32_t* lit, bool vector = true);
 
 // Whether building two-literal entries for a block with these 256 literal code lengths pays off,

@@ -216,9 +216,10 @@ TEST(InflateTest, WholeBufferStoredBlocksAndShortPeriods) {
   }
 }
 
-// Raw deflate by zlib with Huffman codes only (no matches; Z_FILTERED: no matches shorter than
-// 6 bytes), flushed to a block boundary every `flushEvery` input bytes (0: never).
-Bytes zlibHuffmanOnly(const Bytes& data, size_t flushEvery, int strategy = Z_HUFFMAN_ONLY) {
+// Raw deflate by zlib with a strategy that keeps most bytes literals (Z_HUFFMAN_ONLY: no matches;
+// Z_FILTERED: no matches shorter than 6 bytes), flushed to a block boundary every `flushEvery`
+// input bytes (0: never).
+Bytes zlibMostlyLiterals(const Bytes& data, size_t flushEvery, int strategy = Z_HUFFMAN_ONLY) {
   z_stream z{};
   EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -15, 8, strategy), Z_OK);
   // Each flush adds an empty stored block and up to a byte of padding.
@@ -259,7 +260,7 @@ TEST(InflateTest, TwoLiteralEntriesAtEveryEnd) {
   for (size_t lead : {size_t(0), size_t(30000)}) {
     for (size_t size = lead + 1; size <= lead + 64; ++size) {
       const Bytes data = skewedLiterals(size, static_cast<uint32_t>(size));
-      const Bytes packed = zlibHuffmanOnly(data, 0);
+      const Bytes packed = zlibMostlyLiterals(data, 0);
       Bytes out;
       ASSERT_EQ(inflateIntoCapacity(packed, out, size), DecodeStatus::Ok) << size;
       ASSERT_TRUE(out == data) << size;
@@ -274,7 +275,7 @@ TEST(InflateTest, TwoLiteralEntriesAtEveryEnd) {
   }
   for (size_t flushEvery : {size_t(0), size_t(1), size_t(7), size_t(1000)}) {
     const Bytes data = skewedLiterals(100000, 7);
-    const Bytes packed = zlibHuffmanOnly(data, flushEvery);
+    const Bytes packed = zlibMostlyLiterals(data, flushEvery);
     Bytes out;
     ASSERT_EQ(inflateBuffer(packed.data(), packed.size(), out), DecodeStatus::Ok) << flushEvery;
     EXPECT_TRUE(out == data) << flushEvery;
@@ -304,7 +305,7 @@ TEST(InflateTest, WholeBufferStaysInsideTheOutputAfterLiteralsAndALongMatch) {
         data.insert(data.end(), unique.begin() + static_cast<ptrdiff_t>(phase),
                     unique.begin() + static_cast<ptrdiff_t>(phase + 258));
         for (size_t i = 0; i < tail; ++i) data.push_back(letter());
-        const Bytes packed = zlibHuffmanOnly(data, 0, Z_FILTERED);
+        const Bytes packed = zlibMostlyLiterals(data, 0, Z_FILTERED);
         constexpr size_t kGuard = 64;
         Bytes out(data.size() + kGuard, 0x5A);
         size_t written = 0;
