@@ -12,7 +12,8 @@
 //
 // The _int variants wrap the base descriptors in scaled(...) (one division, before logging and
 // encoding, so they log and send exactly what the base export does); the _str variants of numbers
-// use rawText(...), the _str variants of one-character codes firstByteOf(...).
+// use rawText(...), the _str variants of one-character codes firstByteOf(...) (logged as the
+// character sent) or firstByteOfLoggedAsPassed(...) (logged as the caller's whole text).
 #pragma once
 
 #include <cstdint>
@@ -76,18 +77,25 @@ struct Character {
   void encode(FrameBuilder& f, char v) const { blankIsEmpty ? f.byteOrEmpty(v) : f.character(v); }
 };
 
+// How the call log shows a one-character code passed as a text: as the character sent, the way
+// the export's char form shows its char, or as the whole text the caller passed (some exports'
+// lines show "DX" although only D is sent).
+enum class CodeLog { SentCharacter, PassedText };
+
 // A one-character code passed as a text (a VAT letter or a type code in the _int and _str forms):
-// its first byte is sent, the terminating NUL for an empty text, and the log shows that byte as
-// the character form of the export shows its char. An empty text logs nothing after the label,
-// so no NUL byte reaches the log.
+// its first byte is sent, the terminating NUL for an empty text; the log shows what `logged`
+// says. An empty text logs nothing after the label, so no NUL byte reaches the log.
 struct FirstByteOf {
   using Value = const char*;
   Character inner;
+  CodeLog logged;
   void log(CallLogLine& line, const char* v) const {
-    if (v && v[0] != '\0') {
-      inner.log(line, v[0]);
-    } else {
+    if (!v || v[0] == '\0') {
       line.literal(inner.label);
+    } else if (logged == CodeLog::PassedText) {
+      line.add(inner.label, v);
+    } else {
+      inner.log(line, v[0]);
     }
   }
   void encode(FrameBuilder& f, const char* v) const { inner.encode(f, v ? v[0] : '\0'); }
@@ -206,7 +214,10 @@ constexpr arg::Fixed fixed4(const char* label) { return fixed(label, 4); }
 constexpr arg::Fixed zeroOrFixed(const char* label, int decimals) { return {label, decimals, true}; }
 constexpr arg::Character character(const char* label) { return {label, false}; }
 constexpr arg::Character byteOrEmpty(const char* label) { return {label, true}; }
-constexpr arg::FirstByteOf firstByteOf(arg::Character inner) { return {inner}; }
+constexpr arg::FirstByteOf firstByteOf(arg::Character inner) { return {inner, arg::CodeLog::SentCharacter}; }
+constexpr arg::FirstByteOf firstByteOfLoggedAsPassed(arg::Character inner) {
+  return {inner, arg::CodeLog::PassedText};
+}
 constexpr arg::Text text(const char* label) { return {label, arg::TextForm::Converted, 0, false}; }
 constexpr arg::Text rawText(const char* label) { return {label, arg::TextForm::Raw, 0, false}; }
 constexpr arg::Text fixedWidthText(const char* label, size_t width) {

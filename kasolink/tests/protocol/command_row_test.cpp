@@ -88,6 +88,18 @@ TEST_F(CommandRowTest, CharacterCodesAndPartialDescriptors) {
       << "an empty code text sends its terminating NUL";
 }
 
+TEST_F(CommandRowTest, CodeTextLoggedAsPassedStillSendsOnlyItsFirstByte) {
+  constexpr auto kRow = command("getJournalStructD_str ", 0x97, "device ",
+                                firstByteOfLoggedAsPassed(character(", journalType ")), integer(", n "));
+  EXPECT_EQ(kRow.logLine(1, "DX", 2).text(), "getJournalStructD_str device 1, journalType DX, n 2");
+  EXPECT_EQ(toHex(kRow.frame(channel, 1, "DX", 2)), "1c 01 97 44 00 32 00 04");
+  // An empty or null text logs nothing after its label and sends the NUL.
+  for (const char* empty : {"", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(kRow.logLine(1, empty, 2).text(), "getJournalStructD_str device 1, journalType , n 2");
+    EXPECT_EQ(toHex(kRow.frame(channel, 1, empty, 2)), "1c 01 97 00 00 32 00 04");
+  }
+}
+
 TEST_F(CommandRowTest, NullTextIsTakenAsEmpty) {
   constexpr auto kRow = command("destroyParagon", 0x2B, "device ", integer(", row "), text(", description "));
   EXPECT_EQ(kRow.logLine(1, 0, nullptr).text(), "destroyParagondevice 1, row 0, description ");
