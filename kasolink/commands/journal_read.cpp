@@ -35,19 +35,26 @@ template <class Type, class File>
 constexpr auto byDate(const char* name, uint8_t code, Type type, File file) {
   return command(name, code, "device ", type, text(", dateFrom "), text(", dateTo "), file);
 }
+// A type given as a text sends its first byte. The D_str forms and the file form of D1 log the
+// text as passed, the other D1 forms the character sent, as the char forms of D do.
 constexpr auto typeChar = character(", journalType ");
-constexpr auto typeText = firstByteOf(character(", journalType "));
+constexpr auto typeTextLoggedAsChar = firstByteOf(typeChar);
+constexpr auto typeTextLoggedAsPassed = firstByteOfLoggedAsPassed(typeChar);
 constexpr auto kGetJournalStructD = byDate("getJournalStructD ", kByDate, typeChar);
-constexpr auto kGetJournalStructDStr = byDate("getJournalStructD_str ", kByDate, typeText);
+constexpr auto kGetJournalStructDStr = byDate("getJournalStructD_str ", kByDate, typeTextLoggedAsPassed);
 constexpr auto kGetJournalStructDResultObject = byDate("getJournalStructD_ResultObject ", kByDate, typeChar);
-constexpr auto kGetJournalStructDStrResultObject = byDate("getJournalStructD_str_ResultObject ", kByDate, typeText);
-constexpr auto kGetJournalStructDStrToFile = byDate("getJournalStructD_str_tofile ", kByDate, typeText, kFileName);
+constexpr auto kGetJournalStructDStrResultObject =
+    byDate("getJournalStructD_str_ResultObject ", kByDate, typeTextLoggedAsPassed);
+constexpr auto kGetJournalStructDStrToFile =
+    byDate("getJournalStructD_str_tofile ", kByDate, typeTextLoggedAsPassed, kFileName);
 // D1: the same selection, answered with ';' between fields.
-constexpr auto kGetJournalStructD1 = byDate("getJournalStructD1 ", kByDate1, typeText);
-constexpr auto kGetJournalStructD1ResultObject = byDate("getJournalStructD1_ResultObject ", kByDate1, typeText);
-// The file form of D1 sends the D query (0x97), as getJournalStructD_str_tofile does; only its
-// log line differs.
-constexpr auto kGetJournalStructD1ToFile = byDate("getJournalStructD1_tofile ", kByDate, typeText, kFileName);
+constexpr auto kGetJournalStructD1 = byDate("getJournalStructD1 ", kByDate1, typeTextLoggedAsChar);
+constexpr auto kGetJournalStructD1ResultObject =
+    byDate("getJournalStructD1_ResultObject ", kByDate1, typeTextLoggedAsChar);
+// The file form of D1 sends the D query (0x97) and logs the type as getJournalStructD_str_tofile
+// does; only its name literal differs.
+constexpr auto kGetJournalStructD1ToFile =
+    byDate("getJournalStructD1_tofile ", kByDate, typeTextLoggedAsPassed, kFileName);
 
 // Z: by document number range (4-digit numbers).
 template <class... File>

@@ -5,7 +5,9 @@
 // Only the title and the client number are converted on a serial link; voucher, invoice, seller
 // and transaction numbers, the date-time text, the error code and the password always go out
 // unchanged. The labels of this family have no leading comma, so a log line runs together
-// ("deductDownPaymentdevice 1title Z..."); the _str forms log under the base name literal.
+// ("deductDownPaymentdevice 1title Z..."); the _str forms log under the base name literal. A VAT
+// letter or type given as a text sends its first byte and is logged as the text passed; only the
+// V48 digit is logged as the character sent.
 #include "api/command.h"
 #include "kasolink.h"
 
@@ -25,10 +27,10 @@ constexpr auto kVoucherNumber = rawText("voucherNumber ");
 constexpr auto kRedeemVoucher = command("redeemVoucher", 0xC0, "device ", kTitle, kAmount, kVat, kPrice,
                                         kVoucherNumber);
 constexpr auto kRedeemVoucherStr = command("redeemVoucher", 0xC0, "device ", kTitle, kAmountText,
-                                           firstByteOf(kVat), kPriceText, kVoucherNumber);
+                                           firstByteOfLoggedAsPassed(kVat), kPriceText, kVoucherNumber);
 constexpr auto kDeductDownPayment = command("deductDownPayment", 0xB3, "device ", kTitle, kAmount, kVat, kPrice);
 constexpr auto kDeductDownPaymentStr =
-    command("deductDownPayment", 0xB3, "device ", kTitle, kAmountText, firstByteOf(kVat), kPriceText);
+    command("deductDownPayment", 0xB3, "device ", kTitle, kAmountText, firstByteOfLoggedAsPassed(kVat), kPriceText);
 
 constexpr auto kSetInvoiceNumber = command("setInvoiceNumber", 0xC9, "device ", rawText("invoiceNumber "));
 constexpr auto kPrintIssuedParagon =
@@ -44,10 +46,11 @@ constexpr auto kSetV48Str = command("setV48", 0xA4, "device ", kV48Password, fir
 
 constexpr auto kType = character("type ");
 constexpr auto kPopis0Dph = command("Popis0DPH", 0x9E, "device ", kType);
-constexpr auto kPopis0DphStr = command("Popis0DPH", 0x9E, "device ", firstByteOf(kType));
+constexpr auto kPopis0DphStr = command("Popis0DPH", 0x9E, "device ", firstByteOfLoggedAsPassed(kType));
 constexpr auto kSellerNumber = rawText("number ");
 constexpr auto kSetSellerId = command("setSellerID", 0x96, "device ", kSellerNumber, kType);
-constexpr auto kSetSellerIdStr = command("setSellerID", 0x96, "device ", kSellerNumber, firstByteOf(kType));
+constexpr auto kSetSellerIdStr =
+    command("setSellerID", 0x96, "device ", kSellerNumber, firstByteOfLoggedAsPassed(kType));
 constexpr auto kOpravaDokladu = command("opravaDokladu", 0x95, "device ", rawText("errCode "));
 
 }  // namespace

@@ -292,7 +292,8 @@ KASOLINK_API int setPaymentType2_int(int device, const char* paymentTypeName,
  * Special sales documents. Only title and the client number are converted on a serial link;
  * voucher, invoice, seller and transaction numbers, dateTime, errCode and the password go out
  * unchanged. amount and price with 2 decimals (texts byte for byte in the _str forms).
- * One-character codes are a char, or a text whose first byte is used in the _str forms.
+ * One-character codes are a char, or a text whose first byte is used in the _str forms; the call
+ * log shows such a text as passed, except v48, logged as the character sent.
  * setV48 sends the digit of v48 ('0' + v48, kept to 8 bits); the password is never logged.
  * ------------------------------------------------------------------------------------------- */
 KASOLINK_API int redeemVoucher(int device, const char* title, double amount, char vat,
@@ -393,7 +394,8 @@ KASOLINK_API int getJournal_str_count(int device, void* buffer, int bufferLen, i
 KASOLINK_API int getJournal_ResultObject(int device, ResultObject* result);
 /** The whole journal to a file opened after the answer. */
 KASOLINK_API int getJournal_str_tofile(int device, const char* fileName);
-/** D: spaced copy, spaced result object, file opened after the answer. */
+/** D: spaced copy, spaced result object, file opened after the answer. The _str forms (and
+ *  getJournalStructD1_tofile) log journalType as the text passed; only its first byte is sent. */
 KASOLINK_API int getJournalStructD(int device, char journalType, const char* dateFrom, const char* dateTo,
                                    char* buffer, int bufferLen);
 KASOLINK_API int getJournalStructD_str(int device, const char* journalType, const char* dateFrom,

@@ -47,11 +47,11 @@ std::vector<ReadingCase> journalCases() {
        [](Output& o) { return getJournalStructD_str(1, "Z", "01.02.2026", "", o.data(), o.size()); },
        journalFrame(0x97, {"Z", "01.02.2026", ""}),
        "getJournalStructD_str device 1, journalType Z, dateFrom 01.02.2026, dateTo "},
-      // A type passed as a text: the first byte is sent and logged (the NUL of an empty text is
-      // sent, nothing is logged).
+      // A type passed as a text: the first byte is sent and the text is logged as passed (the NUL
+      // of an empty text is sent, nothing is logged).
       {"GetJournalStructDStrLongTypeText", Form::Spaced,
        [](Output& o) { return getJournalStructD_str(1, "PX", "", "", o.data(), o.size()); },
-       journalFrame(0x97, {"P", "", ""}), "getJournalStructD_str device 1, journalType P, dateFrom , dateTo "},
+       journalFrame(0x97, {"P", "", ""}), "getJournalStructD_str device 1, journalType PX, dateFrom , dateTo "},
       {"GetJournalStructDStrEmptyType", Form::Spaced,
        [](Output& o) { return getJournalStructD_str(1, "", "", "", o.data(), o.size()); },
        journalFrame(0x97, {kNulByte, "", ""}), "getJournalStructD_str device 1, journalType , dateFrom , dateTo "},
