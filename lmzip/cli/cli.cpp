@@ -48,7 +48,9 @@ int Cli::run() {
 void Cli::fail(const std::string& name, const std::string& message) {
   ++problems;
   clearProgress();
-  std::fprintf(stderr, "lmzip-cli: %s: %s: %s\n", o.archive.c_str(), name.c_str(), message.c_str());
+  // An entry without a name is named by its message.
+  if (name.empty()) std::fprintf(stderr, "lmzip-cli: %s: %s\n", o.archive.c_str(), message.c_str());
+  else std::fprintf(stderr, "lmzip-cli: %s: %s: %s\n", o.archive.c_str(), name.c_str(), message.c_str());
 }
 
 void Cli::warn(const std::string& message) {

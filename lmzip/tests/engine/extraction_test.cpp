@@ -673,6 +673,20 @@ TEST_F(ExtractionTest, RebuildBehindAPrefixPairsNoNameWithAnotherEntrysData) {
   }
 }
 
+// An entry with data but no name is reported, naming its place in the archive, and not counted as
+// extracted or as tested; an empty nameless entry holds nothing to lose.
+TEST_F(ExtractionTest, NamelessEntryWithDataIsReportedBySkippingIt) {
+  open(buildZip({zipEntry("a.txt", textBytes("alpha")), zipEntry("", textBytes("data without a name")),
+                 zipEntry("", Bytes{}, 0)}));
+  EXPECT_EQ(zip.UnZip(), 2);  // a.txt and the empty entry
+  EXPECT_EQ(outText("a.txt"), "alpha");
+  EXPECT_EQ(errors, std::vector<std::string>{": entry 2 has no name: skipped"});
+  std::string problem;
+  EXPECT_FALSE(zip.TestEntry(1, problem));
+  EXPECT_EQ(problem, "entry 2 has no name: skipped");
+  EXPECT_TRUE(zip.TestEntry(2, problem)) << problem;
+}
+
 }  // namespace
 }  // namespace lmzip::engine
 

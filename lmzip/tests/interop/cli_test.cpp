@@ -133,6 +133,21 @@ TEST_F(CliTest, CorruptEntryFailsTestWithEntryName) {
   EXPECT_NE(out.find("a.txt"), std::string::npos) << out;
 }
 
+// An entry with data but no name fails test and extract like any skipped entry: a line that names
+// its place in the archive, and exit status 1.
+TEST_F(CliTest, NamelessEntryWithDataFailsTestAndExtract) {
+  writeFileBytes(tmp / "nameless.zip", buildZip({zipEntry("a.txt", textBytes("alpha")), zipEntry("", textBytes("no name"))}));
+  const std::string nameless = (tmp / "nameless.zip").string();
+  const std::string says = "nameless.zip: entry 2 has no name: skipped";
+  std::string out;
+  EXPECT_EQ(cli({"test", nameless}, &out), 1) << out;
+  EXPECT_NE(out.find(says), std::string::npos) << out;
+  EXPECT_EQ(cli({"extract", nameless, "-d", (tmp / "out").string()}, &out), 1) << out;
+  EXPECT_NE(out.find(says), std::string::npos) << out;
+  EXPECT_NE(out.find("1 of 2 entries extracted"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(tmp / "out/a.txt"));
+}
+
 }  // namespace
 }  // namespace lmzip::testing
 
