@@ -27,6 +27,11 @@ Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
     fail(zip.Entry(index).FullName(), badCrcText(calc, stored));
   };
   zip.OnTotalPercentDone = [this](int percent) { showProgress(percent); };
+  // The engine's warnings (a fault it mended, such as offsets that do not count a prefix); its
+  // other messages reach this program as errors or entry reports too.
+  zip.OnMessage = [this](const std::string& text, const std::string& caption) {
+    if (caption == kWarningCaption) warn(text);
+  };
 }
 
 int Cli::run() {
@@ -43,7 +48,14 @@ int Cli::run() {
 void Cli::fail(const std::string& name, const std::string& message) {
   ++problems;
   clearProgress();
-  std::fprintf(stderr, "lmzip-cli: %s: %s: %s\n", o.archive.c_str(), name.c_str(), message.c_str());
+  // An entry without a name is named by its message.
+  if (name.empty()) std::fprintf(stderr, "lmzip-cli: %s: %s\n", o.archive.c_str(), message.c_str());
+  else std::fprintf(stderr, "lmzip-cli: %s: %s: %s\n", o.archive.c_str(), name.c_str(), message.c_str());
+}
+
+void Cli::warn(const std::string& message) {
+  clearProgress();
+  std::fprintf(stderr, "lmzip-cli: %s: warning: %s\n", o.archive.c_str(), message.c_str());
 }
 
 void Cli::say(const std::string& line) {

@@ -28,6 +28,8 @@ class Cli {
 
   // Reports a problem with one entry or file.
   void fail(const std::string& name, const std::string& message);
+  // Reports what the engine mended and went on with; not counted as a problem.
+  void warn(const std::string& message);
   // Prints a line of results on stdout (clearing the progress line first).
   void say(const std::string& line);
   void showProgress(int percent);

@@ -16,7 +16,8 @@ int testEntries(TLMUnZip& zip, const std::function<void(const std::string&, cons
       std::printf("OK      %s\n", name.c_str());
     } else {
       ++failed;
-      std::printf("FAILED  %s: %s\n", name.c_str(), problem.c_str());
+      // An entry without a name is named by its problem.
+      std::printf("FAILED  %s\n", (name.empty() ? problem : name + ": " + problem).c_str());
       fail(name, problem);
     }
   }

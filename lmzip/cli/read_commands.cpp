@@ -1,4 +1,5 @@
 // lmzip-cli list, test and extract.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -37,11 +38,20 @@ std::string padded(std::string text, size_t width) {
   return text;
 }
 
+std::string methodName(const TZipHeaderInfo& e) {
+  return e.IsAes() ? aesMethodName(e.Aes) : compressionMethodName(e.CompressionMethod);
+}
+
 }  // namespace
 
 int Cli::list() {
-  std::printf("%-32s %-10s %-5s %10s %5s %10s %-10s %-9s %s\n", "Filename", "date", "Time", "Size", "Ratio", "Packed",
-              "Attributes", "Method", "Path");
+  // The Method column is as wide as the longest name it shows ("AES-256/Deflated"), so that the
+  // Path column starts at one place on every line.
+  size_t methodWidth = 9;
+  for (int i = 0; i < zip.Count(); ++i) methodWidth = std::max(methodWidth, methodName(zip.Entry(i)).size());
+  const int mw = static_cast<int>(methodWidth);
+  std::printf("%-32s %-10s %-5s %10s %5s %10s %-10s %-*s %s\n", "Filename", "date", "Time", "Size", "Ratio", "Packed",
+              "Attributes", mw, "Method", "Path");
   for (int i = 0; i < zip.Count(); ++i) {
     const TZipHeaderInfo& e = zip.Entry(i);
     const std::time_t t = zip.DateTime(i);
@@ -50,10 +60,9 @@ int Cli::list() {
     char date[16], time[8];
     std::strftime(date, sizeof date, "%m/%d/%Y", &tm);
     std::strftime(time, sizeof time, "%H:%M", &tm);
-    const std::string method = e.IsAes() ? aesMethodName(e.Aes) : compressionMethodName(e.CompressionMethod);
-    std::printf("%s %-10s %-5s %10llu %5s %10llu %-10s %-9s %s\n", padded(e.Filename(), 32).c_str(), date, time,
+    std::printf("%s %-10s %-5s %10llu %5s %10llu %-10s %-*s %s\n", padded(e.Filename(), 32).c_str(), date, time,
                 static_cast<unsigned long long>(e.UncompressedSize), ratio(e).c_str(),
-                static_cast<unsigned long long>(e.CompressedSize), attributes(e).c_str(), method.c_str(),
+                static_cast<unsigned long long>(e.CompressedSize), attributes(e).c_str(), mw, methodName(e).c_str(),
                 e.Directory().c_str());
   }
   const std::string comment = zip.ZipComment();

@@ -79,7 +79,7 @@ void carryEntryData(TStream& in, const TZipHeaderInfo& e, TStream& out, const st
   }
 }
 
-std::string carriedCentralRecord(TStream& in, const TZipHeaderInfo& e, uint64_t newOffset,
+std::string carriedCentralRecord(TStream& in, const TZipHeaderInfo& e, uint64_t prefix, uint64_t newOffset,
                                  const std::optional<std::string>& comment) {
   uint8_t h[kCentralRecordSize];
   in.Seek(e.CentralRecordOffset);
@@ -93,7 +93,7 @@ std::string carriedCentralRecord(TStream& in, const TZipHeaderInfo& e, uint64_t 
   uint64_t uncompressed = loadLe32(r + 24), compressed = loadLe32(r + 20), offset = loadLe32(r + 42);
   uint32_t disk = loadLe16(r + 34);
   // The record read here must be this entry's (a rebuilt directory may point elsewhere).
-  if (!applyZip64Extra(extra, &uncompressed, &compressed, &offset, &disk) || offset != e.LocalHeaderOffset) {
+  if (!applyZip64Extra(extra, &uncompressed, &compressed, &offset, &disk) || offset + prefix != e.LocalHeaderOffset) {
     return std::string();
   }
   // Zip64 values follow each other in the order uncompressed size, compressed size, offset, disk,

@@ -25,8 +25,9 @@ void carryEntryData(TStream& in, const TZipHeaderInfo& e, TStream& out, const st
 // when the record keeps its offset there), with `comment` instead of the stored comment when it is
 // given and differs. An offset of 4 GiB and more that the record has no place for gets a Zip64
 // extra field written anew in front of the others (version needed 4.5). Empty when no central
-// record of this entry is there (an entry rebuilt from its local header alone).
-std::string carriedCentralRecord(TStream& in, const TZipHeaderInfo& e, uint64_t newOffset,
+// record of this entry is there (an entry rebuilt from its local header alone). `prefix`: the
+// bytes in front of the archive that its recorded offsets do not count (TEndCentral::PrefixLength).
+std::string carriedCentralRecord(TStream& in, const TZipHeaderInfo& e, uint64_t prefix, uint64_t newOffset,
                                  const std::optional<std::string>& comment);
 
 }  // namespace lmzip::engine

@@ -28,6 +28,9 @@ class TargetTree;
 }
 class AesKeyPrefetch;
 
+// The caption of the OnMessage texts that are warnings: the run goes on as the text says.
+inline constexpr const char* kWarningCaption = "Warning";
+
 enum class TUZOverwriteMode { Prompt, Always, Never, ifNewer, ifOlder };
 enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad, izAssumeNotAZip };
 enum class TMultiMode { mmNone, mmSpan, mmBlocks };
@@ -175,7 +178,9 @@ class TLMUnZip {
   TZipHeaderInfo* Visible(int index);
   void BuildVisible();
   bool ReadCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments);
-  bool RebuildFromLocalHeaders(platform::TStream& stream);
+  // Rebuilds the directory from the local headers; `endRecordRead` when endCentral holds the
+  // archive's end record (its directory was unreadable), not a cleared one.
+  bool RebuildFromLocalHeaders(platform::TStream& stream, bool endRecordRead);
   std::string VolumeName(int disk);
   int RunExtraction(bool selectedOnly);
   // Extracts one entry below `tree` (the opened DestDir); returns 1 when it counts as extracted.

@@ -189,9 +189,12 @@ void TLMUnZip::EnsureDirectory() {
 
 bool TLMUnZip::ReadCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments) {
   stream.Seek(offset);
+  const uint64_t prefix = endCentral.PrefixLength;
   for (uint64_t i = 0; i < endCentral.TotalEntries; ++i) {
     auto entry = std::make_unique<TZipHeaderInfo>();
     if (!entry->ReadCentralRecord(stream, OemCodePage, loadComments)) return false;
+    if (entry->LocalHeaderOffset > UINT64_MAX - prefix) return false;
+    entry->LocalHeaderOffset += prefix;
     try {
       entries->Add(entry.get());
     } catch (const EListError&) {
@@ -202,12 +205,15 @@ bool TLMUnZip::ReadCentralDirectory(platform::TStream& stream, uint64_t offset, 
   return true;
 }
 
-bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream) {
+bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream, bool endRecordRead) {
   entries = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
   const uint64_t size = stream.Size();
   // An executable in front of the archive (a self-extractor's stub) is skipped as a whole when its
-  // headers tell where it ends; the scan's check of each candidate covers the rest.
-  uint64_t pos = std::min(executableImageEnd(stream), size);
+  // headers tell where it ends, and so is a prefix the end record measured; the scan's check of
+  // each candidate covers the rest.
+  uint64_t pos = std::min(std::max(executableImageEnd(stream), endCentral.PrefixLength), size);
+  // Where the end record, when there is one, says the directory starts (without one: nowhere).
+  const uint64_t recordedDirectory = endRecordRead ? endCentral.CentralDirOffset : UINT64_MAX;
   // Find the first local header: the signature followed by a plausible version-needed field.
   std::vector<uint8_t> buf(65536);
   bool found = false;
@@ -251,12 +257,19 @@ bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream) {
   endCentral.Clear();
   endCentral.TotalEntries = static_cast<uint64_t>(entries->Count());
   endCentral.CentralDirOffset = stream.Position();
-  // Central records that follow refine the entries they match (same disk and offset).
+  // Central records that follow refine the entries they match: same disk, same offset once the
+  // prefix the records do not count is added, and the same name. A record is never paired with
+  // another entry's data.
+  if (recordedDirectory <= endCentral.CentralDirOffset) {
+    endCentral.PrefixLength = endCentral.CentralDirOffset - recordedDirectory;
+  }
   for (;;) {
     TZipHeaderInfo central;
     if (!central.ReadCentralRecord(stream, OemCodePage)) break;
+    if (central.LocalHeaderOffset > UINT64_MAX - endCentral.PrefixLength) continue;
+    central.LocalHeaderOffset += endCentral.PrefixLength;
     int index;
-    if (entries->Find(&central, index)) {
+    if (entries->Find(&central, index) && entries->Items(index)->FullName() == central.FullName()) {
       TZipHeaderInfo* e = entries->Items(index);
       const uint64_t offset = e->LocalHeaderOffset;
       const uint16_t localExtra = e->LocalExtraLength;
@@ -304,7 +317,7 @@ void TLMUnZip::ReadZip() {
         }
         throw EIncompleteZip("Incomplete Zip File");
       }
-      if (!RebuildFromLocalHeaders(*stream)) {
+      if (!RebuildFromLocalHeaders(*stream, false)) {
         ClearZip();
         throw EBadZipFile("Not a valid zip file!");
       }
@@ -315,7 +328,6 @@ void TLMUnZip::ReadZip() {
     // Why the directory could not be read, when a Zip64 end record says more than "unreadable".
     std::string problem;
     bool ok = endCentral.ReadZip64EndRecord(*stream, problem);
-    const uint64_t offset = zfc ? 0 : endCentral.CentralDirOffset;
     if (ok && endCentral.ThisDisk != 0) {
       multiMode = TMultiMode::mmBlocks;  // no removable-disk spanning on this platform
       // The file opened by name is the last volume, unless the directory came from the copy.
@@ -326,6 +338,10 @@ void TLMUnZip::ReadZip() {
       }
     }
     const bool multi = multiMode != TMultiMode::mmNone;
+    // An archive behind a program whose offsets were not adjusted: every offset is moved by the
+    // program's length, as the end record's own position tells.
+    if (ok && !multi && !zfc) endCentral.MeasurePrefix(*stream);
+    const uint64_t offset = zfc ? 0 : endCentral.CentralDirOffset + endCentral.PrefixLength;
     if (ok && multi && !zfc) {
       // A central directory may run on into the following volumes, up to the last one.
       VolumeChain chain(*stream, [this]() -> platform::TStream* {
@@ -339,7 +355,7 @@ void TLMUnZip::ReadZip() {
       ok = ReadCentralDirectory(*stream, offset, multi);
     }
     if (!ok) {
-      if (multi || zfc || !RebuildFromLocalHeaders(ArchiveStream())) {
+      if (multi || zfc || !RebuildFromLocalHeaders(ArchiveStream(), true)) {
         ClearZip();
         throw EBadZipFile(problem.empty() ? "Not a valid zip file!" : "Not a valid zip file! (" + problem + ")");
       }
@@ -349,6 +365,12 @@ void TLMUnZip::ReadZip() {
   directoryRead = true;
   BuildVisible();
   if (!KeepZipOpen) ReleaseArchive();
+  if (endCentral.PrefixLength > 0 && OnMessage) {
+    OnMessage(std::to_string(endCentral.PrefixLength) +
+                  " extra bytes at the beginning of the archive, not counted by its offsets: read with the offsets "
+                  "corrected",
+              kWarningCaption);
+  }
 }
 
 void TLMUnZip::InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCentral& end) {

@@ -25,6 +25,15 @@
 
 namespace lmzip::engine {
 
+namespace {
+// An entry with data but no name has nowhere to go: it is reported and skipped, where an entry
+// with neither (an empty directory entry) is passed over.
+bool namelessWithData(const TZipHeaderInfo& e) {
+  return e.FullName().empty() && (e.CompressedSize > 0 || e.UncompressedSize > 0);
+}
+std::string namelessSkipped(int index) { return "entry " + std::to_string(index + 1) + " has no name: skipped"; }
+}  // namespace
+
 int TLMUnZip::UnZip() { return RunExtraction(false); }
 int TLMUnZip::UnZipSelected() { return RunExtraction(true); }
 
@@ -58,7 +67,7 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
     for (int i = 0; i < Count(); ++i) {
       TZipHeaderInfo* e = Visible(i);
       e->ToProcess = DoAll;
-      if (!e->Filename().empty() || RecreateDirs) {
+      if (!e->Filename().empty() || RecreateDirs || namelessWithData(*e)) {
         if (selectedOnly) {
           if (e->Selected) {
             e->ToProcess = true;
@@ -238,6 +247,10 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   const std::string fullName = e.FullName();
   bool safe;
   std::string relDir;
+  if (namelessWithData(e)) {
+    ReportEntryError(index, fullName, namelessSkipped(index));
+    return 0;
+  }
   const std::string target = TargetPath(e, relDir, safe);
   if (!safe) {
     ReportEntryError(index, fullName, "unsafe name refused");
@@ -445,6 +458,10 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
   EnsureDirectory();
   const TZipHeaderInfo e = *Visible(index);
   problem.clear();
+  if (namelessWithData(e)) {
+    problem = namelessSkipped(index);
+    return false;
+  }
   if (e.Filename().empty()) return true;
   problem = aesEntryProblem(e);
   if (!problem.empty()) return false;

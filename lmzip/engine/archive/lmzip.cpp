@@ -235,7 +235,8 @@ TEndCentral TLMZip::Run::writeCentralDirectory() {
     TZipHeaderInfo& e = *written->Items(i);
     std::string raw;
     if (const TZipHeaderInfo* from = carriedFrom[static_cast<size_t>(i)]) {
-      raw = carriedCentralRecord(z.ArchiveStream(), *from, e.LocalHeaderOffset, e.FileComment());
+      raw = carriedCentralRecord(z.ArchiveStream(), *from, z.EndCentral().PrefixLength, e.LocalHeaderOffset,
+                                 e.FileComment());
     }
     if (raw.empty()) {
       // An entry rebuilt from its local header alone: its record is written from its values. An

@@ -390,6 +390,8 @@ void TEndCentral::Clear() {
   ZipCommentLength = 0;
   ZipCommentOffset = 0;
   CommentChanged = false;
+  PrefixLength = 0;
+  directoryEnd = 0;
   comment.reset();
 }
 
@@ -413,6 +415,7 @@ bool TEndCentral::FindEndRecord(TStream& stream, uint64_t from) {
     CentralDirOffset = loadLe32(r + 16);
     ZipCommentLength = loadLe16(r + 20);
     ZipCommentOffset = base + i + kEndRecordSize;
+    directoryEnd = base + i;
     return true;
   }
   return false;
@@ -423,7 +426,7 @@ bool TEndCentral::ReadZip64EndRecord(TStream& stream, std::string& problem) {
                       EntriesThisDisk == kZip64Marker16 || TotalEntries == kZip64Marker16 ||
                       CentralDirSize == kZip64Marker32 || CentralDirOffset == kZip64Marker32;
   const uint64_t endRecord = ZipCommentOffset - kEndRecordSize;
-  if (!marked || endRecord < kZip64LocatorSize) return true;
+  if (endRecord < kZip64LocatorSize) return true;
   // Locator: signature, disk of the Zip64 end record (u32), its offset (u64), number of disks (u32).
   const uint64_t locator = endRecord - kZip64LocatorSize;
   uint8_t l[kZip64LocatorSize];
@@ -431,6 +434,7 @@ bool TEndCentral::ReadZip64EndRecord(TStream& stream, std::string& problem) {
   if (!stream.ReadExact(l, sizeof l) || loadLe32(l) != kZip64LocatorSignature) return true;
   const uint64_t recordOffset = loadLe64(l + 8);
   if (locator < kZip64EndRecordSize || recordOffset > locator - kZip64EndRecordSize) {
+    if (!marked) return true;
     problem = "Zip64 end record offset " + std::to_string(recordOffset) + " lies beyond the Zip64 locator at " +
               std::to_string(locator);
     return false;
@@ -439,11 +443,26 @@ bool TEndCentral::ReadZip64EndRecord(TStream& stream, std::string& problem) {
   // this disk, central directory disk (u32 each), entries on this disk, total entries, central
   // directory size and offset (u64 each), then an extensible data sector that is not used here.
   uint8_t r[kZip64EndRecordSize];
-  stream.Seek(recordOffset);
-  if (!stream.ReadExact(r, sizeof r) || loadLe32(r) != kZip64EndRecordSignature) {
-    problem = "no Zip64 end record at offset " + std::to_string(recordOffset);
-    return false;
+  auto recordAt = [&](uint64_t at) {
+    stream.Seek(at);
+    return stream.ReadExact(r, sizeof r) && loadLe32(r) == kZip64EndRecordSignature;
+  };
+  uint64_t recordStart = recordOffset;
+  if (!recordAt(recordOffset)) {
+    // Behind a prefix, the record lies right in front of the locator; it is the archive's when
+    // the directory it describes ends where the locator says the record starts.
+    const uint64_t shifted = locator - kZip64EndRecordSize;
+    const bool consistent = recordAt(shifted) && loadLe64(r + 48) <= recordOffset &&
+                            loadLe64(r + 40) == recordOffset - loadLe64(r + 48);
+    if (!consistent) {
+      if (!marked) return true;
+      problem = "no Zip64 end record at offset " + std::to_string(recordOffset);
+      return false;
+    }
+    recordStart = shifted;
   }
+  directoryEnd = recordStart;
+  if (!marked) return true;
   if (ThisDisk == kZip64Marker16) ThisDisk = loadLe32(r + 16);
   if (CentralDirDisk == kZip64Marker16) CentralDirDisk = loadLe32(r + 20);
   if (EntriesThisDisk == kZip64Marker16) EntriesThisDisk = loadLe64(r + 24);
@@ -467,6 +486,20 @@ bool TEndCentral::ReadZip64EndRecord(TStream& stream, std::string& problem) {
     return false;
   }
   return true;
+}
+
+uint64_t TEndCentral::MeasurePrefix(TStream& stream) {
+  PrefixLength = 0;
+  if (TotalEntries == 0 || CentralDirOffset > directoryEnd || CentralDirSize > directoryEnd - CentralDirOffset) {
+    return 0;
+  }
+  const uint64_t prefix = directoryEnd - CentralDirSize - CentralDirOffset;
+  // Bytes between the directory and the end records would look like a prefix too: the directory
+  // must really start there.
+  uint8_t sig[4];
+  stream.Seek(CentralDirOffset + prefix);
+  if (prefix > 0 && stream.ReadExact(sig, sizeof sig) && loadLe32(sig) == kCentralRecordSignature) PrefixLength = prefix;
+  return PrefixLength;
 }
 
 bool TEndCentral::NeedsZip64() const {

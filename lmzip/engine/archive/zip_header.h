@@ -170,6 +170,10 @@ class TEndCentral {
   uint16_t ZipCommentLength;
   uint64_t ZipCommentOffset;
   bool CommentChanged;
+  // Bytes in front of the archive that its recorded offsets do not count: a program joined to it
+  // without adjusting them ("cat program archive.zip"). Every offset read from the directory is
+  // that much too small; 0 for an archive whose offsets are right (MeasurePrefix).
+  uint64_t PrefixLength;
 
   void Clear();
   void Assign(const TEndCentral& other) { *this = other; }
@@ -182,8 +186,15 @@ class TEndCentral {
   // that hold their all-ones marker from the Zip64 end record it points to. Without a locator the
   // fields stay as read (an archive of exactly 65535 entries needs none). False with `problem` set
   // when the locator or the Zip64 record is unusable: not there, beyond the file, or naming a
-  // central directory or entry count that the file cannot hold.
+  // central directory or entry count that the file cannot hold. A Zip64 end record that is not
+  // where the locator says is taken from right in front of the locator when the directory it
+  // describes ends there once every offset is moved by the same amount (an archive behind a
+  // prefix, see PrefixLength).
   bool ReadZip64EndRecord(TStream& stream, std::string& problem);
+  // After ReadZip64EndRecord, for an archive in one file: sets PrefixLength to where the central
+  // directory really starts (it ends where the end records begin) minus where the record says it
+  // starts, when a central record lies there; else to 0. Returns PrefixLength.
+  uint64_t MeasurePrefix(TStream& stream);
   // True when a value is beyond the classic record's field (an entry count of 0xFFFF and more,
   // a directory size or offset of 0xFFFFFFFF and more, a disk of 0xFFFF and more).
   bool NeedsZip64() const;
@@ -200,6 +211,8 @@ class TEndCentral {
 
  private:
   std::optional<std::string> comment;
+  // Where the central directory ends: the Zip64 end record, or the end record when there is none.
+  uint64_t directoryEnd = 0;
 };
 
 }  // namespace lmzip::engine

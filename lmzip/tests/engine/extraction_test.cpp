@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "lmzip/engine/archive/lmunzip.h"
@@ -632,6 +633,58 @@ TEST_F(ExtractionTest, ExeRebuildStartsBehindStub) {
   ASSERT_EQ(zip.Count(), 1);
   EXPECT_EQ(zip.Filename(0), "a.txt");
   EXPECT_EQ(zip.Entry(0).LocalHeaderOffset, 14000u);
+}
+
+// A rebuild from the local headers of an archive behind a prefix its offsets do not count. The
+// prefix is one entry long, so each central record's offset names the entry in front of its own:
+// a record is matched to an entry by offset once the prefix is added, and by name, never to
+// another entry's data.
+TEST_F(ExtractionTest, RebuildBehindAPrefixPairsNoNameWithAnotherEntrysData) {
+  const Bytes archive = buildZip({zipEntry("a.txt", textBytes("aaaaaaaa"), 0), zipEntry("b.txt", textBytes("bbbbbbbb"), 0),
+                                  zipEntry("c.txt", textBytes("cccccccc"), 0)});
+  const size_t entryLength = 30 + 5 + 8;
+  ASSERT_EQ(loadLe32(archive.data() + entryLength), 0x04034B50u);
+  const size_t endRecord = archive.size() - 22;
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;  // applied to the archive before the prefix goes in front
+  };
+  const Case cases[] = {
+      {"no end record", [&](Bytes& z) { z.resize(endRecord); }},
+      {"the end record's directory size damaged", [&](Bytes& z) { storeLe32(z.data() + endRecord + 12, 7); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes damaged = archive;
+    c.damage(damaged);
+    Bytes prefixed(entryLength, 'X');
+    prefixed.insert(prefixed.end(), damaged.begin(), damaged.end());
+    zip.ClearZip();
+    zip.OnInCompleteZip = [](TIncompleteZipMode& m) { m = TIncompleteZipMode::izAssumeBad; };
+    open(prefixed);
+    ASSERT_EQ(zip.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+      const std::string name(1, static_cast<char>('a' + i));
+      EXPECT_EQ(zip.Filename(i), name + ".txt");
+      EXPECT_EQ(zip.Entry(i).LocalHeaderOffset, entryLength * (i + 1));
+      std::string problem;
+      EXPECT_TRUE(zip.TestEntry(i, problem)) << name << ": " << problem;
+    }
+  }
+}
+
+// An entry with data but no name is reported, naming its place in the archive, and not counted as
+// extracted or as tested; an empty nameless entry holds nothing to lose.
+TEST_F(ExtractionTest, NamelessEntryWithDataIsReportedBySkippingIt) {
+  open(buildZip({zipEntry("a.txt", textBytes("alpha")), zipEntry("", textBytes("data without a name")),
+                 zipEntry("", Bytes{}, 0)}));
+  EXPECT_EQ(zip.UnZip(), 2);  // a.txt and the empty entry
+  EXPECT_EQ(outText("a.txt"), "alpha");
+  EXPECT_EQ(errors, std::vector<std::string>{": entry 2 has no name: skipped"});
+  std::string problem;
+  EXPECT_FALSE(zip.TestEntry(1, problem));
+  EXPECT_EQ(problem, "entry 2 has no name: skipped");
+  EXPECT_TRUE(zip.TestEntry(2, problem)) << problem;
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST(Zip64WriteTest, CarriedRecordGetsZip64OffsetWhenMovedPastFourGiB) {
   TZipHeaderInfo e;
   ASSERT_TRUE(e.ReadCentralRecord(in, 437));
   for (const uint64_t offset : {uint64_t{4096}, kBig, kBig * 3}) {
-    const std::string moved = carriedCentralRecord(in, e, offset, std::nullopt);
+    const std::string moved = carriedCentralRecord(in, e, 0, offset, std::nullopt);
     ASSERT_FALSE(moved.empty());
     TMemoryStream s(Bytes(moved.begin(), moved.end()));
     TZipHeaderInfo back;
@@ -187,7 +187,7 @@ TEST(Zip64WriteTest, CarriedRecordGetsZip64OffsetWhenMovedPastFourGiB) {
     TMemoryStream again(Bytes(moved.begin(), moved.end()));
     TZipHeaderInfo from = back;
     from.CentralRecordOffset = 0;
-    const std::string twice = carriedCentralRecord(again, from, offset + 1, std::nullopt);
+    const std::string twice = carriedCentralRecord(again, from, 0, offset + 1, std::nullopt);
     EXPECT_EQ(twice.size(), moved.size());
     TMemoryStream t(Bytes(twice.begin(), twice.end()));
     ASSERT_TRUE(back.ReadCentralRecord(t, 437));

@@ -133,6 +133,46 @@ TEST_F(CliTest, CorruptEntryFailsTestWithEntryName) {
   EXPECT_NE(out.find("a.txt"), std::string::npos) << out;
 }
 
+// An entry with data but no name fails test and extract like any skipped entry: a line that names
+// its place in the archive, and exit status 1.
+TEST_F(CliTest, NamelessEntryWithDataFailsTestAndExtract) {
+  writeFileBytes(tmp / "nameless.zip", buildZip({zipEntry("a.txt", textBytes("alpha")), zipEntry("", textBytes("no name"))}));
+  const std::string nameless = (tmp / "nameless.zip").string();
+  const std::string says = "nameless.zip: entry 2 has no name: skipped";
+  std::string out;
+  EXPECT_EQ(cli({"test", nameless}, &out), 1) << out;
+  EXPECT_NE(out.find(says), std::string::npos) << out;
+  EXPECT_EQ(cli({"extract", nameless, "-d", (tmp / "out").string()}, &out), 1) << out;
+  EXPECT_NE(out.find(says), std::string::npos) << out;
+  EXPECT_NE(out.find("1 of 2 entries extracted"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(tmp / "out/a.txt"));
+}
+
+// The Path column starts at the header's "Path" on every line, whatever the method's name
+// ("AES-256/Deflated" is wider than "Deflated").
+TEST_F(CliTest, ListKeepsThePathColumnForAesEntries) {
+  writeFileText(tmp / "aes/sealed/s.txt", "sealed\n");
+  ASSERT_EQ(runProgram({"7zz", "a", "-tzip", "-mem=AES256", "-pSecret7", "-bso0", "-bsp0", archive, "sealed"}, tmp / "aes"), 0);
+  std::string out;
+  ASSERT_EQ(cli({"list", archive}, &out), 0) << out;
+  ASSERT_NE(out.find("AES-256/"), std::string::npos) << out;
+  std::istringstream lines(out);
+  std::string header;
+  std::getline(lines, header);
+  const size_t path = header.find("Path");
+  ASSERT_NE(path, std::string::npos) << out;
+  int checked = 0;
+  for (std::string line; std::getline(lines, line);) {
+    for (const std::string dir : {"dir/", "sealed/"}) {
+      if (line.size() > dir.size() && line.compare(line.size() - dir.size(), dir.size(), dir) == 0) {
+        EXPECT_EQ(line.size() - dir.size(), path) << out;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GE(checked, 2) << out;
+}
+
 }  // namespace
 }  // namespace lmzip::testing
 

@@ -75,7 +75,7 @@ open(sys.argv[1], 'wb').write(buf.getvalue())
 }
 
 // Entries forced into Zip64 by each peer, read in place and behind a stub whose offsets were not
-// adjusted (the directory is then rebuilt from the local headers and their Zip64 fields).
+// adjusted (every offset then moved by the stub's length, the Zip64 end record's too).
 TEST_F(Zip64Test, ForcedZip64FromPeers) {
   const fs::path src = tmp / "src";
   makeSampleTree(src);
@@ -97,16 +97,14 @@ with zipfile.ZipFile(sys.stdout.buffer, 'w', zipfile.ZIP_DEFLATED) as z, open(sy
     const char* script;
     std::string input;
     fs::path expected;
-    bool dataDescriptors;  // sizes follow the data: no rebuild from local headers
   };
   const Case cases[] = {
-      {"Python force_zip64, stored and deflated", "", "", src.string(), src, false},
-      {"Python force_zip64 streamed to a pipe", "python3 -c \"$1\" \"$2\" > \"$3\"", pythonPipe, text, streamed,
-       true},
-      {"Info-ZIP zip -fz", "cd \"$2\" && zip -q -r -fz \"$3\" .", "", src.string(), src, false},
-      {"Info-ZIP zip -fz streamed from stdin", "zip -q -fz \"$3\" - < \"$2\"", "", text, streamed, false},
+      {"Python force_zip64, stored and deflated", "", "", src.string(), src},
+      {"Python force_zip64 streamed to a pipe", "python3 -c \"$1\" \"$2\" > \"$3\"", pythonPipe, text, streamed},
+      {"Info-ZIP zip -fz", "cd \"$2\" && zip -q -r -fz \"$3\" .", "", src.string(), src},
+      {"Info-ZIP zip -fz streamed from stdin", "zip -q -fz \"$3\" - < \"$2\"", "", text, streamed},
       {"7-Zip streamed from stdin", "7zz a -tzip -sitext.txt -bso0 -bsp0 \"$3\" < \"$2\"", "", text,
-       tmp / "sevenzip", false},
+       tmp / "sevenzip"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -119,7 +117,6 @@ with zipfile.ZipFile(sys.stdout.buffer, 'w', zipfile.ZIP_DEFLATED) as z, open(sy
       ASSERT_EQ(pythonZipTree(c.input, archive, true, &output), 0) << output;
     }
     expectExtractsTo(archive, c.expected, tmp / ("out" + std::to_string(n)));
-    if (c.dataDescriptors) continue;
     const fs::path stubbed = writeBehindStub(archive, tmp / ("stub" + std::to_string(n) + ".zip"));
     expectExtractsTo(stubbed, c.expected, tmp / ("stubout" + std::to_string(n)));
   }
