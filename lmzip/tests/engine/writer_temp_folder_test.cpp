@@ -136,36 +136,52 @@ TEST_F(TempFolderTest, FailureBesideTheArchiveLeavesItAsItWas) {
 }
 
 TEST_F(TempFolderTest, FolderThatTakesNoNewFileFallsBackToTmpdir) {
-  // An archive the user may write in a folder they may not: the temporary file goes to $TMPDIR and
-  // the archive is written over in place (it keeps its inode).
+  // A folder the user may not write: the temporary file goes to $TMPDIR. An archive they may write
+  // is then written over in place (it keeps its inode); a read-only one is left as it was.
+  struct Case {
+    const char* what;
+    unsigned archiveMode;
+    bool added;
+  } cases[] = {{"writable archive", 0644, true}, {"read-only archive", 0444, false}};
   const fs::path folder = tmp / "read-only";
   fs::create_directories(folder);
   archivePath = folder / "a.zip";
   zip.SetZipName(archivePath.string());
   ASSERT_EQ(add({file("a.txt", "a")}), 1);
-  const ino_t inode = inodeOf(archivePath);
   const std::string added = file("b.txt", "b");
-  chmod(folder.c_str(), 0555);
-  watch({folder, tmpdir});
-  const int status = exitStatusHonouringPermissions([&] {
-    if (FILE* probe = std::fopen((folder / "probe").c_str(), "w")) {
-      std::fclose(probe);
-      return 10;  // permissions are not enforced here
-    }
-    if (add({added}) != 1) return 1;
-    if (seen.empty()) return 2;
-    for (const auto& f : seen) {
-      if (fs::path(f).parent_path() != tmpdir) return 3;
-    }
-    return 0;
-  });
-  chmod(folder.c_str(), 0755);
-  if (status == 10) GTEST_SKIP() << "file permissions are not enforced for this user";
-  EXPECT_EQ(status, 0) << "1: not added, 2: no temporary file seen, 3: one outside $TMPDIR";
-  EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt"}));
-  EXPECT_EQ(inodeOf(archivePath), inode);
-  EXPECT_TRUE(noTempFiles());
-  EXPECT_TRUE(tempFiles(folder).empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chmod(archivePath.c_str(), c.archiveMode);
+    const Bytes before = archive();
+    const ino_t inode = inodeOf(archivePath);
+    chmod(folder.c_str(), 0555);
+    watch({folder, tmpdir});
+    const int status = exitStatusHonouringPermissions([&] {
+      if (FILE* probe = std::fopen((folder / "probe").c_str(), "w")) {
+        std::fclose(probe);
+        return 10;  // permissions are not enforced here
+      }
+      zip.ZipAction = engine::TZipAction::zaReplace;
+      try {
+        if (add({added}) != 1) return 1;
+      } catch (const engine::EZipError&) {
+        if (c.added) return 4;
+      }
+      if (seen.empty()) return 2;
+      for (const auto& f : seen) {
+        if (fs::path(f).parent_path() != tmpdir) return 3;
+      }
+      return 0;
+    });
+    chmod(folder.c_str(), 0755);
+    if (status == 10) GTEST_SKIP() << "file permissions are not enforced for this user";
+    EXPECT_EQ(status, 0) << "1: not added, 2: no temporary file seen, 3: one outside $TMPDIR, 4: failed";
+    if (c.added) EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    else EXPECT_EQ(archive(), before);
+    EXPECT_EQ(inodeOf(archivePath), inode);
+    EXPECT_TRUE(noTempFiles());
+    EXPECT_TRUE(tempFiles(folder).empty());
+  }
 }
 
 }  // namespace
