@@ -55,9 +55,9 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   zip->SetStorePaths(true);
   if (settings.CodePage) zip->OemCodePage = settings.CodePage;
   job = new ZipJob(*zip, this);
-  job->SetPasswordPrompt([this](const QString& name, const std::string& current) {
+  job->SetPasswordPrompt([this](const QString& name, bool wrong) {
     TFormPassword prompt(this);
-    return prompt.Ask(QFileInfo(name).fileName(), current);
+    return prompt.Ask(QFileInfo(name).fileName(), wrong);
   });
 
   CreateActions();

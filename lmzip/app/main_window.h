@@ -120,6 +120,8 @@ class TFormMainZip : public QMainWindow {
   int RunQuietly(const std::function<int()>& work);
   void ShowEngineMessages();
   void ApplyAddOptions();
+  // Clears the password of extraction and of new entries (another archive starts without one).
+  void ForgetPasswords();
   void ReadDirectory(const QString& fileName);
   QStringList ChooseFiles(const FileRequest& request);
   QString StubPath() const;

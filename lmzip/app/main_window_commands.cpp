@@ -15,6 +15,7 @@
 #include "lmzip/app/dialogs/form_dir_box.h"
 #include "lmzip/app/dialogs/form_lmzip_dir_box.h"
 #include "lmzip/app/dialogs/form_status.h"
+#include "lmzip/app/jobs/extraction_report.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/main_window.h"
 #include "lmzip/app/viewer.h"
@@ -26,6 +27,25 @@ namespace {
 const char* const kNoArchiveOpen =
     "No zip file is opened currently. \nFirst open a zip archive with menu/file/open\n"
     "or create a new zip archive with menu/file/new";
+
+// The folder that relative paths count from when `paths` are added: the deepest folder holding
+// every one of them (for a single file or folder, the folder it lies in), so that an added folder
+// keeps its own name.
+QString FolderHolding(const QStringList& paths) {
+  QStringList common;
+  for (int i = 0; i < paths.size(); ++i) {
+    const QString path = QDir::cleanPath(QFileInfo(paths[i]).absoluteFilePath());
+    const QStringList parts = QFileInfo(path).absolutePath().split('/', Qt::SkipEmptyParts);
+    if (i == 0) {
+      common = parts;
+      continue;
+    }
+    qsizetype same = 0;
+    while (same < common.size() && same < parts.size() && common[same] == parts[same]) ++same;
+    common = common.mid(0, same);
+  }
+  return "/" + common.join('/');
+}
 
 QList<int> SelectedEntries(const QTreeWidget* list) {
   QList<int> entries;
@@ -71,7 +91,14 @@ void TFormMainZip::ReadDirectory(const QString& fileName) {
   });
 }
 
+void TFormMainZip::ForgetPasswords() {
+  zip->Password.clear();
+  settings.Password.clear();
+}
+
 void TFormMainZip::OpenArchiveFile(const QString& fileName) {
+  // A password belongs to its archive: another archive starts without one.
+  if (QFileInfo(fileName).absoluteFilePath().toStdString() != zip->ZipName()) ForgetPasswords();
   StatusWindowScope status(this, windowTitle(), "Loading ZIP file");
   try {
     ReadDirectory(fileName);
@@ -87,6 +114,7 @@ void TFormMainZip::OpenArchiveFile(const QString& fileName) {
 }
 
 void TFormMainZip::CloseArchive() {
+  ForgetPasswords();
   SetArchiveActions(false);
   zip->SetZipName("");
   list->clear();
@@ -144,6 +172,7 @@ void TFormMainZip::AddFiles() {
   zip->ClearSelected();
   ApplyAddOptions();
   for (const QString& file : files) zip->FilesList.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+  zip->SetRootDir(FolderHolding(files).toStdString());
   settings.LastAddFolder = QFileInfo(files.front()).absolutePath();
   ListRefill refill{this};
   RunWithProgress("Adding files", [this] { return zip->Zip(); });
@@ -162,8 +191,10 @@ void TFormMainZip::AddFolder() {
   if (folder.isEmpty()) return;
   zip->FilesList.clear();
   zip->ClearSelected();
-  zip->FilesList.push_back("*.*");
-  zip->SetRootDir(folder.toStdString());
+  // The folder's files by a pattern below it; relative names count from its parent, so that they
+  // begin with the folder's own name.
+  zip->FilesList.push_back((QDir::cleanPath(folder) + "/*.*").toStdString());
+  zip->SetRootDir(FolderHolding({folder}).toStdString());
   settings.LastAddFolder = folder;
   ApplyAddOptions();
   ListRefill refill{this};
@@ -177,10 +208,11 @@ void TFormMainZip::AddPaths(const QStringList& paths, bool recurse) {
   zip->Recurse = recurse;
   for (const QString& path : paths) {
     const QFileInfo info(path);
-    // A dropped folder is added with its contents; its parent becomes the root of relative names.
+    // A dropped folder is added with its contents.
     zip->FilesList.push_back(info.isDir() ? (info.absoluteFilePath() + "/*.*").toStdString()
                                           : info.absoluteFilePath().toStdString());
   }
+  zip->SetRootDir(FolderHolding(paths).toStdString());
   ListRefill refill{this};
   RunWithProgress("Adding files", [this] { return zip->Zip(); });
 }
@@ -193,28 +225,29 @@ void TFormMainZip::Extract() {
   zip->SetRootDir("");
   zip->SetDestDir(target.toStdString());
   zip->RetainAttributes = true;
-  int expected = 0;
+  // Folders are no files: the report counts the entries with a file name.
+  int expectedFiles = 0;
+  auto expect = [&](int index) { expectedFiles += zip->Entry(index).Filename().empty() ? 0 : 1; };
   if (settings.ExtractAllFiles) {
     zip->DoAll = true;
-    expected = list->topLevelItemCount();
+    for (int i = 0; i < zip->Count(); ++i) expect(i);
   } else {
     zip->DoAll = false;
-    const QList<int> entries = SelectedEntries(list);
-    expected = entries.size();
-    for (int index : entries) zip->SetSelected(index, true);
+    for (int index : SelectedEntries(list)) {
+      zip->SetSelected(index, true);
+      expect(index);
+    }
   }
   zip->RecreateDirs = settings.UseFullPathOfFiles;
   zip->OverwriteMode = settings.OverwriteExistingFiles ? engine::TUZOverwriteMode::Always : engine::TUZOverwriteMode::Never;
-  int count = 0;
+  ExtractionReport report(*zip);
   try {
-    count = RunWithProgress("Extracting files", [this] { return zip->UnZipSelected(); });
+    RunWithProgress("Extracting files", [this] { return zip->UnZipSelected(); });
   } catch (const std::exception& e) {
+    // The files written before the failure are there: the report still counts them.
     AppMessages::Error(this, QString("Error extracting: ") + e.what());
-    count = 0;
   }
-  if (count == 0) AppMessages::Information(this, "No files have been extracted");
-  else if (count == expected) AppMessages::Information(this, QString("All %1 files have been extracted").arg(count));
-  else AppMessages::Information(this, QString("%1 out of %2 file have been extracted.").arg(count).arg(expected));
+  AppMessages::Information(this, report.Text(expectedFiles));
 }
 
 void TFormMainZip::DeleteSelected() {

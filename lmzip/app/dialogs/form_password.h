@@ -1,9 +1,11 @@
 // TFormPassword: the prompt for another password when an entry's password check fails during
-// extraction or test. OK returns the typed text; Cancel keeps the old password, which makes the
-// engine skip the entry.
+// extraction or test. It says when the password given was wrong, and that Cancel skips the
+// encrypted entries of the run. OK returns the typed text; Cancel returns nothing.
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -15,10 +17,12 @@ class TFormPassword : public QDialog {
 
  public:
   explicit TFormPassword(QWidget* parent = nullptr);
-  // Shows the prompt for `entryName`; returns `current` when cancelled.
-  std::string Ask(const QString& entryName, const std::string& current);
+  // Shows the prompt for `entryName`; `wrong`: a password was given and did not fit. Returns the
+  // typed text, or nothing when cancelled.
+  std::optional<std::string> Ask(const QString& entryName, bool wrong);
 
  private:
+  QLabel* wrongPassword;
   QLabel* prompt;
   QLineEdit* password;
 };

@@ -38,20 +38,28 @@ ZipJob::~ZipJob() {
 }
 
 std::string ZipJob::AskPassword(int fileIndex, const std::string& current) {
-  if (!passwordPrompt) return current;
+  // The same password back makes the engine skip the entry.
+  if (!passwordPrompt || passwordDeclined) return current;
   // The worker is the only user of the component until the run ends: read the name here.
   QString name;
   if (fileIndex >= 0 && fileIndex < zip.Count()) name = QString::fromStdString(zip.Entry(fileIndex).Filename());
-  std::string answer = current;
-  auto ask = [&] { answer = passwordPrompt(name, current); };
+  // The engine asks when the current password does not fit: any password tried was wrong.
+  const bool wrong = !current.empty();
+  std::optional<std::string> answer;
+  auto ask = [&] { answer = passwordPrompt(name, wrong); };
   if (QThread::currentThread() == thread()) ask();
   else QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
-  return answer;
+  if (!answer) {
+    passwordDeclined = true;
+    return current;
+  }
+  return *answer;
 }
 
 int ZipJob::Run(const std::function<int()>& work) {
   running = true;
   cancelRequested = false;
+  passwordDeclined = false;
   TakeMessages();
   lastPercent = -1;
   int result = 0;

@@ -5,6 +5,8 @@
 //                       so the engine stops with EUserCanceled at its next check;
 //   OnTotalPercentDone  (worker) reaches the GUI as the signal totalPercent;
 //   OnBadPassword       (worker) asks the GUI thread (the installed PasswordPrompt) and waits;
+//                       once the prompt was cancelled, the run's further encrypted entries are
+//                       skipped without asking;
 //   OnMessage, OnEntryError (worker) are collected and shown in the GUI thread after the run.
 // run() is called on the GUI thread: it starts the worker, runs a local event loop until the work
 // ends and rethrows the work's exception there. The component must not be touched by the GUI
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "lmzip/engine/archive/lmzip.h"
 
@@ -26,9 +29,9 @@ class ZipJob : public QObject {
   Q_OBJECT
 
  public:
-  // Asks for another password for the entry (name part only); returns the new one, or the same
-  // password to skip the entry. Called on the GUI thread.
-  using PasswordPrompt = std::function<std::string(const QString& entryName, const std::string& current)>;
+  // Asks for a password for the entry (name part only); `wrong`: the password tried did not fit.
+  // Returns the new one, or nothing when the user cancelled. Called on the GUI thread.
+  using PasswordPrompt = std::function<std::optional<std::string>(const QString& entryName, bool wrong)>;
 
   ZipJob(engine::TLMZip& zip, QObject* parent = nullptr);
   ~ZipJob() override;
@@ -51,6 +54,7 @@ class ZipJob : public QObject {
   engine::TLMZip& zip;
   PasswordPrompt passwordPrompt;
   std::atomic<bool> cancelRequested{false};
+  bool passwordDeclined = false;  // the prompt was cancelled in this run (worker only)
   bool running = false;
   int lastPercent = -1;
   std::mutex messagesLock;

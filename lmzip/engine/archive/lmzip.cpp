@@ -178,18 +178,29 @@ void TLMZip::Run::makePlan() {
   }
 }
 
-void TLMZip::Run::writeEntries() {
-  // A new archive is written beside its final name (same file system: the commit is a rename);
-  // a changed one in the temporary folder, as the archive's own folder may be another one.
-  // A self-extractor is written beside the executable it becomes.
-  const std::string folder = sfx              ? platform::parentPath(sfx->target)
-                             : archiveExists ? platform::temporaryDirectory(z.TempPath)
-                                             : platform::parentPath(z.ZipName());
+void TLMZip::Run::openOutput() {
+  // The output is written beside the file it becomes (a self-extractor beside the executable), so
+  // that the commit is a rename within one file system: no copy, and no archive-sized file in a
+  // /tmp that may live in memory. A changed archive goes to TempPath when that names a folder,
+  // and to the system's temporary folder only when its own folder takes no new file (the commit
+  // then writes the archive over in place).
+  const bool inTempPath = archiveExists && !sfx && !z.TempPath.empty() && platform::isDirectory(z.TempPath);
+  const std::string target = sfx ? sfx->target : platform::resolveExistingFile(z.ZipName());
+  const std::string folder = inTempPath ? z.TempPath : platform::parentPath(target);
   try {
-    out = multiVolume ? openVolumes(folder) : std::make_unique<ArchiveOutput>(folder);
+    try {
+      out = multiVolume ? openVolumes(folder) : std::make_unique<ArchiveOutput>(folder);
+    } catch (const std::system_error& e) {
+      if (!archiveExists || sfx || inTempPath || !platform::folderRefusesFiles(e.code().value())) throw;
+      out = std::make_unique<ArchiveOutput>(platform::temporaryDirectory(""));
+    }
   } catch (const std::system_error& e) {
     throw EZipError(std::string(e.what()));
   }
+}
+
+void TLMZip::Run::writeEntries() {
+  openOutput();
   written = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
   if (sfx) writeSFXPrefix();
   const unsigned threads = z.Threads > 0 ? static_cast<unsigned>(z.Threads) : WorkerPool::coreCount();

@@ -71,7 +71,9 @@ class TLMZip : public TLMUnZip {
   bool Dispose = false;         // delete each added source file after a successful run
   TZipAction ZipAction = TZipAction::zaUpdate;
   TMultiZipInfo MultiZipInfo;
-  std::string TempPath;         // folder of the temporary file; empty or missing: $TMPDIR, /tmp
+  // Folder of the temporary file of a changed archive. Empty or missing: beside the archive, or
+  // $TMPDIR (else /tmp) when the archive's folder takes no new file.
+  std::string TempPath;
   std::vector<std::string> ExcludeList;     // files never added (patterns)
   std::vector<std::string> NoCompressList;  // files stored without compression (patterns)
   bool AddDirEntriesOnRecurse = false;      // an entry for every directory the walk enters

@@ -87,6 +87,8 @@ struct TLMZip::Run {
   void readExistingArchive();
   void expand();
   void makePlan();
+  // Creates `out` (called by writeEntries).
+  void openOutput();
   void writeEntries();
   TEndCentral writeCentralDirectory();
   void commit(const TEndCentral& end);

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <system_error>
 
 #include "lmzip/engine/platform/attributes.h"
@@ -51,6 +52,8 @@ std::string temporaryDirectory(const std::string& preferred) {
   if (tmpdir && *tmpdir && isDirectory(tmpdir)) return tmpdir;
   return "/tmp";
 }
+
+bool folderRefusesFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 std::string resolveExistingFile(const std::string& path) {
   char resolved[PATH_MAX];
@@ -111,6 +114,19 @@ void TTempFile::Seek(uint64_t position) { pos = std::min(position, end); }
 
 bool TTempFile::Flush() { return Drain(); }
 
+void TTempFile::CopyOut(const std::function<bool(uint64_t, const uint8_t*, size_t)>& write) const {
+  std::vector<uint8_t> chunk(1 << 20);
+  uint64_t offset = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::system_error(errno, std::generic_category(), "cannot read " + path);
+    if (n == 0) return;
+    if (!write(offset, chunk.data(), static_cast<size_t>(n))) return;
+    offset += static_cast<uint64_t>(n);
+  }
+}
+
 void TTempFile::MoveTo(const std::string& target, unsigned mode) {
   if (!Flush()) throw std::system_error(error, std::generic_category(), "cannot write " + path);
   if (fchmod(fd, mode) != 0 || fsync(fd) != 0) throw std::system_error(errno, std::generic_category(), path);
@@ -120,22 +136,45 @@ void TTempFile::MoveTo(const std::string& target, unsigned mode) {
     syncDirectory(targetDir);
     return;
   }
-  if (errno != EXDEV) throw std::system_error(errno, std::generic_category(), "cannot rename " + path + " to " + target);
-  // Another file system: a copy beside the target, renamed onto it in its turn.
-  TTempFile beside(targetDir);
-  std::vector<uint8_t> chunk(1 << 20);
-  uint64_t offset = 0;
-  for (;;) {
-    const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::system_error(errno, std::generic_category(), "cannot read " + path);
-    if (n == 0) break;
-    if (beside.Write(chunk.data(), static_cast<size_t>(n)) != static_cast<size_t>(n)) {
-      throw std::system_error(beside.Error(), std::generic_category(), "cannot write " + beside.Path());
+  const int renameError = errno;
+  if (renameError == EXDEV) {
+    // Another file system: a copy beside the target, renamed onto it in its turn.
+    std::unique_ptr<TTempFile> beside;
+    try {
+      beside = std::make_unique<TTempFile>(targetDir);
+    } catch (const std::system_error& e) {
+      if (!folderRefusesFiles(e.code().value())) throw;
     }
-    offset += static_cast<uint64_t>(n);
+    if (beside) {
+      CopyOut([&](uint64_t, const uint8_t* data, size_t size) {
+        if (beside->Write(data, size) == size) return true;
+        throw std::system_error(beside->Error(), std::generic_category(), "cannot write " + beside->Path());
+      });
+      beside->MoveTo(target, mode);
+      return;
+    }
+  } else if (!folderRefusesFiles(renameError)) {
+    throw std::system_error(renameError, std::generic_category(), "cannot rename " + path + " to " + target);
   }
-  beside.MoveTo(target, mode);
+  OverwriteInPlace(target);
+}
+
+void TTempFile::OverwriteInPlace(const std::string& target) {
+  // The target's folder takes no new name, but the target itself may be writable: it keeps its
+  // inode, owner and permissions and gets the new contents.
+  const int out = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (out < 0) throw std::system_error(errno, std::generic_category(), "cannot write " + target);
+  int failure = 0;
+  CopyOut([&](uint64_t offset, const uint8_t* data, size_t size) {
+    return writeAll(out, data, size, offset, failure);
+  });
+  if (failure == 0 && (ftruncate(out, static_cast<off_t>(end)) != 0 || fsync(out) != 0)) failure = errno;
+  ::close(out);
+  if (failure != 0) {
+    moved = true;  // the only whole copy of the new contents: kept, and named
+    throw std::system_error(failure, std::generic_category(),
+                            "cannot write " + target + " (the new archive is kept as " + path + ")");
+  }
 }
 
 }  // namespace lmzip::engine::platform

@@ -1,12 +1,16 @@
 // The writer's output file. It is created with a unique name ("LMZ" followed by mkstemp's six
-// characters, mode 0600) in a chosen directory, written through a buffer, and either moved onto
-// its target at the end of a successful run or removed when the object dies without that. The
-// move never leaves a partly written file under the target's name: a rename within one file
-// system, otherwise a copy into a second temporary file beside the target that is then renamed
-// onto it. Both are flushed to disk before the rename and the directory after it, so that after a
-// crash the target holds either the old or the new contents.
+// characters, created exclusively, mode 0600) in a chosen directory, written through a buffer,
+// and either moved onto its target at the end of a successful run or removed when the object dies
+// without that. The move never leaves a partly written file under the target's name: a rename
+// within one file system, otherwise a copy into a second temporary file beside the target that is
+// then renamed onto it. Both are flushed to disk before the rename and the directory after it, so
+// that after a crash the target holds either the old or the new contents. Only when the target's
+// folder takes no new file (a folder the user may not write, holding an archive they may) is the
+// target written over in place, as Info-ZIP does; should that copy fail midway, the complete new
+// contents stay in the temporary file, which the error names.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,10 @@ namespace lmzip::engine::platform {
 
 // `preferred` when it names an existing directory, else $TMPDIR when it does, else "/tmp".
 std::string temporaryDirectory(const std::string& preferred);
+
+// Whether `error` (an errno) says that a folder takes no new file: no permission to write it, or a
+// read-only file system.
+bool folderRefusesFiles(int error);
 
 // The file that `path` names, through symbolic links (so that replacing an archive reached by a
 // link replaces the file and keeps the link); `path` itself when it does not exist.
@@ -47,12 +55,16 @@ class TTempFile : public TStream {
   int Error() const { return error; }
 
   // Flushes, gives the file the permission bits `mode`, and moves it onto `target` as described
-  // above. Throws std::system_error (naming the path that failed) and leaves the target unchanged.
+  // above. Throws std::system_error (naming the path that failed) and leaves the target unchanged,
+  // except when a copy in place failed midway (see above).
   void MoveTo(const std::string& target, unsigned mode);
 
  private:
   static constexpr size_t kBufferSize = 1 << 18;
   bool Drain();
+  // Copies the whole file to `write` (offset, bytes, size; false with errno set on failure).
+  void CopyOut(const std::function<bool(uint64_t, const uint8_t*, size_t)>& write) const;
+  void OverwriteInPlace(const std::string& target);
   std::string path;
   int fd = -1;
   bool moved = false;

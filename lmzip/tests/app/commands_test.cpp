@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <memory>
+#include <optional>
 
 #include "gui_util.h"
 #include "lmzip/app/archive_listing.h"
@@ -85,16 +87,18 @@ class CommandsTest : public GuiTest {
 };
 
 TEST_F(CommandsTest, AddsFilesInEachPathModeAndLevel) {
+  const QString absolute = Path("tree/").mid(1);  // the full folder without its leading "/"
   struct Case {
     const char* radio;
     int levelItem;
-    bool keepsDirectory;
+    QString first, second;
     int method;
   } cases[] = {
-      {"RadioRelative", 0, true, 8},  // no root folder: the full folder without its leading "/"
-      {"RadioAbsolute", 1, true, 8},
-      {"RadioNoPath", 2, false, 8},
-      {"RadioNoPath", 3, false, 0},   // "No compression (fast)" stores
+      // Relative to the folder holding both files.
+      {"RadioRelative", 0, "a.txt", "sub/b.txt", 8},
+      {"RadioAbsolute", 1, absolute + "a.txt", absolute + "sub/b.txt", 8},
+      {"RadioNoPath", 2, "a.txt", "b.txt", 8},
+      {"RadioNoPath", 3, "a.txt", "b.txt", 0},  // "No compression (fast)" stores
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -106,9 +110,8 @@ TEST_F(CommandsTest, AddsFilesInEachPathModeAndLevel) {
     window->findChild<QAction*>("ActionNew")->trigger();
     const std::vector<Stored> entries = StoredEntries(archive);
     ASSERT_EQ(entries.size(), 2u);
-    const QString dir = c.keepsDirectory ? Path("tree/").mid(1) : QString();
-    EXPECT_EQ(entries[0].name, dir + "a.txt");
-    EXPECT_EQ(entries[1].name, (c.keepsDirectory ? dir + "sub/" : QString()) + "b.txt");
+    EXPECT_EQ(entries[0].name, c.first);
+    EXPECT_EQ(entries[1].name, c.second);
     EXPECT_EQ(entries[0].method, c.method);
     EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 2);
     EXPECT_EQ(settings->LastAddFolder, Path("tree"));
@@ -120,8 +123,9 @@ TEST_F(CommandsTest, AddsAFolderWithAndWithoutSubFolders) {
     bool subFolders;
     QStringList names;
   } cases[] = {
-      {true, {"a.txt", "sub/b.txt", "sub/deeper/c.txt"}},
-      {false, {"a.txt"}},
+      // The folder keeps its own name.
+      {true, {"tree/a.txt", "tree/sub/b.txt", "tree/sub/deeper/c.txt"}},
+      {false, {"tree/a.txt"}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -172,7 +176,10 @@ TEST_F(CommandsTest, ExtractReportsWhatWasWritten) {
     QStringList files;  // below out/
   } cases[] = {
       {true, false, true, false, "All 3 files have been extracted", {"a.txt", "sub/b.txt", "sub/deeper/c.txt"}},
-      {true, false, true, true, "2 out of 3 file have been extracted.", {"a.txt", "sub/b.txt", "sub/deeper/c.txt"}},
+      {true, false, true, true,
+       "2 out of 3 file have been extracted.\n\n"
+       "Not extracted, a file of that name exists (\"Overwrite existing files\" is off): 1\n    a.txt",
+       {"a.txt", "sub/b.txt", "sub/deeper/c.txt"}},
       {true, true, true, true, "All 3 files have been extracted", {"a.txt", "sub/b.txt", "sub/deeper/c.txt"}},
       {true, true, false, false, "All 3 files have been extracted", {"a.txt", "b.txt", "c.txt"}},
       {false, true, true, false, "All 1 files have been extracted", {"sub/b.txt"}},
@@ -216,37 +223,145 @@ TEST_F(CommandsTest, ExtractSelectedAfterExtractAllTakesOnlyTheSelection) {
   EXPECT_TRUE(QFile::exists(Path("second/sub/deeper/c.txt")));
 }
 
-TEST_F(CommandsTest, WrongPasswordSkipsTheEntryAndTheNextAsksAgain) {
-  const QString archive = MakeTreeArchive("secret.zip", "right-one");
+// Folders are not counted as files, and entries not extracted are named with the reason.
+TEST_F(CommandsTest, ReportCountsFilesAndNamesTheSkippedOnes) {
+  const QString archive = MakeZipWithPython(
+      "folders.zip", "z.writestr('d/', '')\nz.writestr('d/e/', '')\n"
+                     "for i in range(14): z.writestr('d/e/f%02d.txt' % i, 'x')");
   auto window = NewWindow();
   window->OpenArchiveFile(archive);
+  ASSERT_EQ(window->ListViewFiles()->topLevelItemCount(), 16);
   QDir().mkpath(Path("out"));
-  ChooseExtractOptions(true, true, true, Path("out"));
-  QStringList prompts;
-  // First entry: Cancel (skipped). Second: a wrong password, then Cancel. Third: the right one.
-  auto answer = [&prompts](const QString& text, bool ok) {
-    return [&prompts, text, ok](QWidget* dialog) {
-      prompts << dialog->findChild<QLabel*>()->text();
-      dialog->findChild<QLineEdit*>("EditPassword")->setText(text);
-      Click(dialog, ok ? "ButtonOK" : "ButtonCancel");
-    };
+  QString skipped = "Not extracted, a file of that name exists (\"Overwrite existing files\" is off): 14";
+  for (int i = 0; i < 12; ++i) skipped += QString("\n    d/e/f%1.txt").arg(i, 2, 10, QChar('0'));
+  skipped += "\n    ... and 2 more";
+  struct Case {
+    const char* what;
+    QString report;
+  } cases[] = {
+      {"first", "All 14 files have been extracted"},
+      {"again, without overwriting", "No files have been extracted\n\n" + skipped},
   };
-  WhenModal([&](QWidget* d) {
-    answer("", false)(d);
-    WhenModal([&](QWidget* d2) {
-      answer("wrong-one", true)(d2);
-      WhenModal([&](QWidget* d3) {
-        answer("", false)(d3);
-        WhenModal(answer("right-one", true));
-      });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    ChooseExtractOptions(true, false, true, Path("out"));
+    window->Extract();
+    EXPECT_EQ(LastMessage(), c.report);
+  }
+}
+
+// ---- Passwords of extraction --------------------------------------------------------------------
+
+// Answers the password prompts in turn: the text to type, or Cancel for an empty optional (and
+// for any prompt beyond the answers). Records what each prompt said: its entry line, and whether
+// it said the password was wrong.
+struct PromptScript {
+  std::vector<std::optional<QString>> answers;
+  QStringList prompts;
+  std::vector<bool> saidWrong;
+  // The watch for a further prompt outlives the script: it then leaves dialogs alone.
+  std::shared_ptr<bool> live = std::make_shared<bool>(true);
+
+  ~PromptScript() { *live = false; }
+  void Arm() {
+    WhenModal([this, live = live](QWidget* dialog) {
+      if (!*live) return;
+      const QLabel* prompt = dialog->findChild<QLabel*>("LabelPrompt");
+      const QLabel* wrong = dialog->findChild<QLabel*>("LabelWrongPassword");
+      prompts << (prompt ? prompt->text() : "(no LabelPrompt)");
+      saidWrong.push_back(wrong && wrong->isVisible());
+      const std::optional<QString> answer = answers.empty() ? std::nullopt : answers.front();
+      if (!answers.empty()) answers.erase(answers.begin());
+      Arm();  // the next prompt, if one comes
+      if (!answer) {
+        Click(dialog, "ButtonCancel");
+        return;
+      }
+      dialog->findChild<QLineEdit*>("EditPassword")->setText(*answer);
+      Click(dialog, "ButtonOK");
     });
-  });
-  window->Extract();
-  EXPECT_EQ(LastMessage(), "1 out of 3 file have been extracted.");
-  ASSERT_GE(prompts.size(), 4);
-  EXPECT_EQ(prompts[0], "Please enter password for entry: a.txt");
-  EXPECT_FALSE(QFile::exists(Path("out/a.txt")));
-  EXPECT_TRUE(QFile::exists(Path("out/sub/deeper/c.txt"))) << prompts.join(" | ").toStdString();
+  }
+};
+
+TEST_F(CommandsTest, WrongPasswordIsSaidAndCancelSkipsTheRestOfTheRun) {
+  const QString archive = MakeTreeArchive("secret.zip", "right-one");
+  struct Case {
+    const char* what;
+    std::vector<std::optional<QString>> answers;
+    std::vector<bool> saidWrong;
+    QString report;
+  } cases[] = {
+      // The right password after a wrong one opens every entry: no prompt per entry.
+      {"wrong, then right", {"wrong-one", "right-one"}, {false, true}, "All 3 files have been extracted"},
+      // Cancel after a wrong password: no further prompt for the other two entries.
+      {"wrong, then Cancel",
+       {"wrong-one", std::nullopt},
+       {false, true},
+       "No files have been extracted\n\nNot extracted, no password, or a wrong one: 3\n    a.txt\n    sub/b.txt\n"
+       "    sub/deeper/c.txt"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString out = Path(QString("out%1").arg(n++));
+    QDir().mkpath(out);
+    auto window = NewWindow();
+    window->OpenArchiveFile(archive);
+    ChooseExtractOptions(true, true, true, out);
+    PromptScript script{c.answers, {}, {}};
+    script.Arm();  // acts after the extract dialog, which is closed by then
+    messages.clear();
+    window->Extract();
+    EXPECT_EQ(script.saidWrong, c.saidWrong);
+    EXPECT_EQ(script.prompts, QStringList(c.saidWrong.size(), "Please enter password for entry: a.txt"));
+    EXPECT_EQ(LastMessage(), c.report);
+  }
+}
+
+// A password belongs to its archive: opening or creating another one, or closing it, forgets the
+// password typed for extraction and the one set for new entries.
+TEST_F(CommandsTest, AnotherArchiveStartsWithoutAPassword) {
+  const QString first = MakeTreeArchive("first.zip", "right-one");
+  const QString second = MakeTreeArchive("second.zip", "right-one");
+  auto window = NewWindow();
+  window->OpenArchiveFile(first);
+  QDir().mkpath(Path("out1"));
+  ChooseExtractOptions(true, true, true, Path("out1"));
+  {
+    PromptScript typed{{"right-one"}, {}, {}};
+    typed.Arm();
+    window->Extract();
+    ASSERT_EQ(typed.prompts.size(), 1);
+    ASSERT_EQ(window->LMZip().Password, "right-one");
+  }
+
+  // Opening the second archive: its extraction asks again, and says nothing of a wrong password.
+  settings->Password = "for-new-entries";
+  window->OpenArchiveFile(second);
+  EXPECT_TRUE(window->LMZip().Password.empty());
+  EXPECT_TRUE(settings->Password.isEmpty());
+  QDir().mkpath(Path("out2"));
+  ChooseExtractOptions(true, true, true, Path("out2"));
+  {
+    PromptScript asked{{std::nullopt}, {}, {}};
+    asked.Arm();
+    window->Extract();
+    EXPECT_EQ(asked.saidWrong, std::vector<bool>{false});
+  }
+
+  // A new archive made after a password was typed and one was set: its entries are not encrypted.
+  window->LMZip().Password = "right-one";
+  settings->Password = "for-new-entries";
+  const QString created = Path("created.zip");
+  chosenFiles = {{created}, {Path("tree/a.txt")}};
+  ChooseAddOptions("RadioRelative", true, 1, "ButtonAddFiles");
+  window->NewArchive();
+  engine::TLMUnZip zip;
+  zip.SetZipName(created.toStdString());
+  zip.ReadZip();
+  ASSERT_EQ(zip.Count(), 1);
+  EXPECT_FALSE(zip.Entry(0).Encrypted());
 }
 
 TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntries) {

@@ -34,6 +34,40 @@ TEST_F(DropTest, DroppingAnArchiveOpensItAndFilesAreAdded) {
   EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 2);
 }
 
+// Relative paths count from the folder that holds what was dropped: a dropped folder keeps its
+// own name, a file is stored by its name.
+TEST_F(DropTest, DroppedItemsAreStoredRelativeToTheFolderHoldingThem) {
+  Write("tree/a.txt", "a");
+  Write("tree/sub/b.txt", "b");
+  Write("tree/sub/deeper/c.txt", "c");
+  Write("other/d.txt", "d");
+  struct Case {
+    QStringList dropped;  // below the test's folder
+    QStringList stored;
+  } cases[] = {
+      {{"tree/sub"}, {"sub/b.txt", "sub/deeper/c.txt"}},
+      {{"tree/sub/deeper/c.txt"}, {"c.txt"}},
+      {{"tree/sub", "tree/a.txt"}, {"a.txt", "sub/b.txt", "sub/deeper/c.txt"}},
+      // From two folders: from the folder holding both.
+      {{"tree/a.txt", "other/d.txt"}, {"other/d.txt", "tree/a.txt"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dropped.join(", ").toStdString());
+    const QString archive = Path(QString("dropped%1.zip").arg(n++));
+    auto window = NewWindow();
+    settings->StoreRelativePath = true;
+    settings->StoreSubfolders = true;
+    window->LMZip().SetZipName(archive.toStdString());
+    QStringList paths;
+    for (const QString& d : c.dropped) paths << Path(d);
+    Drop(window.get(), paths);
+    QStringList names = EntryNames(archive);
+    names.sort();
+    EXPECT_EQ(names, c.stored);
+  }
+}
+
 TEST_F(DropTest, DroppingFilesWithoutAnArchiveSaysHowToStart) {
   Write("first.txt", "one");
   auto window = NewWindow();

@@ -101,7 +101,7 @@ TEST_F(Screenshots, MainWindowAndDialogs) {
       Save(d, "password-prompt");
       Click(d, "ButtonCancel");
     });
-    prompt.Ask("salaries.csv", "");
+    prompt.Ask("salaries.csv", true);  // after a wrong password
   }
 
   // The progress panel during a long add, then Cancel.

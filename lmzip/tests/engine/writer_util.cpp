@@ -2,6 +2,8 @@
 #include "engine/writer_util.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -92,13 +94,13 @@ int WriterTest::add(const std::vector<std::string>& items) {
   return zip.Zip();
 }
 
-int exitStatusWithFileSizeLimit(uint64_t limit, const std::function<int()>& body) {
+namespace {
+// Runs `body` in a child process after `prepare`; the child's exit status, or -1.
+int exitStatusOfChild(const std::function<void()>& prepare, const std::function<int()>& body) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit fileSize{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &fileSize);
+    prepare();
     int status = 99;
     try {
       status = body();
@@ -109,6 +111,30 @@ int exitStatusWithFileSizeLimit(uint64_t limit, const std::function<int()>& body
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+int exitStatusWithFileSizeLimit(uint64_t limit, const std::function<int()>& body) {
+  return exitStatusOfChild(
+      [limit] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+      },
+      body);
+}
+
+int exitStatusHonouringPermissions(const std::function<int()>& body) {
+  return exitStatusOfChild(
+      [] {
+        // Root passes permission checks through these capabilities: the child drops them.
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (syscall(SYS_capget, &header, data) != 0) return;
+        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        syscall(SYS_capset, &header, data);
+      },
+      body);
 }
 
 void countingRandom(uint8_t* buffer, size_t size) {

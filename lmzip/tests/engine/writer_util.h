@@ -53,6 +53,11 @@ std::vector<std::string> tempFiles(const std::filesystem::path& dir);
 // exit status (body's result), or -1 when it did not exit normally.
 int exitStatusWithFileSizeLimit(uint64_t limit, const std::function<int()>& body);
 
+// Runs `body` in a child process that is held to file permissions also when the tests run as root
+// (it drops the capabilities that pass over them), so that a folder without write permission
+// refuses new files. Returns the child's exit status, or -1 when it did not exit normally.
+int exitStatusHonouringPermissions(const std::function<int()>& body);
+
 // A fixed "random" source for the encryption header: 1, 2, 3, ...
 void countingRandom(uint8_t* buffer, size_t size);
 
