@@ -7,9 +7,9 @@
 #include <string>
 
 #include "link/link_driver.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/data_block.h"
 #include "protocol/tcp_exchange.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class ReplayLink : public link::LinkDriver {
   }
   size_t write(const std::string& bytes) override { return bytes.size(); }
   uint8_t readByte(bool, uint32_t) override {
-    if (pos == size) throw protocol::Torvo06FMException(KASOLINK_ERR_TIMEOUT);
+    if (pos == size) throw link::Torvo06FMException(KASOLINK_ERR_TIMEOUT);
     return data[pos++];
   }
   void sendByte(uint8_t) override {}
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 3: link.sendBlocks(std::string(600, 'x'), true); break;
     }
-  } catch (const protocol::Torvo06FMException& e) {
+  } catch (const link::Torvo06FMException& e) {
     if (!allowedCode(e.code)) std::abort();
   }
   return 0;

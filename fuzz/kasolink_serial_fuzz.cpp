@@ -10,8 +10,8 @@
 
 #include "kasolink.h"
 #include "link/serial_driver.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/data_block.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 3: driver.sendBlocks(std::string(600, 'x'), true); break;
     }
-  } catch (const protocol::Torvo06FMException& e) {
+  } catch (const link::Torvo06FMException& e) {
     if (!allowedCode(e.code)) std::abort();
   }
   return 0;

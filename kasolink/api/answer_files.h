@@ -20,9 +20,9 @@
 
 #include "api/export_frame.h"
 #include "kasolink.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/answer_sink.h"
 #include "protocol/device_channel.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::api {
 
@@ -71,7 +71,7 @@ class AnswerSpool final : public protocol::AnswerSink {
 };
 
 // Called with the failure of a file export that ended with a Torvo06FMException.
-using FailureHook = void (*)(const protocol::Torvo06FMException& failure);
+using FailureHook = void (*)(const link::Torvo06FMException& failure);
 
 // Log line (when the row logs), then the file opened before the command (above).
 template <class Row, class... Values>
@@ -87,8 +87,8 @@ int saveOpenedBefore(const Row& row, const char* path, FailureHook onFailure, in
     }
     try {
       channel.exchangeToStream(row.frame(channel, device, values...), file);
-      if (!file.close()) throw protocol::Torvo06FMException(KASOLINK_ERR_LINK);
-    } catch (const protocol::Torvo06FMException& failure) {
+      if (!file.close()) throw link::Torvo06FMException(KASOLINK_ERR_LINK);
+    } catch (const link::Torvo06FMException& failure) {
       if (onFailure) onFailure(failure);
       throw;
     }

@@ -9,8 +9,8 @@
 #include "kasolink.h"
 #include "link/link_factory.h"
 #include "link/tcp_driver.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/device_channel.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::api {
 

@@ -171,7 +171,7 @@ KASOLINK_API int loadGHNV(int device, int imageCount, int leftSpacing1, int left
     channel.driver->sendCommand(kLoadGhNv.frame(channel, device, imageCount, spacing, flag));
     try {
       for (size_t i = 0; i < images.size(); ++i) channel.driver->sendBlocks(images[i], i + 1 == images.size());
-    } catch (const kasolink::protocol::Torvo06FMException& e) {
+    } catch (const kasolink::link::Torvo06FMException& e) {
       writeLine(e.what());
       throw;
     }

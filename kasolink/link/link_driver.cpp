@@ -1,8 +1,8 @@
 // LinkDriver: the transport operation shared by all links.
 #include "link/link_driver.h"
 
+#include "link/torvo06fm_exception.h"
 #include "protocol/answer_sink.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::link {
 
@@ -14,8 +14,8 @@ int LinkDriver::readBytes(uint8_t* buffer, int count, uint32_t timeoutMs) {
       buffer[done] = readByte(false, timeoutMs);
       ++done;
     }
-  } catch (const protocol::Torvo06FMException& e) {
-    if (!protocol::isTimeout(e)) throw;
+  } catch (const link::Torvo06FMException& e) {
+    if (!link::isTimeout(e)) throw;
   }
   return done;
 }

@@ -5,7 +5,7 @@
 // Threading: a driver has no lock. The protocol layer calls it only under DeviceChannel::lock;
 // rawRead/rawWrite call it without a lock (the host keeps them apart from commands).
 //
-// Errors: every operation fails with protocol::Torvo06FMException carrying a KASOLINK_ERR_* code.
+// Errors: every operation fails with link::Torvo06FMException carrying a KASOLINK_ERR_* code.
 #pragma once
 
 #include <cstdint>

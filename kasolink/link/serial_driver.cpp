@@ -11,9 +11,9 @@
 
 #include "api/raw_log.h"
 #include "kasolink.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/data_block.h"
 #include "protocol/frame_format.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::link {
 

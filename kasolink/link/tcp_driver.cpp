@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "api/raw_log.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/frame_format.h"
 #include "protocol/tcp_exchange.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::link {
 
-using protocol::Torvo06FMException;
+using link::Torvo06FMException;
 
 TcpDriver::TcpDriver(std::string portName) : LinkDriver(std::move(portName)) { timeoutMs = 15000; }
 

@@ -6,11 +6,15 @@
 #include <utility>
 
 #include "link/link_driver.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/data_block.h"
 #include "protocol/frame_format.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::protocol {
+
+using link::isTimeout;
+using link::Torvo06FMException;
+
 namespace {
 
 constexpr int kAttempts = 3;

@@ -11,12 +11,12 @@
 #include "api/answer_files.h"
 #include "kasolink.h"
 #include "link/link_driver.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/answer_sink.h"
 #include "protocol/data_block.h"
 #include "protocol/device_channel.h"
 #include "protocol/frame_format.h"
 #include "protocol/tcp_exchange.h"
-#include "protocol/torvo06fm_exception.h"
 #include "testkit/link_fixture.h"
 
 namespace kasolink {
@@ -24,7 +24,7 @@ namespace {
 
 using protocol::AnswerSink;
 using protocol::StringSink;
-using protocol::Torvo06FMException;
+using link::Torvo06FMException;
 
 int codeOf(const std::function<void()>& f) {
   try {

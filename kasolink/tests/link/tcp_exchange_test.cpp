@@ -5,13 +5,13 @@
 #include <chrono>
 
 #include "link/tcp_driver.h"
-#include "protocol/torvo06fm_exception.h"
+#include "link/torvo06fm_exception.h"
 #include "testkit/scripted_device.h"
 
 namespace kasolink::link {
 namespace {
 
-using protocol::Torvo06FMException;
+using link::Torvo06FMException;
 using namespace testkit;
 using Clock = std::chrono::steady_clock;
 
