@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "api/link_state.h"
-#include "link/link_driver.h"
 #include "link/torvo06fm_exception.h"
 #include "protocol/device_channel.h"
 
@@ -24,7 +23,7 @@ int runOnChannel(Routine&& routine) noexcept {
   } catch (const link::Torvo06FMException& e) {
     return e.code;
   } catch (...) {
-    return channel->driver->unexpectedFailureCode();
+    return channel->unexpectedFailureCode();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "api/call_log.h"
+#include "api/link_trace.h"
 #include "api/link_state.h"
 #include "api/raw_log.h"
 #include "kasolink.h"
@@ -41,12 +42,12 @@ int openLink(const std::string& portName, bool serialOnly, const link::SerialSet
     if (serialOnly && !serial) return KASOLINK_ERR_OPEN;
     std::unique_ptr<link::LinkDriver> driver;
     if (serial) {
-      driver = link::makeSerialDriver(portName, settings);
+      driver = link::makeSerialDriver(portName, settings, libraryTrace());
       if (!driver) return KASOLINK_ERR_OPEN;
     } else {
-      driver = std::make_unique<link::TcpDriver>(portName);
+      driver = std::make_unique<link::TcpDriver>(portName, libraryTrace());
     }
-    auto channel = std::make_unique<protocol::DeviceChannel>(driver.get());
+    auto channel = std::make_unique<protocol::DeviceChannel>(*driver);
     channel->converter.enabled = serial;
     releaseLink();
     g_driver = driver.release();

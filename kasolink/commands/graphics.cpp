@@ -101,8 +101,8 @@ int loadOne(const Row& row, Store store, int device, int imageNumber, int leftSp
   row.log(device, imageNumber, leftSpacing);
   return runOnChannel([&](DeviceChannel& channel) {
     auto hold = channel.hold();
-    channel.driver->sendCommand(row.frame(channel, device, imageNumber, leftSpacing));
-    channel.driver->sendBlocks(imageOrEmpty(channel.*store, imageNumber), true);
+    channel.sendCommand(row.frame(channel, device, imageNumber, leftSpacing));
+    channel.sendBlocks(imageOrEmpty(channel.*store, imageNumber), true);
   });
 }
 
@@ -118,8 +118,8 @@ int loadEachNv2(int device, int imageCount, const SpacingField::Value& spacing, 
       if (found == channel.imagesNV2.end() || found->first > imageCount) break;
       const int32_t index = found->first;
       const std::string image = found->second;
-      channel.driver->sendCommand(kLoadGhNv2.frame(channel, device, index, spacing, flag));
-      channel.driver->sendBlocks(image, true);
+      channel.sendCommand(kLoadGhNv2.frame(channel, device, index, spacing, flag));
+      channel.sendBlocks(image, true);
       if (index == INT32_MAX) break;
       next = index + 1;
     }
@@ -168,9 +168,9 @@ KASOLINK_API int loadGHNV(int device, int imageCount, int leftSpacing1, int left
     auto hold = channel.hold();
     std::vector<std::string> images;
     for (int32_t i = 1; i <= imageCount; ++i) images.push_back(imageOrEmpty(channel.imagesNV, i));
-    channel.driver->sendCommand(kLoadGhNv.frame(channel, device, imageCount, spacing, flag));
+    channel.sendCommand(kLoadGhNv.frame(channel, device, imageCount, spacing, flag));
     try {
-      for (size_t i = 0; i < images.size(); ++i) channel.driver->sendBlocks(images[i], i + 1 == images.size());
+      for (size_t i = 0; i < images.size(); ++i) channel.sendBlocks(images[i], i + 1 == images.size());
     } catch (const kasolink::link::Torvo06FMException& e) {
       writeLine(e.what());
       throw;
@@ -191,9 +191,9 @@ KASOLINK_API int loadRAMBitMap(int device, int leftSpacing, int printLogoAfterPr
   kLoadRamBitMap.log(device, "", "9", leftSpacing, flag);
   return kasolink::api::runOnChannel([&](DeviceChannel& channel) {
     auto hold = channel.hold();
-    channel.driver->sendCommand(kLoadRamBitMap.frame(channel, device, "", "9", leftSpacing, flag));
+    channel.sendCommand(kLoadRamBitMap.frame(channel, device, "", "9", leftSpacing, flag));
     auto found = channel.imagesNV2.find(kRamBitmapIndex);
-    channel.driver->sendBlocks(found == channel.imagesNV2.end() ? std::string() : found->second, true);
+    channel.sendBlocks(found == channel.imagesNV2.end() ? std::string() : found->second, true);
   });
 }
 
@@ -207,8 +207,8 @@ KASOLINK_API int printGraphic(int device, int printType, int graphicIndex, const
                                  ? std::string(imageData, static_cast<size_t>(imageDataByteSize))
                                  : kEmptyImage;
     auto hold = channel.hold();
-    channel.driver->sendCommand(kPrintGraphic.frame(channel, device, printType, graphicIndex, imageDataByteSize));
-    channel.driver->sendBlocks(data, true);
+    channel.sendCommand(kPrintGraphic.frame(channel, device, printType, graphicIndex, imageDataByteSize));
+    channel.sendBlocks(data, true);
   });
 }
 

@@ -71,7 +71,7 @@ int sendItemLine(const Row& row, int device, int rowNumber, const char* name, Re
     if (channel.autoTwoLineItem.load() != 0 && sent.size() < kTwoLineNameWidth) {
       sent.resize(kTwoLineNameWidth, ' ');
     }
-    channel.driver->sendCommand(row.frame(channel, device, rowNumber, sent.c_str(), rest...));
+    channel.sendCommand(row.frame(channel, device, rowNumber, sent.c_str(), rest...));
   });
 }
 

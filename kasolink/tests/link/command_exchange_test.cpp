@@ -30,8 +30,8 @@ class CommandExchangeTest : public ::testing::Test {
   }
 
   ScriptedDevice device;
-  link::TcpDriver driver{device.address()};
-  protocol::DeviceChannel channel{&driver};
+  link::TcpDriver driver{device.address(), link::silentTrace()};
+  protocol::DeviceChannel channel{driver};
 };
 
 TEST_F(CommandExchangeTest, QueryDeliversTheAnswerInsideTheLock) {
