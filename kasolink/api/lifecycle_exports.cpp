@@ -12,17 +12,21 @@
 #include "link/tcp_driver.h"
 #include "link/torvo06fm_exception.h"
 #include "protocol/device_channel.h"
+#include "session/command_session.h"
 
 namespace kasolink::api {
 
 protocol::DeviceChannel* g_channel = nullptr;
 link::LinkDriver* g_driver = nullptr;
+session::CommandSession* g_session = nullptr;
 
 void releaseLink() {
   if (g_channel) g_driver->close();
   delete g_channel;
+  delete g_session;
   delete g_driver;
   g_channel = nullptr;
+  g_session = nullptr;
   g_driver = nullptr;
 }
 
@@ -49,9 +53,11 @@ int openLink(const std::string& portName, bool serialOnly, const link::SerialSet
     }
     auto channel = std::make_unique<protocol::DeviceChannel>(*driver);
     channel->converter.enabled = serial;
+    auto session = std::make_unique<session::CommandSession>();
     releaseLink();
     g_driver = driver.release();
     g_channel = channel.release();
+    g_session = session.release();
     try {
       g_driver->open();
     } catch (const std::exception&) {

@@ -4,9 +4,7 @@
 // open exports, destroyed by closeFM.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <string>
 
@@ -46,18 +44,8 @@ class DeviceChannel {
   // The code of a failure inside a command that is neither a device reply nor a link code.
   int unexpectedFailureCode() const { return linkExchange.unexpectedFailureCode(); }
 
-  // Prepared images of the graphics commands, by image index.
-  std::map<int32_t, std::string> imagesMMC, imagesMMC1, imagesNV, imagesNV2;
   TextConverter converter;
-  // The last bitmap read by the graphics commands (pixels owned here).
-  struct Bitmap {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::string pixels;
-  } bitmap;
   std::recursive_mutex lock;
-  // Set by setAutoTwoLineItem without the lock, read by the item routines under it.
-  std::atomic<uint8_t> autoTwoLineItem{0};
 
  private:
   LinkExchange linkExchange;
