@@ -21,6 +21,7 @@
 #include "api/export_frame.h"
 #include "kasolink.h"
 #include "link/torvo06fm_exception.h"
+#include "platform/spool_file.h"
 #include "protocol/answer_sink.h"
 #include "protocol/device_channel.h"
 
@@ -54,7 +55,6 @@ class AnswerSpool final : public protocol::AnswerSink {
 
   explicit AnswerSpool(std::string targetPath)
       : AnswerSink(protocol::kMaxStreamedAnswerBytes), target(std::move(targetPath)) {}
-  ~AnswerSpool() override;
   // Creates or truncates the target ("wb") and writes the whole answer to it; false when the
   // target cannot be created or written, or the spool could not keep the answer.
   bool save();
@@ -66,7 +66,7 @@ class AnswerSpool final : public protocol::AnswerSink {
 
   std::string target;
   std::string memory;
-  int spillFd = -1;
+  platform::SpoolFile spillFile;  // opened by the first spill
   bool failed = false;
 };
 
