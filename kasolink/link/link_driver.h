@@ -1,6 +1,6 @@
 // LinkDriver: the byte transport to the device. TcpDriver and SerialDriver implement it and are
 // the only code that makes link system calls; the exchanges of the device protocol
-// (protocol/exchange.h) and the raw exports are written against this interface alone.
+// (protocol/link_exchange.h) and the raw exports are written against this interface alone.
 //
 // Threading: a driver has no lock. The protocol layer calls it only under DeviceChannel::lock;
 // rawRead/rawWrite call it without a lock (the host keeps them apart from commands).

@@ -1,7 +1,7 @@
 // Where the exchanges of the two links part, as data: the TCP link retries what timed out and
 // passes a refusal on at once; the serial link retries a refusal, waits past stray bytes, and
 // reports any failure that is not the device's as its own code, printed for the operator.
-// protocol/exchange.cpp runs one algorithm per operation with the rules of the link's kind.
+// protocol/link_exchange.cpp runs one algorithm per operation with the rules of the link's kind.
 #pragma once
 
 #include "link/link_driver.h"
