@@ -10,8 +10,9 @@
 
 #include "kasolink.h"
 #include "link/serial_driver.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/data_block.h"
-#include "protocol/torvo06fm_exception.h"
+#include "protocol/link_exchange.h"
 
 namespace {
 
@@ -61,21 +62,22 @@ bool allowedCode(int code) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   link::SerialDriver driver("/dev/replay", 57600, 0, std::make_unique<ReplayPort>(data + 1, size - 1),
-                            link::SerialWaits{0, 0, 0});
+                            link::SerialWaits{0, 0, 0}, link::silentTrace());
   driver.open();
+  protocol::LinkExchange exchange(driver);
   const std::string frame = "\x1C\x01\x93\x04";
   try {
     switch (data[0] % 4) {
-      case 0: driver.sendCommand(frame); break;
+      case 0: exchange.sendCommand(frame); break;
       case 1:
-        if (driver.query(frame).size() > protocol::kMaxAnswerBytes) std::abort();
+        if (exchange.query(frame).size() > protocol::kMaxAnswerBytes) std::abort();
         break;
       case 2:
-        if (driver.queryStrict(frame).size() > protocol::kMaxAnswerBytes) std::abort();
+        if (exchange.queryStrict(frame).size() > protocol::kMaxAnswerBytes) std::abort();
         break;
-      case 3: driver.sendBlocks(std::string(600, 'x'), true); break;
+      case 3: exchange.sendBlocks(std::string(600, 'x'), true); break;
     }
-  } catch (const protocol::Torvo06FMException& e) {
+  } catch (const link::Torvo06FMException& e) {
     if (!allowedCode(e.code)) std::abort();
   }
   return 0;

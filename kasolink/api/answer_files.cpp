@@ -2,9 +2,6 @@
 // holds an answer until it is complete (docs/kasolink.md, "Large answers").
 #include "api/answer_files.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "platform/spool_file.h"
@@ -20,17 +17,6 @@ std::string folderOf(const std::string& path) {
   const size_t separator = path.find_last_of(platform::kPathSeparators);
   if (separator == std::string::npos) return ".";
   return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -64,15 +50,10 @@ void AnswerFile::write(std::string_view data) {
 
 void AnswerFile::discard() {
   if (!file) return;
-  if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0) failed = true;
-  std::rewind(file);
+  if (!platform::emptyFile(file)) failed = true;
 }
 
 // ---- AnswerSpool --------------------------------------------------------------------------------
-
-AnswerSpool::~AnswerSpool() {
-  if (spillFd >= 0) ::close(spillFd);
-}
 
 void AnswerSpool::write(std::string_view data) {
   if (failed) return;
@@ -82,31 +63,28 @@ void AnswerSpool::write(std::string_view data) {
 
 // Moves what memory holds to the spill file (created on the first spill).
 bool AnswerSpool::spill() {
-  if (spillFd < 0) {
-    spillFd = platform::openSpoolFile(folderOf(target));
-    if (spillFd < 0) spillFd = platform::openSpoolFile(platform::temporaryFolder());
-    if (spillFd < 0) return false;
+  if (!spillFile.isOpen() && !spillFile.open(folderOf(target)) && !spillFile.open(platform::temporaryFolder())) {
+    return false;
   }
-  if (!writeAll(spillFd, memory.data(), memory.size())) return false;
+  if (!spillFile.write(memory.data(), memory.size())) return false;
   memory.clear();
   return true;
 }
 
 void AnswerSpool::discard() {
   memory.clear();
-  if (spillFd >= 0 && (::ftruncate(spillFd, 0) != 0 || ::lseek(spillFd, 0, SEEK_SET) != 0)) failed = true;
+  if (spillFile.isOpen() && !spillFile.truncate()) failed = true;
 }
 
 bool AnswerSpool::save() {
   if (failed) return false;
   AnswerFile out;
   if (!out.open(target)) return false;
-  if (spillFd >= 0) {
-    if (::lseek(spillFd, 0, SEEK_SET) != 0) return false;
+  if (spillFile.isOpen()) {
+    if (!spillFile.rewind()) return false;
     std::vector<char> piece(kFileBufferBytes);
     for (;;) {
-      const ssize_t n = ::read(spillFd, piece.data(), piece.size());
-      if (n < 0 && errno == EINTR) continue;
+      const long n = spillFile.read(piece.data(), piece.size());
       if (n < 0) return false;
       if (n == 0) break;
       out.take(std::string_view(piece.data(), static_cast<size_t>(n)));

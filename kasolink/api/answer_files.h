@@ -20,9 +20,10 @@
 
 #include "api/export_frame.h"
 #include "kasolink.h"
+#include "link/torvo06fm_exception.h"
+#include "platform/spool_file.h"
 #include "protocol/answer_sink.h"
 #include "protocol/device_channel.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::api {
 
@@ -54,7 +55,6 @@ class AnswerSpool final : public protocol::AnswerSink {
 
   explicit AnswerSpool(std::string targetPath)
       : AnswerSink(protocol::kMaxStreamedAnswerBytes), target(std::move(targetPath)) {}
-  ~AnswerSpool() override;
   // Creates or truncates the target ("wb") and writes the whole answer to it; false when the
   // target cannot be created or written, or the spool could not keep the answer.
   bool save();
@@ -66,12 +66,12 @@ class AnswerSpool final : public protocol::AnswerSink {
 
   std::string target;
   std::string memory;
-  int spillFd = -1;
+  platform::SpoolFile spillFile;  // opened by the first spill
   bool failed = false;
 };
 
 // Called with the failure of a file export that ended with a Torvo06FMException.
-using FailureHook = void (*)(const protocol::Torvo06FMException& failure);
+using FailureHook = void (*)(const link::Torvo06FMException& failure);
 
 // Log line (when the row logs), then the file opened before the command (above).
 template <class Row, class... Values>
@@ -87,8 +87,8 @@ int saveOpenedBefore(const Row& row, const char* path, FailureHook onFailure, in
     }
     try {
       channel.exchangeToStream(row.frame(channel, device, values...), file);
-      if (!file.close()) throw protocol::Torvo06FMException(KASOLINK_ERR_LINK);
-    } catch (const protocol::Torvo06FMException& failure) {
+      if (!file.close()) throw link::Torvo06FMException(KASOLINK_ERR_LINK);
+    } catch (const link::Torvo06FMException& failure) {
       if (onFailure) onFailure(failure);
       throw;
     }

@@ -7,7 +7,7 @@
 
 #include "api/result_object.h"
 #include "kasolink.h"
-#include "protocol/torvo06fm_exception.h"
+#include "link/torvo06fm_exception.h"
 
 namespace kasolink::api {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // The usable size of a host buffer: nothing is written through a null pointer.
 size_t usable(const void* buffer, int length) { return buffer && length > 0 ? static_cast<size_t>(length) : 0; }
 
-[[noreturn]] void tooSmall() { throw protocol::Torvo06FMException(KASOLINK_ERR_BUFFER_TOO_SMALL); }
+[[noreturn]] void tooSmall() { throw link::Torvo06FMException(KASOLINK_ERR_BUFFER_TOO_SMALL); }
 
 }  // namespace
 

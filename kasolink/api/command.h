@@ -275,7 +275,7 @@ class Command {
     log(device, values...);
     return runOnChannel([&](protocol::DeviceChannel& channel) {
       auto hold = channel.hold();
-      channel.driver->sendCommand(frame(channel, device, values...));
+      channel.sendCommand(frame(channel, device, values...));
     });
   }
 

@@ -6,9 +6,8 @@
 #include <exception>
 
 #include "api/link_state.h"
-#include "link/link_driver.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/device_channel.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::api {
 
@@ -21,10 +20,10 @@ int runOnChannel(Routine&& routine) noexcept {
   try {
     routine(*channel);
     return KASOLINK_OK;
-  } catch (const protocol::Torvo06FMException& e) {
+  } catch (const link::Torvo06FMException& e) {
     return e.code;
   } catch (...) {
-    return channel->driver->unexpectedFailureCode();
+    return channel->unexpectedFailureCode();
   }
 }
 

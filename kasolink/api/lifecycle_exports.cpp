@@ -4,24 +4,29 @@
 #include <string>
 
 #include "api/call_log.h"
+#include "api/link_trace.h"
 #include "api/link_state.h"
 #include "api/raw_log.h"
 #include "kasolink.h"
 #include "link/link_factory.h"
 #include "link/tcp_driver.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/device_channel.h"
-#include "protocol/torvo06fm_exception.h"
+#include "session/command_session.h"
 
 namespace kasolink::api {
 
 protocol::DeviceChannel* g_channel = nullptr;
 link::LinkDriver* g_driver = nullptr;
+session::CommandSession* g_session = nullptr;
 
 void releaseLink() {
   if (g_channel) g_driver->close();
   delete g_channel;
+  delete g_session;
   delete g_driver;
   g_channel = nullptr;
+  g_session = nullptr;
   g_driver = nullptr;
 }
 
@@ -41,16 +46,18 @@ int openLink(const std::string& portName, bool serialOnly, const link::SerialSet
     if (serialOnly && !serial) return KASOLINK_ERR_OPEN;
     std::unique_ptr<link::LinkDriver> driver;
     if (serial) {
-      driver = link::makeSerialDriver(portName, settings);
+      driver = link::makeSerialDriver(portName, settings, libraryTrace());
       if (!driver) return KASOLINK_ERR_OPEN;
     } else {
-      driver = std::make_unique<link::TcpDriver>(portName);
+      driver = std::make_unique<link::TcpDriver>(portName, libraryTrace());
     }
-    auto channel = std::make_unique<protocol::DeviceChannel>(driver.get());
+    auto channel = std::make_unique<protocol::DeviceChannel>(*driver);
     channel->converter.enabled = serial;
+    auto session = std::make_unique<session::CommandSession>();
     releaseLink();
     g_driver = driver.release();
     g_channel = channel.release();
+    g_session = session.release();
     try {
       g_driver->open();
     } catch (const std::exception&) {

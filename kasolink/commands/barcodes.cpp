@@ -54,8 +54,8 @@ KASOLINK_API int printQRCode(int device, const char* text) {
   kPrintQrCode.log(device, text);
   return kasolink::api::runOnChannel([&](kasolink::protocol::DeviceChannel& channel) {
     auto hold = channel.hold();
-    channel.driver->sendCommand(kPrintQrCode.frame(channel, device, text));
-    channel.driver->sendBlocks(channel.converter.forDevice(text ? text : ""), true);
+    channel.sendCommand(kPrintQrCode.frame(channel, device, text));
+    channel.sendBlocks(channel.converter.forDevice(text ? text : ""), true);
   });
 }
 

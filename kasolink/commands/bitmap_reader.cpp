@@ -19,7 +19,7 @@
 #include <iterator>
 
 #include "kasolink.h"
-#include "protocol/torvo06fm_exception.h"
+#include "link/torvo06fm_exception.h"
 
 namespace kasolink::commands {
 namespace {
@@ -142,7 +142,7 @@ BitmapStatus decodeBitmap(std::string_view file, const std::function<void()>& lo
 }
 
 BitmapPixels readBitmapFile(const std::string& fileName, const std::function<void()>& loaded) {
-  using protocol::Torvo06FMException;
+  using link::Torvo06FMException;
   // Only regular files: a device or a pipe could block the open or never end.
   struct stat info {};
   if (stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throw Torvo06FMException(KASOLINK_ERR_LINK);

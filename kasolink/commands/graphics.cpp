@@ -14,13 +14,15 @@
 #include "commands/bitmap_reader.h"
 #include "commands/image_formats.h"
 #include "kasolink.h"
+#include "session/command_session.h"
 
 namespace kasolink::commands {
 namespace {
 
 using namespace api;
 using protocol::DeviceChannel;
-using Store = std::map<int32_t, std::string> DeviceChannel::*;
+using session::CommandSession;
+using Store = std::map<int32_t, std::string> CommandSession::*;
 
 // The six left spacings of the column images, one field: each value in decimal, preceded by the
 // digit 0 when it is below 10 (5 -> 05, 12 -> 12). Logged as six labelled values.
@@ -87,11 +89,12 @@ int prepare(const CallLogLine& line, int imageIndex, const char* fileName, bool 
     DeviceImages images = makeDeviceImages(bitmap, inverse);
     // The stores and the slot are shared with the load routines of other threads.
     auto hold = channel.hold();
-    channel.bitmap = {bitmap.width, bitmap.height, std::move(bitmap.pixels)};
-    channel.imagesMMC.emplace(imageIndex, std::move(images.raster));
-    channel.imagesMMC1.emplace(imageIndex, std::move(images.band));
-    channel.imagesNV.emplace(imageIndex, images.column);
-    channel.imagesNV2.emplace(imageIndex, std::move(images.column));
+    CommandSession& session = *g_session;
+    session.bitmap = {bitmap.width, bitmap.height, std::move(bitmap.pixels)};
+    session.imagesMMC.emplace(imageIndex, std::move(images.raster));
+    session.imagesMMC1.emplace(imageIndex, std::move(images.band));
+    session.imagesNV.emplace(imageIndex, images.column);
+    session.imagesNV2.emplace(imageIndex, std::move(images.column));
   });
 }
 
@@ -101,8 +104,8 @@ int loadOne(const Row& row, Store store, int device, int imageNumber, int leftSp
   row.log(device, imageNumber, leftSpacing);
   return runOnChannel([&](DeviceChannel& channel) {
     auto hold = channel.hold();
-    channel.driver->sendCommand(row.frame(channel, device, imageNumber, leftSpacing));
-    channel.driver->sendBlocks(imageOrEmpty(channel.*store, imageNumber), true);
+    channel.sendCommand(row.frame(channel, device, imageNumber, leftSpacing));
+    channel.sendBlocks(imageOrEmpty(g_session->*store, imageNumber), true);
   });
 }
 
@@ -114,12 +117,13 @@ int loadEachNv2(int device, int imageCount, const SpacingField::Value& spacing, 
     int32_t next = 1;
     while (next <= imageCount) {
       auto hold = channel.hold();
-      auto found = channel.imagesNV2.lower_bound(next);
-      if (found == channel.imagesNV2.end() || found->first > imageCount) break;
+      const auto& images = g_session->imagesNV2;
+      auto found = images.lower_bound(next);
+      if (found == images.end() || found->first > imageCount) break;
       const int32_t index = found->first;
       const std::string image = found->second;
-      channel.driver->sendCommand(kLoadGhNv2.frame(channel, device, index, spacing, flag));
-      channel.driver->sendBlocks(image, true);
+      channel.sendCommand(kLoadGhNv2.frame(channel, device, index, spacing, flag));
+      channel.sendBlocks(image, true);
       if (index == INT32_MAX) break;
       next = index + 1;
     }
@@ -148,11 +152,11 @@ KASOLINK_API int prepareGraphicHeader_inverse(int imageIndex, const char* fileNa
 }
 
 KASOLINK_API int loadGHMMC(int device, int imageNumber, int leftSpacing) {
-  return loadOne(kLoadGhMmc, &DeviceChannel::imagesMMC, device, imageNumber, leftSpacing);
+  return loadOne(kLoadGhMmc, &CommandSession::imagesMMC, device, imageNumber, leftSpacing);
 }
 
 KASOLINK_API int loadGHMMC1(int device, int imageNumber, int leftSpacing) {
-  return loadOne(kLoadGhMmc1, &DeviceChannel::imagesMMC1, device, imageNumber, leftSpacing);
+  return loadOne(kLoadGhMmc1, &CommandSession::imagesMMC1, device, imageNumber, leftSpacing);
 }
 
 // Up to six column images after one frame, only the last marked last. A failed image transfer
@@ -167,11 +171,11 @@ KASOLINK_API int loadGHNV(int device, int imageCount, int leftSpacing1, int left
     if (imageCount > kMaxNvImages) return;
     auto hold = channel.hold();
     std::vector<std::string> images;
-    for (int32_t i = 1; i <= imageCount; ++i) images.push_back(imageOrEmpty(channel.imagesNV, i));
-    channel.driver->sendCommand(kLoadGhNv.frame(channel, device, imageCount, spacing, flag));
+    for (int32_t i = 1; i <= imageCount; ++i) images.push_back(imageOrEmpty(kasolink::api::g_session->imagesNV, i));
+    channel.sendCommand(kLoadGhNv.frame(channel, device, imageCount, spacing, flag));
     try {
-      for (size_t i = 0; i < images.size(); ++i) channel.driver->sendBlocks(images[i], i + 1 == images.size());
-    } catch (const kasolink::protocol::Torvo06FMException& e) {
+      for (size_t i = 0; i < images.size(); ++i) channel.sendBlocks(images[i], i + 1 == images.size());
+    } catch (const kasolink::link::Torvo06FMException& e) {
       writeLine(e.what());
       throw;
     }
@@ -191,9 +195,10 @@ KASOLINK_API int loadRAMBitMap(int device, int leftSpacing, int printLogoAfterPr
   kLoadRamBitMap.log(device, "", "9", leftSpacing, flag);
   return kasolink::api::runOnChannel([&](DeviceChannel& channel) {
     auto hold = channel.hold();
-    channel.driver->sendCommand(kLoadRamBitMap.frame(channel, device, "", "9", leftSpacing, flag));
-    auto found = channel.imagesNV2.find(kRamBitmapIndex);
-    channel.driver->sendBlocks(found == channel.imagesNV2.end() ? std::string() : found->second, true);
+    channel.sendCommand(kLoadRamBitMap.frame(channel, device, "", "9", leftSpacing, flag));
+    const auto& images = kasolink::api::g_session->imagesNV2;
+    auto found = images.find(kRamBitmapIndex);
+    channel.sendBlocks(found == images.end() ? std::string() : found->second, true);
   });
 }
 
@@ -207,8 +212,8 @@ KASOLINK_API int printGraphic(int device, int printType, int graphicIndex, const
                                  ? std::string(imageData, static_cast<size_t>(imageDataByteSize))
                                  : kEmptyImage;
     auto hold = channel.hold();
-    channel.driver->sendCommand(kPrintGraphic.frame(channel, device, printType, graphicIndex, imageDataByteSize));
-    channel.driver->sendBlocks(data, true);
+    channel.sendCommand(kPrintGraphic.frame(channel, device, printType, graphicIndex, imageDataByteSize));
+    channel.sendBlocks(data, true);
   });
 }
 

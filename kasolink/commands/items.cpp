@@ -7,6 +7,7 @@
 
 #include "api/command.h"
 #include "kasolink.h"
+#include "session/command_session.h"
 
 namespace kasolink::commands {
 namespace {
@@ -68,10 +69,10 @@ int sendItemLine(const Row& row, int device, int rowNumber, const char* name, Re
   return runOnChannel([&](protocol::DeviceChannel& channel) {
     auto hold = channel.hold();
     std::string sent = name ? name : "";
-    if (channel.autoTwoLineItem.load() != 0 && sent.size() < kTwoLineNameWidth) {
+    if (g_session->autoTwoLineItem.load() != 0 && sent.size() < kTwoLineNameWidth) {
       sent.resize(kTwoLineNameWidth, ' ');
     }
-    channel.driver->sendCommand(row.frame(channel, device, rowNumber, sent.c_str(), rest...));
+    channel.sendCommand(row.frame(channel, device, rowNumber, sent.c_str(), rest...));
   });
 }
 
@@ -153,17 +154,17 @@ KASOLINK_API int itemNegative_str(int device, int row, const char* commodityName
   return sendItemLine(kItemNegativeStr, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit);
 }
 
-// The flag lives in the open link's channel; without a link there is nothing to set, and it
+// The flag lives in the open link's session; without a link there is nothing to set, and it
 // reads as off.
 KASOLINK_API void setAutoTwoLineItem(int twoLineItem) {
-  if (kasolink::protocol::DeviceChannel* channel = kasolink::api::g_channel) {
-    channel->autoTwoLineItem.store(static_cast<uint8_t>(twoLineItem & 0xFF));
+  if (kasolink::session::CommandSession* session = kasolink::api::g_session) {
+    session->autoTwoLineItem.store(static_cast<uint8_t>(twoLineItem & 0xFF));
   }
 }
 
 KASOLINK_API bool isAutoTwoLineItem(void) {
-  kasolink::protocol::DeviceChannel* channel = kasolink::api::g_channel;
-  return channel && channel->autoTwoLineItem.load() != 0;
+  kasolink::session::CommandSession* session = kasolink::api::g_session;
+  return session && session->autoTwoLineItem.load() != 0;
 }
 
 }  // extern "C"

@@ -93,7 +93,7 @@ constexpr auto kSaveJournalToFileStr =
 
 // getJournalStructZ1_tofile is the one journal export that logs its failure: the code directly
 // followed by the exception's message.
-void logZ1ToFileFailure(const protocol::Torvo06FMException& failure) {
+void logZ1ToFileFailure(const link::Torvo06FMException& failure) {
   if (!callLogEnabled()) return;
   CallLogLine line("getJournalStructZ1_tofile exception ");
   line.add("", failure.code).literal(failure.what()[0] ? failure.what() : "Unknown exception");

@@ -182,7 +182,7 @@ KASOLINK_API int setSuperFooter(int device, const char* text) { return kSetSuper
 KASOLINK_API int setPreline(int device, const char* text) {
   return kasolink::api::runOnChannel([&](kasolink::protocol::DeviceChannel& channel) {
     auto hold = channel.hold();
-    channel.driver->sendCommand(kSetPreline.frame(channel, device, text));
+    channel.sendCommand(kSetPreline.frame(channel, device, text));
   });
 }
 

@@ -118,7 +118,7 @@ KASOLINK_API int sendUnspecifiedData(const char* data) {
   const std::string frame = data ? data : "";
   return runOnChannel([&](kasolink::protocol::DeviceChannel& channel) {
     auto hold = channel.hold();
-    channel.driver->sendCommand(frame);
+    channel.sendCommand(frame);
   });
 }
 

@@ -1,8 +1,7 @@
 // LinkDriver: the transport operation shared by all links.
 #include "link/link_driver.h"
 
-#include "protocol/answer_sink.h"
-#include "protocol/torvo06fm_exception.h"
+#include "link/torvo06fm_exception.h"
 
 namespace kasolink::link {
 
@@ -14,16 +13,10 @@ int LinkDriver::readBytes(uint8_t* buffer, int count, uint32_t timeoutMs) {
       buffer[done] = readByte(false, timeoutMs);
       ++done;
     }
-  } catch (const protocol::Torvo06FMException& e) {
-    if (!protocol::isTimeout(e)) throw;
+  } catch (const Torvo06FMException& e) {
+    if (!isTimeout(e)) throw;
   }
   return done;
-}
-
-void LinkDriver::queryInto(const std::string& frame, protocol::AnswerSink& sink) { sink.take(query(frame)); }
-
-void LinkDriver::queryStrictInto(const std::string& frame, protocol::AnswerSink& sink) {
-  sink.take(queryStrict(frame));
 }
 
 }  // namespace kasolink::link

@@ -10,8 +10,9 @@ bool isSerialName(const std::string& portName) {
          portName.rfind("/dev/", 0) == 0;
 }
 
-std::unique_ptr<LinkDriver> makeSerialDriver(const std::string& portName, const SerialSettings& settings) {
-  return std::make_unique<SerialDriver>(portName, settings.baudRate, settings.stopBitsMode);
+std::unique_ptr<LinkDriver> makeSerialDriver(const std::string& portName, const SerialSettings& settings,
+                                             LinkTrace& trace) {
+  return std::make_unique<SerialDriver>(portName, settings.baudRate, settings.stopBitsMode, trace);
 }
 
 }  // namespace kasolink::link

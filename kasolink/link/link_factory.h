@@ -17,7 +17,8 @@ struct SerialSettings {
   int stopBitsMode = 0;
 };
 
-// A serial driver for the name, or null when this build has no serial link.
-std::unique_ptr<LinkDriver> makeSerialDriver(const std::string& portName, const SerialSettings& settings);
+// A serial driver for the name reporting to `trace`, or null when this build has no serial link.
+std::unique_ptr<LinkDriver> makeSerialDriver(const std::string& portName, const SerialSettings& settings,
+                                             LinkTrace& trace);
 
 }  // namespace kasolink::link

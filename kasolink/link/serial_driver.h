@@ -1,15 +1,11 @@
-// SerialDriver: the LinkDriver for a device on a serial port (RS-232, USB adapter, virtual port).
+// SerialDriver: the byte transport to a device on a serial port (RS-232, USB adapter, virtual
+// port).
 //
 // The device paces the library with two modem lines: CTS off means "busy" (a frame is refused
 // before it starts, and an answer may take as long as the device needs), DSR off holds the next
 // byte back. Every wait is bounded except the busy answer wait, which lasts while the device says
-// busy. Replies and block bytes are read with readAnswerByte (15 s per byte while the device says
-// ready, code 64 after that).
-//
-// Error reporting of the exchange operations: a device refusal surfaces as the device's own code
-// after three attempts; library codes (port, time-out, protocol) pass through; any other failure
-// is written to stdout and reported as -10000; every failure of the block readers and of
-// sendBlocks is written to stdout and reported as -10000.
+// busy. Replies and block bytes are read with readByte(raw, 0): 15 s per byte while the device
+// says ready (code 64 after that), without limit while it says busy.
 //
 // Ownership: the driver owns its SerialPort. Not thread-safe: callers hold the channel lock
 // (commands) or keep raw reads and writes apart from commands (host's duty).
@@ -36,34 +32,26 @@ class SerialDriver : public LinkDriver {
  public:
   // `stopBitsMode`: 0 one stop bit, 1 one and a half, 2 two. A name beginning with "COM" is stored
   // with the device-path prefix "\\.\" in front, as the host knows it from Windows.
-  SerialDriver(const std::string& portName, int baudRate, int stopBitsMode);
+  SerialDriver(const std::string& portName, int baudRate, int stopBitsMode, LinkTrace& trace);
   // For tests: a port whose modem-status read is scripted, and shorter waits.
-  SerialDriver(const std::string& portName, int baudRate, int stopBitsMode,
-               std::unique_ptr<SerialPort> port, SerialWaits waits);
+  SerialDriver(const std::string& portName, int baudRate, int stopBitsMode, std::unique_ptr<SerialPort> port,
+               SerialWaits waits, LinkTrace& trace);
   ~SerialDriver() override;
 
   void open() override;
   void close() override;
-  void sendCommand(const std::string& frame) override;
-  void sendBlocks(const std::string& data, bool isLast) override;
-  std::string query(const std::string& frame) override;
-  std::string queryStrict(const std::string& frame) override;
-  void queryInto(const std::string& frame, protocol::AnswerSink& sink) override;
-  void queryStrictInto(const std::string& frame, protocol::AnswerSink& sink) override;
   // Refused with KASOLINK_ERR_NOT_READY when CTS is off or the modem status cannot be read; then
   // byte by byte, each after DSR came on. Bytes already sent are in the raw log.
   size_t write(const std::string& bytes) override;
-  // One byte within `timeoutMs`; `raw` does not matter: this link has no in-band flow control.
+  // One byte within `timeoutMs`, or with timeoutMs 0 the answer wait of the exchanges (above);
+  // `raw` does not matter: this link has no in-band flow control.
   uint8_t readByte(bool raw, uint32_t timeoutMs) override;
   int readBytes(uint8_t* buffer, int count, uint32_t timeoutMs) override;
   void sendByte(uint8_t byte) override;
   // Purges both queues of the port.
   void discardInput() override;
-  int unexpectedFailureCode() const override;
-
-  // The reply reader of the exchanges: 15 s per byte while the device says ready (then code 64),
-  // without limit while it says busy (CTS off).
-  uint8_t readAnswerByte();
+  LinkKind kind() const override { return LinkKind::Serial; }
+  int queryPauseMs() const override { return waits.queryPauseMs; }
 
   int32_t stopBitsMode;
   int32_t baudRate;
@@ -72,10 +60,9 @@ class SerialDriver : public LinkDriver {
   void requireOpen() const;
   void waitForDsr();
   void writeOne(uint8_t byte);
-  void runQuery(const std::string& frame, bool strict, protocol::AnswerSink& answer);
-  void receiveBlocks(bool strict, protocol::AnswerSink& answer);
-  bool receiveBlock(protocol::AnswerSink& answer, bool strict);
-  bool sendPiece(const std::string& block, uint8_t check);
+  // The reply reader of the exchanges: 15 s per byte while the device says ready (then code 64),
+  // without limit while it says busy (CTS off).
+  uint8_t readAnswerByte();
 
   std::unique_ptr<SerialPort> port;
   SerialWaits waits;

@@ -1,19 +1,17 @@
-// TcpDriver: the device protocol over a TcpSocket. docs/kasolink.md ("Links") describes the waits.
+// TcpDriver: the byte transport over a TcpSocket. docs/kasolink.md ("Links") describes the waits.
 #include "link/tcp_driver.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 
-#include "api/raw_log.h"
-#include "protocol/frame_format.h"
-#include "protocol/tcp_exchange.h"
-#include "protocol/torvo06fm_exception.h"
+#include "link/link_format.h"
+#include "link/torvo06fm_exception.h"
 
 namespace kasolink::link {
 
-using protocol::Torvo06FMException;
-
-TcpDriver::TcpDriver(std::string portName) : LinkDriver(std::move(portName)) { timeoutMs = 15000; }
+TcpDriver::TcpDriver(std::string portName, LinkTrace& linkTrace) : LinkDriver(std::move(portName), linkTrace) {
+  timeoutMs = 15000;
+}
 
 TcpDriver::~TcpDriver() { close(); }
 
@@ -21,14 +19,13 @@ void TcpDriver::splitAddress(const std::string& portName, std::string& host, std
   size_t colon = portName.find(':');
   host = portName.substr(0, colon);
   service = colon == std::string::npos ? std::string() : portName.substr(colon + 1);
-  if (service.empty()) service = protocol::kDefaultTcpPort;
+  if (service.empty()) service = kDefaultTcpPort;
 }
 
 void TcpDriver::open() {
   std::string host, service;
   splitAddress(portName, host, service);
-  std::printf("host: %s port: %s\n", host.c_str(), service.c_str());
-  std::fflush(stdout);
+  trace.diagnostic("host: " + host + " port: " + service);
 
   if (!connection.connect(host, service)) throw Torvo06FMException(KASOLINK_ERR_LINK);
   rxAvail = rxPos = 0;
@@ -49,13 +46,13 @@ void TcpDriver::sendAll(const uint8_t* bytes, size_t count) {
 
 size_t TcpDriver::write(const std::string& bytes) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  api::rawLog(data, bytes.size(), api::kTagSent);
+  trace.sent(data, bytes.size());
   sendAll(data, bytes.size());
   return bytes.size();
 }
 
 void TcpDriver::sendByte(uint8_t byte) {
-  api::rawLog(&byte, 1, api::kTagSent);
+  trace.sent(&byte, 1);
   sendAll(&byte, 1);
 }
 
@@ -74,12 +71,10 @@ void TcpDriver::discardInput() {
   while (discarded < kMaxDiscardBytes) {
     const long n = connection.receive(scratch, sizeof scratch, 0);
     if (n <= 0) break;  // nothing more waiting (-1), or closed/failed (0)
-    api::rawLog(scratch, static_cast<size_t>(n), api::kTagReceived);
+    trace.received(scratch, static_cast<size_t>(n));
     discarded += static_cast<size_t>(n);
   }
 }
-
-int TcpDriver::unexpectedFailureCode() const { return KASOLINK_ERR_TCP; }
 
 bool TcpDriver::fill(int waitMs) {
   // After a receive that filled the whole buffer more bytes are usually waiting (a block is 260
@@ -92,7 +87,7 @@ bool TcpDriver::fill(int waitMs) {
   }
   // A closed connection or a receive error ends the wait: waiting again would spin or hang.
   if (n == 0) throw Torvo06FMException(KASOLINK_ERR_LINK);
-  api::rawLog(rxBuffer, static_cast<size_t>(n), api::kTagReceived);
+  trace.received(rxBuffer, static_cast<size_t>(n));
   rxPos = 0;
   rxAvail = static_cast<int32_t>(n);
   lastFillFull = n == static_cast<long>(sizeof rxBuffer);
@@ -112,39 +107,17 @@ uint8_t TcpDriver::readByte(bool raw, uint32_t timeoutMs) {
       int waitMs = timeoutMs != 0 ? static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX)) : kPollMs;
       if (fill(waitMs)) continue;
       if (timeoutMs != 0 || pokeSent) throw Torvo06FMException(KASOLINK_ERR_TIMEOUT);
-      sendByte(protocol::kXon);
+      sendByte(kXon);
       pokeSent = true;
     }
     --rxAvail;
     uint8_t byte = rxBuffer[rxPos++];
     if (raw || timeoutMs != 0) return byte;
-    if (byte != protocol::kXon && byte != protocol::kXoff) return byte;
-    if (pokeSent && byte == protocol::kXon) throw Torvo06FMException(KASOLINK_ERR_TIMEOUT);
+    if (byte != kXon && byte != kXoff) return byte;
+    if (pokeSent && byte == kXon) throw Torvo06FMException(KASOLINK_ERR_TIMEOUT);
     // A stray flow-control byte, or XOFF ("busy") after the poke: drop it and allow a new poke.
     pokeSent = false;
   }
-}
-
-void TcpDriver::sendCommand(const std::string& frame) { protocol::tcpSendCommand(*this, frame); }
-
-void TcpDriver::sendBlocks(const std::string& data, bool isLast) {
-  protocol::tcpSendBlocks(*this, data, isLast);
-}
-
-std::string TcpDriver::query(const std::string& frame) {
-  return protocol::tcpQuery(*this, frame, protocol::BlockReader::Lenient);
-}
-
-std::string TcpDriver::queryStrict(const std::string& frame) {
-  return protocol::tcpQuery(*this, frame, protocol::BlockReader::Strict);
-}
-
-void TcpDriver::queryInto(const std::string& frame, protocol::AnswerSink& sink) {
-  protocol::tcpQuery(*this, frame, protocol::BlockReader::Lenient, sink);
-}
-
-void TcpDriver::queryStrictInto(const std::string& frame, protocol::AnswerSink& sink) {
-  protocol::tcpQuery(*this, frame, protocol::BlockReader::Strict, sink);
 }
 
 }  // namespace kasolink::link

@@ -1,4 +1,4 @@
-// TcpDriver: the link to a network-attached device (or a serial-to-network converter).
+// TcpDriver: the byte transport to a network-attached device (or a serial-to-network converter).
 //
 // Port names are "host", "host:port" or "host:" (port 64000 when none is given). Replies are read
 // from a 4 KiB receive buffer (a data block of up to 260 bytes arrives with one receive call, not
@@ -17,17 +17,11 @@ namespace kasolink::link {
 
 class TcpDriver : public LinkDriver {
  public:
-  explicit TcpDriver(std::string portName);
+  TcpDriver(std::string portName, LinkTrace& trace);
   ~TcpDriver() override;
 
   void open() override;
   void close() override;
-  void sendCommand(const std::string& frame) override;
-  void sendBlocks(const std::string& data, bool isLast) override;
-  std::string query(const std::string& frame) override;
-  std::string queryStrict(const std::string& frame) override;
-  void queryInto(const std::string& frame, protocol::AnswerSink& sink) override;
-  void queryStrictInto(const std::string& frame, protocol::AnswerSink& sink) override;
   size_t write(const std::string& bytes) override;
   // Waits for a byte. With timeoutMs 0 the wait is 3 s, then one XON poke, then 3 s more. In
   // filtered mode (raw false, timeoutMs 0) XON/XOFF are flow control and never returned: a stray
@@ -38,7 +32,7 @@ class TcpDriver : public LinkDriver {
   // Empties rxBuffer and takes, without waiting, what already waits in the socket (raw-logged as
   // received), at most kMaxDiscardBytes.
   void discardInput() override;
-  int unexpectedFailureCode() const override;
+  LinkKind kind() const override { return LinkKind::Tcp; }
 
   // Host and service of a port name (service "64000" when none is given).
   static void splitAddress(const std::string& portName, std::string& host, std::string& service);

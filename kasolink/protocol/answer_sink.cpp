@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "kasolink.h"
+#include "link/torvo06fm_exception.h"
 #include "platform/pages.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::protocol {
+
+using link::Torvo06FMException;
 
 void AnswerSink::take(std::string_view data) {
   if (data.size() > limit - taken) throw Torvo06FMException(KASOLINK_ERR_PROTOCOL);

@@ -2,8 +2,8 @@
 #include "protocol/data_block.h"
 
 #include "kasolink.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/frame_format.h"
-#include "protocol/torvo06fm_exception.h"
 
 namespace kasolink::protocol {
 

@@ -1,7 +1,6 @@
 // DeviceChannel: the answer operations shared by all reading commands.
 #include "protocol/device_channel.h"
 
-#include "link/link_driver.h"
 
 namespace kasolink::protocol {
 namespace {
@@ -42,11 +41,11 @@ std::string DeviceChannel::exchange(const std::string& frame) {
 }
 
 void DeviceChannel::exchange(const std::string& frame, AnswerSink& sink) {
-  converted(converter, sink, [&](AnswerSink& s) { driver->queryInto(frame, s); });
+  converted(converter, sink, [&](AnswerSink& s) { linkExchange.query(frame, BlockReader::Lenient, s); });
 }
 
 void DeviceChannel::exchangeToStream(const std::string& frame, AnswerSink& sink) {
-  converted(converter, sink, [&](AnswerSink& s) { driver->queryStrictInto(frame, s); });
+  converted(converter, sink, [&](AnswerSink& s) { linkExchange.query(frame, BlockReader::Strict, s); });
 }
 
 }  // namespace kasolink::protocol

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "link/link_format.h"
+
 namespace kasolink::protocol {
 
 inline constexpr uint8_t kFrameStart = 0x1C;
@@ -22,8 +24,9 @@ inline constexpr uint8_t kNak = 0x15;
 inline constexpr uint8_t kBlockStart = 0x3A;  // ':'
 inline constexpr uint8_t kEtb = 0x17;         // block terminator: more blocks follow
 inline constexpr uint8_t kEtx = 0x03;         // block terminator: last block; also the reply to it
-inline constexpr uint8_t kXon = 0x11;
-inline constexpr uint8_t kXoff = 0x13;
+// The TCP link's flow-control bytes, which its simulator answers.
+using link::kXoff;
+using link::kXon;
 
 // Offsets inside a command frame.
 inline constexpr size_t kFrameDeviceOffset = 1;
@@ -34,9 +37,6 @@ inline constexpr size_t kFrameFieldsOffset = 3;
 inline constexpr size_t kMaxBlockData = 256;
 // Block overhead: start, length, terminator, check byte.
 inline constexpr size_t kBlockOverhead = 4;
-
-// Default TCP port of the device.
-inline constexpr const char* kDefaultTcpPort = "64000";
 
 // XOR of all bytes, starting from 0: the check byte of a frame or a block.
 inline uint8_t checkByte(const uint8_t* data, size_t size, uint8_t seed = 0) {

@@ -7,34 +7,15 @@
 #include <sstream>
 
 #include "sim/command_table.h"
+#include "sim/host_clock.h"
 #include "sim/state_file.h"
 
 namespace kasolink::sim {
 
 namespace {
-#ifdef _WIN32
-// The C run time of Windows has the same conversions under other names (and argument orders).
-void gmtime_r(const time_t* t, struct tm* parts) { gmtime_s(parts, t); }
-time_t timegm(struct tm* parts) { return _mkgmtime(parts); }
-#endif
-
-int64_t hostLocalTime() {
-  const time_t t = time(nullptr);
-  struct tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &t);
-  // The local time read as if it were UTC is the UTC time plus the offset.
-  return static_cast<int64_t>(_mkgmtime(&local));
-#else
-  localtime_r(&t, &local);
-  return static_cast<int64_t>(t) + local.tm_gmtoff;
-#endif
-}
 
 std::string formatTime(int64_t time, const char* format) {
-  const auto t = static_cast<time_t>(time);
-  struct tm parts{};
-  gmtime_r(&t, &parts);
+  const struct tm parts = utcParts(time);
   char text[64];
   strftime(text, sizeof text, format, &parts);
   return text;
@@ -110,7 +91,7 @@ int64_t Device::parseDateTime(const std::string& text, bool endOfDay) {
   parts.tm_hour = hour;
   parts.tm_min = minute;
   parts.tm_sec = second;
-  const int64_t t = static_cast<int64_t>(timegm(&parts));
+  const int64_t t = utcSeconds(parts);
   return n == 3 && endOfDay ? t + 86399 : t;
 }
 

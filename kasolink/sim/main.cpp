@@ -1,10 +1,4 @@
 // kasolink-sim: the fiscal device simulator as a program (options in options.cpp).
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <signal.h>
-#endif
-
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -12,33 +6,7 @@
 #include "sim/device.h"
 #include "sim/options.h"
 #include "sim/server.h"
-
-namespace {
-// Set by SIGINT/SIGTERM (Ctrl+C, Ctrl+Break or closing the console on Windows); lock-free, so the
-// handler may set it.
-std::atomic<bool> stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-#ifdef _WIN32
-BOOL WINAPI onConsoleEvent(DWORD) {
-  stopRequested = true;
-  return TRUE;
-}
-
-void handleStopRequests() { SetConsoleCtrlHandler(onConsoleEvent, TRUE); }
-#else
-void onSignal(int) { stopRequested = true; }
-
-void handleStopRequests() {
-  struct sigaction action{};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-}
-#endif
-}  // namespace
+#include "sim/stop_requests.h"
 
 int main(int argc, char** argv) {
   using namespace kasolink::sim;
@@ -54,7 +22,7 @@ int main(int argc, char** argv) {
     case ParseResult::Run:
       break;
   }
-  handleStopRequests();
+  const std::atomic<bool>& stopRequested = watchStopRequests();
 
   Device device([](const std::string& paper) {
     fwrite(paper.data(), 1, paper.size(), stdout);

@@ -34,6 +34,8 @@ class PictureArchive {
   uint32_t lastNumber = 0;
 };
 
+// True when this build writes PNG files; otherwise false with `error` saying why.
+bool pngFilesAvailable(std::string& error);
 // Writes a black-and-white PNG (one bit per pixel); false with a message on failure.
 bool writePng(const std::string& path, const Picture& picture, int scale, std::string& error);
 

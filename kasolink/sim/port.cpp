@@ -1,11 +1,6 @@
 // Links of the simulator: sockets, and (POSIX) the pseudo-terminal's master side.
 #include "sim/port.h"
 
-#ifndef _WIN32
-#include <poll.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <thread>
@@ -19,11 +14,7 @@ ssize_t FdPort::read(uint8_t* buffer, size_t size, int timeoutMs) {
   const int ready = sockets::poll(&p, 1, timeoutMs);
   if (ready < 0) return sockets::interrupted() ? 0 : -1;
   if (ready == 0) return 0;
-#ifdef _WIN32
-  const long n = sockets::receive(fd, buffer, size);
-#else
-  const ssize_t n = isSocket ? sockets::receive(fd, buffer, size) : ::read(static_cast<int>(fd), buffer, size);
-#endif
+  const long n = sockets::receiveFrom(fd, isSocket, buffer, size);
   if (n > 0) return n;
   if (n < 0 && (sockets::interrupted() || sockets::wouldBlock())) return 0;
   return -1;
@@ -32,12 +23,7 @@ ssize_t FdPort::read(uint8_t* buffer, size_t size, int timeoutMs) {
 bool FdPort::write(const uint8_t* data, size_t size) {
   size_t done = 0;
   while (done < size) {
-#ifdef _WIN32
-    const long n = sockets::send(fd, data + done, size - done);
-#else
-    const ssize_t n = isSocket ? sockets::send(fd, data + done, size - done)
-                               : ::write(static_cast<int>(fd), data + done, size - done);
-#endif
+    const long n = sockets::sendTo(fd, isSocket, data + done, size - done);
     if (n < 0) {
       if (sockets::interrupted()) continue;
       if (sockets::wouldBlock()) {

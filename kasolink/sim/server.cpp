@@ -1,18 +1,13 @@
 // TCP and pseudo-terminal listeners of the simulator.
 #include "sim/server.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-#endif
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "sim/port.h"
+#include "sim/pseudo_terminal.h"
 #include "sim/sockets.h"
 
 namespace kasolink::sim {
@@ -47,19 +42,11 @@ Server::~Server() {
   reap(true);
   if (ptyThread.joinable()) ptyThread.join();
   if (listenFd >= 0) sockets::close(listenFd);
-#ifndef _WIN32
-  if (ptyMaster >= 0) close(ptyMaster);
-  if (ptySlave >= 0) close(ptySlave);
-#endif
+  closePseudoTerminal(ptyMaster, ptySlave);
 }
 
 bool Server::start(std::string& error) {
-#ifdef _WIN32
-  if (options.pty) {
-    error = "--pty: pseudo-terminals are a POSIX facility, not available on Windows";
-    return false;
-  }
-#endif
+  if (options.pty && !pseudoTerminalsAvailable(error)) return false;
   if (!sockets::start()) {
     error = "cannot start the socket library";
     return false;
@@ -82,10 +69,7 @@ bool Server::start(std::string& error) {
     }
     const intptr_t fd = sockets::open(a->ai_family, a->ai_socktype, a->ai_protocol);
     if (fd < 0) continue;
-#ifndef _WIN32
-    // (On Windows the same option would let another program take the port over.)
-    sockets::setOption(fd, SOL_SOCKET, SO_REUSEADDR, 1);
-#endif
+    sockets::allowQuickRebind(fd);
     if (sockets::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || sockets::listen(fd, 16) != 0) {
       error = "cannot listen on " + options.host + ":" + options.port + ": " + strerror(errno);
       sockets::close(fd);
@@ -100,27 +84,7 @@ bool Server::start(std::string& error) {
   freeaddrinfo(found);
   if (listenFd < 0) return false;
 
-#ifndef _WIN32
-  if (options.pty) {
-    ptyMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (ptyMaster < 0 || grantpt(ptyMaster) != 0 || unlockpt(ptyMaster) != 0 || !ptsname(ptyMaster)) {
-      error = std::string("cannot create a pseudo-terminal: ") + strerror(errno);
-      return false;
-    }
-    slavePath = ptsname(ptyMaster);
-    // The simulator keeps the slave open itself, in raw mode: no echo or line editing before the
-    // host sets the port up, and the master never sees a hang-up between host sessions.
-    ptySlave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios raw{};
-    if (ptySlave < 0 || tcgetattr(ptySlave, &raw) != 0) {
-      error = "cannot open " + slavePath + ": " + strerror(errno);
-      return false;
-    }
-    cfmakeraw(&raw);
-    tcsetattr(ptySlave, TCSANOW, &raw);
-  }
-#endif
-  return true;
+  return !options.pty || openPseudoTerminal(ptyMaster, ptySlave, slavePath, error);
 }
 
 void Server::run(const std::atomic<bool>& stopRequested) {

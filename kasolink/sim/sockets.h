@@ -1,30 +1,15 @@
-// The simulator's socket calls, the same on POSIX and Windows (Winsock 2.2). A socket is an intptr_t,
-// -1 for none. Sends never raise SIGPIPE.
+// The simulator's socket calls, the same on POSIX and Windows (Winsock 2.2): sockets_posix.cpp and
+// sockets_windows.cpp, with this system's socket headers and PollEntry from socket_headers.h in
+// sim/posix or sim/windows (the build puts its system's folder on the include path). A socket is
+// an intptr_t, -1 for none. Sends never raise SIGPIPE.
 #pragma once
-
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 #include <cstddef>
 #include <cstdint>
 
-namespace kasolink::sim::sockets {
+#include "socket_headers.h"
 
-#ifdef _WIN32
-using PollEntry = WSAPOLLFD;
-#else
-using PollEntry = pollfd;
-#endif
+namespace kasolink::sim::sockets {
 
 // Starts the socket library (Windows); false when it cannot be started.
 bool start();
@@ -46,5 +31,12 @@ PollEntry entry(intptr_t s, short events);
 // The last socket error says "interrupted" or "try again".
 bool interrupted();
 bool wouldBlock();
+
+// Receive and send on a port's descriptor: a socket, or on POSIX also a terminal (isSocket false).
+long receiveFrom(intptr_t fd, bool isSocket, void* into, size_t size);
+long sendTo(intptr_t fd, bool isSocket, const void* bytes, size_t size);
+// Lets a listener bind its port again at once after a restart (POSIX; Windows does not: there the
+// same option would let another program take the port over).
+void allowQuickRebind(intptr_t s);
 
 }  // namespace kasolink::sim::sockets

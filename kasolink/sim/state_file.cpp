@@ -1,11 +1,6 @@
 // Reading and writing the --state file (layout in state_file.h).
 #include "sim/state_file.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#include <io.h>
-#include <sys/stat.h>
-#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,32 +11,11 @@
 #include <cstring>
 #include <vector>
 
+#include "sim/durable_file.h"
+
 namespace kasolink::sim {
 
 namespace {
-
-#ifdef _WIN32
-// mkstemp, fsync and a rename that replaces the target, from the Windows C run time and API.
-int mkstemp(char* pattern) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name(pattern);
-    if (_mktemp_s(name.data(), name.size() + 1) != 0) return -1;
-    const int fd = _open(name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (fd >= 0) {
-      std::copy(name.begin(), name.end(), pattern);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-int fsync(int fd) { return _commit(fd); }
-int replaceFile(const char* from, const char* to) {
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : -1;
-}
-#else
-int replaceFile(const char* from, const char* to) { return rename(from, to); }
-#endif
 
 constexpr const char* kMagic = "kasolink-sim-state 1";
 
@@ -321,7 +295,7 @@ bool writeFileAtomically(const std::string& path, const std::string& data, std::
   std::string tmp = path + ".XXXXXX";
   std::vector<char> name(tmp.begin(), tmp.end());
   name.push_back('\0');
-  const int fd = mkstemp(name.data());
+  const int fd = createUniqueFile(name.data());
   if (fd < 0) {
     error = std::string("cannot create temporary file: ") + strerror(errno);
     return false;
@@ -338,7 +312,7 @@ bool writeFileAtomically(const std::string& path, const std::string& data, std::
     }
     done += static_cast<size_t>(n);
   }
-  if (fsync(fd) != 0 || close(fd) != 0) {
+  if (syncFile(fd) != 0 || close(fd) != 0) {
     error = std::string("cannot write: ") + strerror(errno);
     unlink(name.data());
     return false;

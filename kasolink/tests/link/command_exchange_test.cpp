@@ -30,8 +30,8 @@ class CommandExchangeTest : public ::testing::Test {
   }
 
   ScriptedDevice device;
-  link::TcpDriver driver{device.address()};
-  protocol::DeviceChannel channel{&driver};
+  link::TcpDriver driver{device.address(), link::silentTrace()};
+  protocol::DeviceChannel channel{driver};
 };
 
 TEST_F(CommandExchangeTest, QueryDeliversTheAnswerInsideTheLock) {
@@ -56,7 +56,7 @@ TEST_F(CommandExchangeTest, FailuresBecomeReturnCodes) {
   device.script({nak(0x30)});
   EXPECT_EQ(kGetVariable.query([](std::string) {}, 1, "A1"), 0x30);
   device.script({eot()});
-  EXPECT_EQ(kGetVariable.query([](std::string) { throw protocol::Torvo06FMException(KASOLINK_ERR_LINK); }, 1, "A1"),
+  EXPECT_EQ(kGetVariable.query([](std::string) { throw link::Torvo06FMException(KASOLINK_ERR_LINK); }, 1, "A1"),
             KASOLINK_ERR_LINK)
       << "a delivery failure is the export's code";
   device.script({eot()});

@@ -14,9 +14,11 @@
 #include <fstream>
 #include <functional>
 
+#include "api/link_trace.h"
 #include "api/raw_log.h"
 #include "link/link_factory.h"
 #include "protocol/device_channel.h"
+#include "protocol/link_exchange.h"
 #include "serial_pty.h"
 #include "serial_test_port.h"
 #include "testkit/link_fixture.h"
@@ -61,7 +63,9 @@ class SerialDriverTest : public ::testing::Test {
   void openDriver(SerialWaits waits, int baud = 57600, int stopBitsMode = 0) {
     auto port = std::make_unique<ScriptedModemPort>();
     modem = port.get();
-    driver = std::make_unique<SerialDriver>(device.path(), baud, stopBitsMode, std::move(port), waits);
+    driver = std::make_unique<SerialDriver>(device.path(), baud, stopBitsMode, std::move(port), waits,
+                                            api::libraryTrace());
+    exchange = std::make_unique<protocol::LinkExchange>(*driver);
     driver->open();
   }
 
@@ -90,6 +94,8 @@ class SerialDriverTest : public ::testing::Test {
   PtyDevice device;
   ScriptedModemPort* modem = nullptr;
   std::unique_ptr<SerialDriver> driver;
+  // The exchanges on the driver, with the serial link's rules.
+  std::unique_ptr<protocol::LinkExchange> exchange;
 };
 
 // ---- Names --------------------------------------------------------------------------------------
@@ -125,7 +131,7 @@ TEST(SerialDriverNamesTest, MapsPortNamesToDeviceNodes) {
       {"COM99999", "\\\\.\\COM99999", ""},
   };
   for (const auto& c : cases) {
-    SerialDriver driver(c.given, 57600, 0);
+    SerialDriver driver(c.given, 57600, 0, silentTrace());
     EXPECT_EQ(driver.portName, c.stored) << c.given;
     EXPECT_EQ(systemPortName(driver.portName), c.path) << c.given;
     EXPECT_FALSE(driver.isOpen);
@@ -147,7 +153,7 @@ TEST(SerialDriverOpenTest, OpenFailuresCarryThePortCodes) {
       {dir.path(), -10201},
   };
   for (const auto& c : cases) {
-    SerialDriver driver(c.name, 57600, 0);
+    SerialDriver driver(c.name, 57600, 0, silentTrace());
     EXPECT_EQ(codeOf([&] { driver.open(); }), c.code) << c.name;
     EXPECT_FALSE(driver.isOpen);
     driver.close();  // harmless on a driver whose open failed
@@ -157,9 +163,9 @@ TEST(SerialDriverOpenTest, OpenFailuresCarryThePortCodes) {
 
 TEST(SerialDriverOpenTest, PortInUseIsRefusedWith10201) {
   PtyDevice device;
-  SerialDriver first(device.path(), 57600, 0);
+  SerialDriver first(device.path(), 57600, 0, silentTrace());
   first.open();
-  SerialDriver second(device.path(), 57600, 0);
+  SerialDriver second(device.path(), 57600, 0, silentTrace());
   EXPECT_EQ(codeOf([&] { second.open(); }), -10201);
   EXPECT_FALSE(second.isOpen);
   EXPECT_TRUE(first.isOpen);
@@ -179,7 +185,7 @@ TEST(SerialDriverOpenTest, AppliesRateAndStopBitsToTheLine) {
   };
   for (const auto& c : cases) {
     PtyDevice device;
-    SerialDriver driver(device.path(), c.baud, c.stopBitsMode);
+    SerialDriver driver(device.path(), c.baud, c.stopBitsMode, silentTrace());
     driver.open();
     termios tio{};
     ASSERT_EQ(::tcgetattr(device.masterFd(), &tio), 0);
@@ -203,11 +209,11 @@ TEST_F(SerialDriverTest, ClosedDriverRefusesEveryOperation) {
       {"sendByte", [&] { driver->sendByte(0x06); }, -10103},
       {"readByte", [&] { driver->readByte(false, 100); }, -10103},
       {"readBytes", [&] { driver->readBytes(buffer, 4, 100); }, -10103},
-      {"readAnswerByte", [&] { driver->readAnswerByte(); }, -10103},
-      {"sendCommand", [&] { driver->sendCommand(toDriver(kFrame)); }, -10103},
-      {"query", [&] { driver->query(toDriver(kFrame)); }, -10103},
-      {"queryStrict", [&] { driver->queryStrict(toDriver(kFrame)); }, -10103},
-      {"sendBlocks", [&] { driver->sendBlocks(toDriver({1, 2, 3}), true); }, -10000},
+      {"readAnswerByte", [&] { driver->readByte(false, 0); }, -10103},
+      {"sendCommand", [&] { exchange->sendCommand(toDriver(kFrame)); }, -10103},
+      {"query", [&] { exchange->query(toDriver(kFrame)); }, -10103},
+      {"queryStrict", [&] { exchange->queryStrict(toDriver(kFrame)); }, -10103},
+      {"sendBlocks", [&] { exchange->sendBlocks(toDriver({1, 2, 3}), true); }, -10000},
   };
   ::testing::internal::CaptureStdout();
   for (const auto& c : cases) EXPECT_EQ(codeOf(c.op), c.code) << c.what;
@@ -244,7 +250,7 @@ TEST_F(SerialDriverTest, ReadBytesReturnsWhatArrivedBeforeTheWaitRanOut) {
 TEST_F(SerialDriverTest, UnpluggedPortEndsTransfersWithALinkCode) {
   device.hangUp();
   auto start = Clock::now();
-  EXPECT_EQ(codeOf([&] { driver->readAnswerByte(); }), -10201);
+  EXPECT_EQ(codeOf([&] { driver->readByte(false, 0); }), -10201);
   EXPECT_EQ(codeOf([&] { driver->readByte(false, 5000); }), -10201);
   EXPECT_EQ(codeOf([&] { driver->write(toDriver(kFrame)); }), -10201);
   EXPECT_LT(msSince(start), 3000);
@@ -306,7 +312,7 @@ TEST_F(SerialDriverTest, DsrWaitIsBoundedByTheWriteTimeOut) {
 TEST_F(SerialDriverTest, SilentReadyDeviceEndsTheAnswerWaitWith64) {
   openDriver(kFastWaits);
   auto start = Clock::now();
-  EXPECT_EQ(codeOf([&] { driver->readAnswerByte(); }), 64);
+  EXPECT_EQ(codeOf([&] { driver->readByte(false, 0); }), 64);
   // One full wait, not two: the read's own time-out must count as the whole silence.
   EXPECT_GE(msSince(start), kFastWaits.answerMs);
   EXPECT_LT(msSince(start), 2 * kFastWaits.answerMs);
@@ -321,7 +327,7 @@ TEST_F(SerialDriverTest, BusyDeviceKeepsTheAnswerWaitGoing) {
       std::this_thread::sleep_for(std::chrono::milliseconds(4 * kFastWaits.answerMs));
       device.send({kAckByte});
     });
-    got = driver->readAnswerByte();
+    got = driver->readByte(false, 0);
   }
   EXPECT_EQ(got, kAckByte);
 }
@@ -336,7 +342,7 @@ TEST_F(SerialDriverTest, DeviceThatTurnsReadyButStaysSilentEndsWith64) {
       std::this_thread::sleep_for(std::chrono::milliseconds(3 * kFastWaits.answerMs));
       modem->cts = true;
     });
-    code = codeOf([&] { driver->readAnswerByte(); });
+    code = codeOf([&] { driver->readByte(false, 0); });
   }
   EXPECT_EQ(code, 64);
   // Not before the device turned ready; the silence may count from the last busy check on.
@@ -346,7 +352,7 @@ TEST_F(SerialDriverTest, DeviceThatTurnsReadyButStaysSilentEndsWith64) {
 TEST_F(SerialDriverTest, AnswerWaitWithAnUnreadableStatusIsBounded) {
   openDriver(kFastWaits);
   modem->unreadableFromRead = 1;
-  EXPECT_EQ(codeOf([&] { driver->readAnswerByte(); }), -10201);
+  EXPECT_EQ(codeOf([&] { driver->readByte(false, 0); }), -10201);
 }
 
 // ---- Raw byte log -------------------------------------------------------------------------------
@@ -364,7 +370,7 @@ class SerialRawLogTest : public SerialDriverTest {
 
 TEST_F(SerialRawLogTest, ExchangeShowsBothDirections) {
   play({{kWire, {kNakByte, 0x21}}, {kWire, {kAckByte}}},
-       [&] { EXPECT_EQ(codeOf([&] { driver->sendCommand(toDriver(kFrame)); }), 0); });
+       [&] { EXPECT_EQ(codeOf([&] { exchange->sendCommand(toDriver(kFrame)); }), 0); });
   EXPECT_EQ(logText(), "C: 1c 01 93 04 8a \nS: 15 21 \nC: 1c 01 93 04 8a \nS: 06 ");
 }
 
@@ -392,7 +398,7 @@ TEST_P(SerialCommandTest, RepliesDecideTheOutcome) {
   const CommandCase& c = GetParam();
   openDriver(c.waits);
   int code = 0;
-  play(c.steps, [&] { code = codeOf([&] { driver->sendCommand(toDriver(kFrame)); }); });
+  play(c.steps, [&] { code = codeOf([&] { exchange->sendCommand(toDriver(kFrame)); }); });
   EXPECT_EQ(code, c.code);
 }
 
@@ -426,7 +432,7 @@ TEST_F(SerialDriverTest, UnpluggedDeviceEndsACommandWithALinkCode) {
       device.receive(kWire.size());
       device.hangUp();
     });
-    code = codeOf([&] { driver->sendCommand(toDriver(kFrame)); });
+    code = codeOf([&] { exchange->sendCommand(toDriver(kFrame)); });
   }
   EXPECT_EQ(code, -10201);
 }
@@ -436,7 +442,7 @@ TEST_F(SerialDriverTest, CommandStartsWithoutLeftoversOfEarlierExchanges) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   int code = 0;
   play({{kWire, {kNakByte, 0x30}}, {kWire, {kAckByte}}},
-       [&] { code = codeOf([&] { driver->sendCommand(toDriver(kFrame)); }); });
+       [&] { code = codeOf([&] { exchange->sendCommand(toDriver(kFrame)); }); });
   EXPECT_EQ(code, 0);
 }
 
@@ -462,7 +468,7 @@ TEST_P(SerialQueryTest, AnswersAndFailures) {
   ::testing::internal::CaptureStdout();
   play(c.steps, [&] {
     code = codeOf([&] {
-      answer = c.strict ? driver->queryStrict(toDriver(kFrame)) : driver->query(toDriver(kFrame));
+      answer = c.strict ? exchange->queryStrict(toDriver(kFrame)) : exchange->query(toDriver(kFrame));
     });
   });
   std::string out = ::testing::internal::GetCapturedStdout();
@@ -601,7 +607,7 @@ TEST_F(SerialDriverTest, UnpluggedDeviceInsideABlockEndsWith10000) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       device.hangUp();
     });
-    code = codeOf([&] { driver->query(toDriver(kFrame)); });
+    code = codeOf([&] { exchange->query(toDriver(kFrame)); });
   }
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, -10000);
@@ -609,7 +615,7 @@ TEST_F(SerialDriverTest, UnpluggedDeviceInsideABlockEndsWith10000) {
 }
 
 TEST_F(SerialDriverTest, ChannelAnswerComesBackInTheHostCodePage) {
-  protocol::DeviceChannel channel(driver.get());
+  protocol::DeviceChannel channel(*driver);
   channel.converter.enabled = true;  // as the open exports set it for a serial link
   std::string answer;
   // 0xE6 is S caron in code page 852, 0x8A in Windows-1250; 0x41 is the same in both.
@@ -642,7 +648,7 @@ TEST_P(SerialUploadTest, BlocksAndReplies) {
   openDriver(c.waits);
   int code = 0;
   ::testing::internal::CaptureStdout();
-  play(c.steps, [&] { code = codeOf([&] { driver->sendBlocks(toDriver(pattern(c.size)), c.isLast); }); });
+  play(c.steps, [&] { code = codeOf([&] { exchange->sendBlocks(toDriver(pattern(c.size)), c.isLast); }); });
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, c.code);
   EXPECT_EQ(out.empty(), c.code == 0) << out;

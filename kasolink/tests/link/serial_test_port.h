@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "link/serial_driver.h"
-#include "protocol/torvo06fm_exception.h"
+#include "link/torvo06fm_exception.h"
 #include "serial_pty.h"
 
 namespace kasolink::testing {
@@ -34,7 +34,7 @@ inline Bytes concat(Bytes a, const Bytes& b) {
 inline int codeOf(const std::function<void()>& fn) {
   try {
     fn();
-  } catch (const protocol::Torvo06FMException& e) {
+  } catch (const link::Torvo06FMException& e) {
     return e.code;
   }
   return 0;

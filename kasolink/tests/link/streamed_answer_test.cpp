@@ -11,12 +11,12 @@
 #include "api/answer_files.h"
 #include "kasolink.h"
 #include "link/link_driver.h"
+#include "link/torvo06fm_exception.h"
 #include "protocol/answer_sink.h"
 #include "protocol/data_block.h"
 #include "protocol/device_channel.h"
 #include "protocol/frame_format.h"
-#include "protocol/tcp_exchange.h"
-#include "protocol/torvo06fm_exception.h"
+#include "protocol/link_exchange.h"
 #include "testkit/link_fixture.h"
 
 namespace kasolink {
@@ -24,7 +24,7 @@ namespace {
 
 using protocol::AnswerSink;
 using protocol::StringSink;
-using protocol::Torvo06FMException;
+using link::Torvo06FMException;
 
 int codeOf(const std::function<void()>& f) {
   try {
@@ -39,23 +39,9 @@ int codeOf(const std::function<void()>& f) {
 // library sends is recorded.
 class ScriptedLink : public link::LinkDriver {
  public:
-  ScriptedLink() : LinkDriver("scripted") { isOpen = true; }
+  ScriptedLink() : LinkDriver("scripted", link::silentTrace()) { isOpen = true; }
   void open() override {}
   void close() override {}
-  void sendCommand(const std::string& frame) override { protocol::tcpSendCommand(*this, frame); }
-  void sendBlocks(const std::string& d, bool isLast) override { protocol::tcpSendBlocks(*this, d, isLast); }
-  std::string query(const std::string& frame) override {
-    return protocol::tcpQuery(*this, frame, protocol::BlockReader::Lenient);
-  }
-  std::string queryStrict(const std::string& frame) override {
-    return protocol::tcpQuery(*this, frame, protocol::BlockReader::Strict);
-  }
-  void queryInto(const std::string& frame, AnswerSink& sink) override {
-    protocol::tcpQuery(*this, frame, protocol::BlockReader::Lenient, sink);
-  }
-  void queryStrictInto(const std::string& frame, AnswerSink& sink) override {
-    protocol::tcpQuery(*this, frame, protocol::BlockReader::Strict, sink);
-  }
   size_t write(const std::string& bytes) override {
     sent += bytes;
     return bytes.size();
@@ -74,7 +60,7 @@ class ScriptedLink : public link::LinkDriver {
   }
   void sendByte(uint8_t byte) override { sent.push_back(static_cast<char>(byte)); }
   void discardInput() override {}
-  int unexpectedFailureCode() const override { return KASOLINK_ERR_TCP; }
+  link::LinkKind kind() const override { return link::LinkKind::Tcp; }
 
   void reply(std::string bytes) {
     if (!bytes.empty()) replies.push_back(std::move(bytes));
@@ -143,7 +129,7 @@ TEST(StreamedQueryTest, AnAttemptStartingOverVoidsWhatTheSinkTook) {
     link.reply(":");
     link.reply(testkit::block("second", true).substr(1));
     StringSink sink;
-    protocol::tcpQuery(link, kFrame, reader, sink);
+    protocol::LinkExchange(link).query(kFrame, reader, sink);
     EXPECT_EQ(sink.answer, "firstsecond");
     EXPECT_EQ(link.sent.find(kFrame), 0u);
     EXPECT_NE(link.sent.find(kFrame, 1), std::string::npos) << "the frame was sent again";
@@ -164,8 +150,8 @@ TEST(StreamedQueryTest, StringAndSinkFormsDeliverTheSameAnswer) {
   joined.reply(chain);
   streamed.reply(chain);
   StringSink sink;
-  streamed.queryStrictInto(kFrame, sink);
-  EXPECT_EQ(joined.queryStrict(kFrame), answer);
+  protocol::LinkExchange(streamed).query(kFrame, protocol::BlockReader::Strict, sink);
+  EXPECT_EQ(protocol::LinkExchange(joined).queryStrict(kFrame), answer);
   EXPECT_EQ(sink.answer, answer);
   EXPECT_EQ(joined.sent, streamed.sent) << "the same replies to the device";
 }
@@ -182,7 +168,7 @@ TEST(StreamedQueryTest, ConversionBlockByBlockEqualsConversionOfTheWhole) {
   whole.reply(chain);
   blocks.reply(chain);
   strict.reply(chain);
-  protocol::DeviceChannel channelWhole(&whole), channelBlocks(&blocks), channelStrict(&strict);
+  protocol::DeviceChannel channelWhole(whole), channelBlocks(blocks), channelStrict(strict);
   for (auto* c : {&channelWhole, &channelBlocks, &channelStrict}) c->converter.enabled = true;
   const std::string expected = channelWhole.exchange(kFrame);
   EXPECT_NE(expected, answer) << "the answer holds bytes that are converted";
@@ -210,9 +196,9 @@ TEST(StreamedQueryTest, AFileTakesWhatTheInMemoryCapRefuses) {
   ScriptedLink joined, streamed;
   joined.reply(chain);
   streamed.reply(chain);
-  protocol::DeviceChannel channel(&streamed);
+  protocol::DeviceChannel channel(streamed);
   channel.converter.enabled = false;
-  EXPECT_EQ(codeOf([&] { joined.queryStrict(kFrame); }), KASOLINK_ERR_PROTOCOL);
+  EXPECT_EQ(codeOf([&] { protocol::LinkExchange(joined).queryStrict(kFrame); }), KASOLINK_ERR_PROTOCOL);
   testkit::TempDir temp;
   api::AnswerFile file;
   ASSERT_TRUE(file.open(temp.file("journal.bin")));

@@ -1,17 +1,19 @@
-// The TCP link's exchange operations, driven directly against the scripted device on loopback:
+// The exchange operations on the TCP link, driven directly against the scripted device on loopback:
 // frames, check bytes, block chains and retry sequences byte for byte.
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "link/tcp_driver.h"
-#include "protocol/torvo06fm_exception.h"
+#include "link/torvo06fm_exception.h"
+#include "protocol/link_exchange.h"
 #include "testkit/scripted_device.h"
 
 namespace kasolink::link {
 namespace {
 
-using protocol::Torvo06FMException;
+using link::Torvo06FMException;
+using protocol::LinkExchange;
 using namespace testkit;
 using Clock = std::chrono::steady_clock;
 
@@ -37,40 +39,41 @@ class TcpExchangeTest : public ::testing::Test {
   }
 
   ScriptedDevice device;
-  TcpDriver driver{device.address()};
+  TcpDriver driver{device.address(), silentTrace()};
+  protocol::LinkExchange exchange{driver};
 };
 
 TEST_F(TcpExchangeTest, SendCommandAppendsCheckByteAndReturnsOnAck) {
-  driver.sendCommand(hex("1C 01 93 04"));
+  exchange.sendCommand(hex("1C 01 93 04"));
   EXPECT_EQ(unitHex(), std::vector<std::string>{"1c 01 93 04 8a"});
 }
 
 TEST_F(TcpExchangeTest, NakReturnsDeviceCodeAtOnce) {
   device.script({nak(0x21)});
-  EXPECT_EQ(codeOf([&] { driver.sendCommand(hex("1C 01 2A 04")); }), 33);
+  EXPECT_EQ(codeOf([&] { exchange.sendCommand(hex("1C 01 2A 04")); }), 33);
   EXPECT_EQ(device.units().size(), 1u) << "a refusal is not repeated on TCP";
 }
 
 TEST_F(TcpExchangeTest, NakWithCodeZeroIsAProtocolViolation) {
   device.script({nak(0x00)});
-  EXPECT_EQ(codeOf([&] { driver.sendCommand(hex("1C 01 2A 04")); }), KASOLINK_ERR_PROTOCOL);
+  EXPECT_EQ(codeOf([&] { exchange.sendCommand(hex("1C 01 2A 04")); }), KASOLINK_ERR_PROTOCOL);
 }
 
 TEST_F(TcpExchangeTest, UnexpectedReplyIsAProtocolViolation) {
   device.script({bytesReply("X")});
-  EXPECT_EQ(codeOf([&] { driver.sendCommand(hex("1C 01 2A 04")); }), KASOLINK_ERR_PROTOCOL);
+  EXPECT_EQ(codeOf([&] { exchange.sendCommand(hex("1C 01 2A 04")); }), KASOLINK_ERR_PROTOCOL);
 }
 
 TEST_F(TcpExchangeTest, StrayFlowControlBytesBeforeTheReplyAreDropped) {
   device.script({bytesReply(hex("11 13 11 06"))});
-  EXPECT_EQ(codeOf([&] { driver.sendCommand(hex("1C 01 2A 04")); }), 0);
+  EXPECT_EQ(codeOf([&] { exchange.sendCommand(hex("1C 01 2A 04")); }), 0);
 }
 
 TEST_F(TcpExchangeTest, LeftoverInputIsDiscardedBeforeTheNextCommand) {
   // The device acknowledges twice; the second ACK must not answer the next command.
   device.script({bytesReply(hex("06 06")), nak(0x05)});
-  ASSERT_EQ(codeOf([&] { driver.sendCommand(hex("1C 01 2A 04")); }), 0);
-  EXPECT_EQ(codeOf([&] { driver.sendCommand(hex("1C 01 2A 04")); }), 5);
+  ASSERT_EQ(codeOf([&] { exchange.sendCommand(hex("1C 01 2A 04")); }), 0);
+  EXPECT_EQ(codeOf([&] { exchange.sendCommand(hex("1C 01 2A 04")); }), 5);
 }
 
 // Bytes that arrive after an exchange has ended (a reply repeated on a noisy line) wait in the
@@ -80,7 +83,7 @@ struct LeftoverCase {
   const char* name;
   std::string leftover;          // sent by the device after the first command was acknowledged
   std::vector<Step> script;      // the device's answer to the next operation
-  int (*operation)(TcpDriver&);  // the next operation: its code, or an answer length as a code
+  int (*operation)(LinkExchange&);  // the next operation: its code, or an answer length
   int code;
 };
 
@@ -90,18 +93,18 @@ class TcpLeftoverTest : public TcpExchangeTest, public ::testing::WithParamInter
 
 TEST_P(TcpLeftoverTest, PendingSocketInputIsDiscardedWhereTheProtocolSaysSo) {
   const LeftoverCase& c = GetParam();
-  ASSERT_EQ(codeOf([&] { driver.sendCommand(hex("1C 01 2A 04")); }), 0);
+  ASSERT_EQ(codeOf([&] { exchange.sendCommand(hex("1C 01 2A 04")); }), 0);
   device.sendNow(c.leftover);
   ASSERT_TRUE(device.waitUntilDelivered());
   device.script(c.script);
-  EXPECT_EQ(c.operation(driver), c.code);
+  EXPECT_EQ(c.operation(exchange), c.code);
 }
 
-int sendCommandCode(TcpDriver& d) { return codeOf([&] { d.sendCommand(hex("1C 01 2A 04")); }); }
-int queryCode(TcpDriver& d) { return codeOf([&] { d.query(hex("1C 01 93 04")); }); }
-int sendBlocksCode(TcpDriver& d) { return codeOf([&] { d.sendBlocks("ABC", true); }); }
+int sendCommandCode(LinkExchange& d) { return codeOf([&] { d.sendCommand(hex("1C 01 2A 04")); }); }
+int queryCode(LinkExchange& d) { return codeOf([&] { d.query(hex("1C 01 93 04")); }); }
+int sendBlocksCode(LinkExchange& d) { return codeOf([&] { d.sendBlocks("ABC", true); }); }
 // The length of queryStrict's answer (an EOT left over answers it with nothing).
-int queryStrictLength(TcpDriver& d) { return static_cast<int>(d.queryStrict(hex("1C 01 93 04")).size()); }
+int queryStrictLength(LinkExchange& d) { return static_cast<int>(d.queryStrict(hex("1C 01 93 04")).size()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Leftovers, TcpLeftoverTest,
@@ -132,7 +135,7 @@ class TcpQueryTest : public TcpExchangeTest, public ::testing::WithParamInterfac
 TEST_P(TcpQueryTest, ReadsAnswerAndRepliesToEachBlock) {
   const QueryCase& c = GetParam();
   device.script(c.script);
-  EXPECT_EQ(toHex(driver.query(hex("1C 01 93 04"))), toHex(c.answer));
+  EXPECT_EQ(toHex(exchange.query(hex("1C 01 93 04"))), toHex(c.answer));
   ASSERT_TRUE(device.waitForUnits(c.units.size()));
   EXPECT_EQ(unitHex(), c.units);
 }
@@ -176,23 +179,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TcpExchangeTest, QueryStrictRefusesUnknownTerminator) {
   device.script({bytesReply(hex("3A 00 41 05 7E"))});
-  EXPECT_EQ(codeOf([&] { driver.queryStrict(hex("1C 01 93 04")); }), KASOLINK_ERR_PROTOCOL);
+  EXPECT_EQ(codeOf([&] { exchange.queryStrict(hex("1C 01 93 04")); }), KASOLINK_ERR_PROTOCOL);
 }
 
 TEST_F(TcpExchangeTest, QueryWithNakReturnsDeviceCode) {
   device.script({nak(0x2A)});
-  EXPECT_EQ(codeOf([&] { driver.query(hex("1C 01 93 04")); }), 42);
+  EXPECT_EQ(codeOf([&] { exchange.query(hex("1C 01 93 04")); }), 42);
 }
 
 TEST_F(TcpExchangeTest, ByteAfterAckedBlockMustBeBlockOrEot) {
   device.script({bytesReply(hex("3A 00 41 17 6C")), bytesReply("Z")});
-  EXPECT_EQ(codeOf([&] { driver.query(hex("1C 01 93 04")); }), KASOLINK_ERR_PROTOCOL);
+  EXPECT_EQ(codeOf([&] { exchange.query(hex("1C 01 93 04")); }), KASOLINK_ERR_PROTOCOL);
 }
 
 TEST_F(TcpExchangeTest, BlockThatStaysBadEndsAfterThreeAttemptsOfEachQuery) {
   const std::string bad = block("ABC", true, true);
   device.setResponder([&](const Unit& u) { return u.bytes == "\x03" ? silence() : bytesReply(bad); });
-  EXPECT_EQ(codeOf([&] { driver.query(hex("1C 01 93 04")); }), KASOLINK_ERR_TIMEOUT);
+  EXPECT_EQ(codeOf([&] { exchange.query(hex("1C 01 93 04")); }), KASOLINK_ERR_TIMEOUT);
   int frames = 0;
   for (const Unit& u : device.units()) frames += u.kind == Unit::Kind::Frame;
   EXPECT_EQ(frames, 3);
@@ -202,7 +205,7 @@ TEST_F(TcpExchangeTest, LongChainIsJoinedInOrder) {
   std::string data;
   for (int i = 0; i < 5000; ++i) data.push_back(static_cast<char>(i * 7));
   device.script(answerChain(data));
-  EXPECT_EQ(driver.query(hex("1C 01 93 04")), data);
+  EXPECT_EQ(exchange.query(hex("1C 01 93 04")), data);
 }
 
 struct UploadCase {
@@ -221,7 +224,7 @@ TEST_P(TcpUploadTest, CutsDataIntoCheckedBlocks) {
   const UploadCase& c = GetParam();
   std::string data(c.size, '\0');
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i);
-  driver.sendBlocks(data, c.isLast);
+  exchange.sendBlocks(data, c.isLast);
   const std::vector<Unit> units = device.units();
   ASSERT_EQ(units.size(), c.blocks.size());
   size_t offset = 0;
@@ -247,23 +250,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TcpUploadTest,
 
 TEST_F(TcpExchangeTest, UploadStopsWhenDeviceWantsNoMore) {
   device.script({bytesReply(hex("03"))});
-  driver.sendBlocks(std::string(600, 'x'), true);
+  exchange.sendBlocks(std::string(600, 'x'), true);
   EXPECT_EQ(device.units().size(), 1u);
 }
 
 TEST_F(TcpExchangeTest, UploadRepeatsBlockAfterOddReplyAndFailsWithTcpCode) {
   device.script({bytesReply("?"), ack()});
-  driver.sendBlocks("abc", true);
+  exchange.sendBlocks("abc", true);
   EXPECT_EQ(device.units().size(), 2u) << "an unexpected reply makes the block go again";
 
   device.script({nak(0x07)});
-  EXPECT_EQ(codeOf([&] { driver.sendBlocks("abc", true); }), KASOLINK_ERR_TCP);
+  EXPECT_EQ(codeOf([&] { exchange.sendBlocks("abc", true); }), KASOLINK_ERR_TCP);
 }
 
 TEST_F(TcpExchangeTest, HangUpInTheMiddleOfAnAnswerIsALinkFailure) {
   device.script({hangUp(hex("3A 05 41 42"))});
   const auto start = Clock::now();
-  EXPECT_EQ(codeOf([&] { driver.query(hex("1C 01 93 04")); }), KASOLINK_ERR_LINK);
+  EXPECT_EQ(codeOf([&] { exchange.query(hex("1C 01 93 04")); }), KASOLINK_ERR_LINK);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
 }
 
@@ -272,7 +275,7 @@ TEST_F(TcpExchangeTest, EndlessBlockChainIsCutOff) {
   device.setResponder([&](const Unit& u) {
     return u.kind == Unit::Kind::Frame || u.bytes == "\x06" ? bytesReply(more) : silence();
   });
-  EXPECT_EQ(codeOf([&] { driver.query(hex("1C 01 93 04")); }), KASOLINK_ERR_PROTOCOL);
+  EXPECT_EQ(codeOf([&] { exchange.query(hex("1C 01 93 04")); }), KASOLINK_ERR_PROTOCOL);
 }
 
 TEST_F(TcpExchangeTest, GarbageAnswersNeverCrash) {
@@ -284,7 +287,7 @@ TEST_F(TcpExchangeTest, GarbageAnswersNeverCrash) {
       garbage.push_back(static_cast<char>(seed >> 16));
     }
     device.script({hangUp(garbage)});
-    const int code = codeOf([&] { driver.query(hex("1C 01 93 04")); });
+    const int code = codeOf([&] { exchange.query(hex("1C 01 93 04")); });
     EXPECT_NE(code, KASOLINK_ERR_TCP) << "round " << round;
     driver.close();
     driver.open();
@@ -345,7 +348,7 @@ TEST(TcpDriverTest, FailedOpenLeavesDriverClosedAndCloseIsHarmless) {
     ScriptedDevice gone;
     port = gone.port();
   }
-  TcpDriver driver("127.0.0.1:" + std::to_string(port));
+  TcpDriver driver("127.0.0.1:" + std::to_string(port), silentTrace());
   EXPECT_EQ(codeOf([&] { driver.open(); }), KASOLINK_ERR_LINK);
   EXPECT_FALSE(driver.isOpen);
   driver.close();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/tcp_driver.h"
 #include "testkit/scripted_device.h"
 
 namespace kasolink::api {
@@ -34,7 +35,9 @@ constexpr auto kPaymentStr = command("payment_str ", 0x30, "device ", integer(",
 
 class CommandRowTest : public ::testing::Test {
  protected:
-  protocol::DeviceChannel channel{nullptr};
+  // Frames only: the link is never opened.
+  link::TcpDriver driver{"unused", link::silentTrace()};
+  protocol::DeviceChannel channel{driver};
 };
 
 TEST_F(CommandRowTest, BaseVariantLogsAndEncodes) {

@@ -6,6 +6,7 @@
 
 #include "link/serial_driver.h"
 #include "link/serial_test_port.h"
+#include "protocol/link_exchange.h"
 
 namespace kasolink::link {
 namespace {
@@ -20,13 +21,13 @@ class SerialRealWaitsTest : public ::testing::Test {
   void SetUp() override {
     auto owned = std::make_unique<ScriptedModemPort>();
     port = owned.get();
-    driver = std::make_unique<SerialDriver>(device.path(), 57600, 0, std::move(owned), SerialWaits{});
+    driver = std::make_unique<SerialDriver>(device.path(), 57600, 0, std::move(owned), SerialWaits{}, silentTrace());
     driver->open();
   }
   // Runs sendCommand and returns its code and how long it took, in seconds.
   std::pair<int, double> timedCommand() {
     auto start = Clock::now();
-    int code = codeOf([&] { driver->sendCommand(kFrame); });
+    int code = codeOf([&] { protocol::LinkExchange(*driver).sendCommand(kFrame); });
     return {code, msSince(start) / 1000.0};
   }
 

@@ -1,7 +1,7 @@
 // The library's one exception type. Every failure inside the library travels as a
 // Torvo06FMException carrying the integer code that the export returns (the codes are the
 // KASOLINK_ERR_* constants of the public header, or a device refusal code 1..255). Only the
-// export frame catches it.
+// export frame catches it. It lives with the links, the lowest layer that raises it.
 #pragma once
 
 #include <exception>
@@ -9,7 +9,7 @@
 
 #include "kasolink.h"
 
-namespace kasolink::protocol {
+namespace kasolink::link {
 
 class Torvo06FMException : public std::exception {
  public:
@@ -24,4 +24,4 @@ class Torvo06FMException : public std::exception {
 // True when the failure is a wait that expired, the only failure the exchanges retry on TCP.
 inline bool isTimeout(const Torvo06FMException& e) { return e.code == KASOLINK_ERR_TIMEOUT; }
 
-}  // namespace kasolink::protocol
+}  // namespace kasolink::link

@@ -1,0 +1,25 @@
+// Stop requests by console event (stop_requests.h).
+#include <windows.h>
+
+#include "sim/stop_requests.h"
+
+namespace kasolink::sim {
+namespace {
+
+// Lock-free, so the console handler thread may set it.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+BOOL WINAPI onConsoleEvent(DWORD) {
+  stopRequested = true;
+  return TRUE;
+}
+
+}  // namespace
+
+const std::atomic<bool>& watchStopRequests() {
+  SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+  return stopRequested;
+}
+
+}  // namespace kasolink::sim

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The layering rules of the tree, checked over its #include lines and its source text.
+
+Each rule covers a set of files (glob patterns from the root of the tree, minus exceptions) and
+names what none of them may hold: an #include whose target matches a pattern ("include"), or a
+line of text that matches one ("text"). A rule whose patterns match no file at all fails too, so
+that a folder moved or renamed does not leave its rule checking nothing.
+
+Usage: check_layers.py [ROOT]   (ROOT: the top of the source tree, by default this script's parent)
+Prints each breach as path:line: rule: the offending line, and exits 1 when there is one.
+"""
+import fnmatch
+import pathlib
+import re
+import sys
+from dataclasses import dataclass, field
+
+SOURCES = ("*.h", "*.hpp", "*.c", "*.cpp", "*.cmake", "CMakeLists.txt")
+
+
+@dataclass
+class Rule:
+    name: str
+    files: list                                   # glob patterns, from the root
+    include: list = field(default_factory=list)   # regexes an #include target must not match
+    text: list = field(default_factory=list)      # regexes no line may match
+    unless: list = field(default_factory=list)    # glob patterns of files the rule leaves out
+
+
+RULES = [
+    Rule("kasolink links are byte transports below the protocol and the exports",
+         files=["kasolink/link/*"],
+         include=[r"^(kasolink/)?(api|protocol|commands|session)/"]),
+    Rule("the simulator's shared files test no system macro (system code is in *_posix/*_windows)",
+         files=["kasolink/sim/*"],
+         unless=["kasolink/sim/*_posix.cpp", "kasolink/sim/*_windows.cpp", "kasolink/sim/posix/*",
+                 "kasolink/sim/windows/*"],
+         text=[r"\b_WIN32\b"]),
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+
+
+def covered(root, rule):
+    found = []
+    for pattern in rule.files:
+        for path in sorted(root.glob(pattern)):
+            relative = path.relative_to(root).as_posix()
+            if not path.is_file() or not any(fnmatch.fnmatch(path.name, s) for s in SOURCES):
+                continue
+            if any(fnmatch.fnmatch(relative, u) for u in rule.unless):
+                continue
+            found.append(path)
+    return found
+
+
+def breaches(root, rule):
+    files = covered(root, rule)
+    if not files:
+        yield f"{rule.files}: {rule.name}: the rule covers no file"
+    for path in files:
+        relative = path.relative_to(root).as_posix()
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            target = INCLUDE.match(line)
+            hit = (target and any(re.search(p, target.group(1)) for p in rule.include)) or \
+                any(re.search(p, line) for p in rule.text)
+            if hit:
+                yield f"{relative}:{number}: {rule.name}: {line.strip()}"
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    found = [b for rule in RULES for b in breaches(root, rule)]
+    for b in found:
+        print(b)
+    print(f"{len(RULES)} layering rules, {len(found)} breaches")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
