@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -350,20 +351,51 @@ void TFormMainZip::SortByColumn(int column) {
     sortAscending = true;
   }
   // A stable sort by the column's key: rows with equal keys (and every row for Path, which has no
-  // key) keep their order.
-  QList<QTreeWidgetItem*> rows;
-  while (list->topLevelItemCount() > 0) rows << list->takeTopLevelItem(0);
-  auto texts = [](const QTreeWidgetItem* item) {
-    QStringList t;
-    for (int c = 0; c < ColumnCount; ++c) t << item->text(c);
-    return t;
-  };
-  std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-    return sortAscending ? SortKeyLess(column, texts(a), texts(b)) : SortKeyLess(column, texts(b), texts(a));
-  });
-  list->addTopLevelItems(rows);
+  // key) keep their order. The rows leave the list and come back in one call each, with their keys
+  // made once: a list of many thousand rows sorts at once, not row by row.
+  if (HasSortKey(column)) SortRows(column);
   list->header()->setSortIndicatorShown(true);
   list->header()->setSortIndicator(column, sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TFormMainZip::SortRows(int column) {
+  list->setUpdatesEnabled(false);
+  QTreeWidgetItem* current = list->currentItem();
+  const QList<QTreeWidgetItem*> selectedItems = list->selectedItems();
+  const QSet<QTreeWidgetItem*> selected(selectedItems.begin(), selectedItems.end());
+  struct Row {
+    SortKey key;
+    QTreeWidgetItem* item;
+  };
+  std::vector<Row> rows;
+  const QList<QTreeWidgetItem*> items = list->invisibleRootItem()->takeChildren();
+  rows.reserve(items.size());
+  QStringList texts(ColumnCount);
+  const QList<int> keyColumns = SortKeyColumns(column);
+  for (QTreeWidgetItem* item : items) {
+    for (int c : keyColumns) texts[c] = item->text(c);
+    rows.push_back({MakeSortKey(column, texts), item});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [this](const Row& a, const Row& b) {
+    return sortAscending ? a.key < b.key : b.key < a.key;
+  });
+  QList<QTreeWidgetItem*> sorted;
+  sorted.reserve(items.size());
+  for (const Row& row : rows) sorted << row.item;
+  list->addTopLevelItems(sorted);
+  // Taking the rows out dropped the selection: select the same rows again, as runs of neighbours.
+  if (current) list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+  QItemSelection selection;
+  QAbstractItemModel* model = list->model();
+  for (int first = 0; first < sorted.size(); ++first) {
+    if (!selected.contains(sorted[first])) continue;
+    int last = first;
+    while (last + 1 < sorted.size() && selected.contains(sorted[last + 1])) ++last;
+    selection.select(model->index(first, 0), model->index(last, ColumnCount - 1));
+    first = last;
+  }
+  list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  list->setUpdatesEnabled(true);
 }
 
 int TFormMainZip::RunWithProgress(const QString& header, const std::function<int()>& work) {

@@ -112,6 +112,8 @@ class TFormMainZip : public QMainWindow {
   void FillList();
   void UpdateStatusBar();
   void SortByColumn(int column);
+  // Puts the rows in the order of `column`'s key (sortAscending), keeping the selection.
+  void SortRows(int column);
   void CentreProgressPanel();
   // Shows the progress panel with `header` and the hourglass, runs `work` on the worker thread,
   // and restores both (also on failure).
