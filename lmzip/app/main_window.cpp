@@ -54,6 +54,9 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
 
   zip->RecreateDirs = true;
   zip->SetStorePaths(true);
+  // A file without an end record is refused with the reason, as lmzip-cli does, not listed as an
+  // empty archive.
+  zip->OnInCompleteZip = [](engine::TIncompleteZipMode& mode) { mode = engine::TIncompleteZipMode::izAssumeNotAZip; };
   if (settings.CodePage) zip->OemCodePage = settings.CodePage;
   job = new ZipJob(*zip, this);
   job->SetPasswordPrompt([this](const QString& name, const std::string& current) {

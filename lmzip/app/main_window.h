@@ -123,6 +123,9 @@ class TFormMainZip : public QMainWindow {
   void ShowEngineMessages();
   void ApplyAddOptions();
   void ReadDirectory(const QString& fileName);
+  // After a failed open: `fileName`, the archive open before (empty: none), stays open, listed as
+  // it was; when it cannot be read any more, no archive is open.
+  void KeepArchive(const QString& fileName);
   QStringList ChooseFiles(const FileRequest& request);
   QString StubPath() const;
   void AddPaths(const QStringList& paths, bool recurse);

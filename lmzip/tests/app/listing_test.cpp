@@ -1,4 +1,5 @@
 // The main window's listing: the eight columns of real archives, the status bar, the column sort.
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -182,6 +183,55 @@ TEST_F(ListingTest, NotAnArchiveShowsAnError) {
   chosenFiles = {{Path("notes.zip")}};
   window->findChild<QAction*>("ActionOpen")->trigger();
   EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(messages[0].text, Path("notes.zip") + ":\nNot a valid zip file! (no end of central directory record: "
+                                                  "not a zip archive, or one cut short)");
+  EXPECT_FALSE(window->findChild<QAction*>("ActionExtract")->isEnabled());
+}
+
+// A file that is no archive (cut short, random bytes, text) is refused with the reason, and
+// the archive open before stays open with its rows as they were.
+TEST_F(ListingTest, NotAnArchiveKeepsTheOpenArchive) {
+  const QString good = MakeListingArchive();
+  QFile whole(good);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  QByteArray random(5000, Qt::Uninitialized);
+  for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+  struct Case {
+    const char* name;
+    QByteArray data;
+  };
+  const Case cases[] = {
+      {"cut.zip", bytes.left(bytes.size() - 30)},  // the end record's start is gone
+      {"random.zip", random},
+      {"text.zip", "hello, this is a text file\n"},
+  };
+  auto window = NewWindow();
+  window->OpenArchiveFile(good);
+  QTreeWidget* list = window->ListViewFiles();
+  emit list->header()->sectionClicked(ColSize);
+  list->topLevelItem(2)->setSelected(true);
+  const QStringList rows = Column(*window, ColFilename);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name, c.data);
+    messages.clear();
+    chosenFiles = {{Path(c.name)}};
+    window->findChild<QAction*>("ActionOpen")->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.startsWith(Path(c.name) + ":\nNot a valid zip file! (")) << messages[0].text.toStdString();
+    EXPECT_EQ(Column(*window, ColFilename), rows);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems()[0]->text(ColFilename), rows[2]);
+    EXPECT_EQ(window->findChild<QLabel*>("StatusCount")->text(), "Count=4");
+    EXPECT_EQ(window->findChild<QLabel*>("StatusName")->text(), good);
+    EXPECT_TRUE(window->findChild<QAction*>("ActionExtract")->isEnabled());
+    EXPECT_EQ(window->LMZip().ZipName(), good.toStdString());
+    EXPECT_EQ(window->LMZip().Count(), 4);
+  }
 }
 
 // ---- The column texts and sort keys as values ----------------------------------------------------
