@@ -97,6 +97,7 @@ TFormMainZip::~TFormMainZip() {
 
 QWidget* TFormMainZip::ProgressPanel() const { return panelStatus; }
 bool TFormMainZip::Busy() const { return job->Running(); }
+bool TFormMainZip::RunWaiting() const { return job->Held(); }
 
 void TFormMainZip::CreateActions() {
   auto action = [this](const QString& text, const char* name, const QKeySequence& key, void (TFormMainZip::*command)()) {
@@ -235,7 +236,7 @@ void TFormMainZip::CreateProgressPanel() {
   cancelButton = new QPushButton("&Cancel", panelStatus);
   cancelButton->setObjectName("ButtonCancel");
   connect(cancelButton, &QPushButton::clicked, this, [this] {
-    if (job->Running() && AppMessages::Question(this, "Are you sure you want to abort?")) job->RequestCancel();
+    if (job->Running()) AskToCancel("Are you sure you want to abort?");
   });
   auto* layout = new QVBoxLayout(panelStatus);
   layout->setContentsMargins(6, 6, 6, 8);
@@ -261,13 +262,23 @@ void TFormMainZip::resizeEvent(QResizeEvent* event) {
 }
 
 void TFormMainZip::closeEvent(QCloseEvent* event) {
-  // The worker uses the component until it stops: ask it to stop and close afterwards.
+  // The worker uses the component until it stops: the window closes once the cancelled run ended.
   if (job->Running()) {
-    job->RequestCancel();
     event->ignore();
+    if (AskToCancel("An operation is still running. Cancel it and close the window?")) closeAfterRun = true;
     return;
   }
   QMainWindow::closeEvent(event);
+}
+
+bool TFormMainZip::AskToCancel(const QString& question) {
+  // The run waits at its next check while the question is open: what the answer is about is
+  // still undone.
+  job->Hold();
+  const bool yes = AppMessages::Question(this, question);
+  if (yes) job->Cancel();
+  else job->Release();
+  return yes;
 }
 
 void TFormMainZip::dragEnterEvent(QDragEnterEvent* event) {
@@ -303,8 +314,14 @@ void TFormMainZip::Guarded(const std::function<void()>& command) {
   if (job->Running()) return;
   try {
     command();
+  } catch (const RunCancelled&) {
+    if (!closeAfterRun) AppMessages::Information(this, "Cancelled. The archive was left as it was.");
   } catch (const std::exception& e) {
     AppMessages::Error(this, QString::fromStdString(e.what()));
+  }
+  if (closeAfterRun) {
+    closeAfterRun = false;
+    QTimer::singleShot(0, this, &QWidget::close);
   }
   emit commandFinished();
 }
@@ -401,6 +418,20 @@ void TFormMainZip::SortRows(int column) {
   list->setUpdatesEnabled(true);
 }
 
+int TFormMainZip::RunJob(const std::function<int()>& work) {
+  int result = 0;
+  try {
+    result = job->Run(work);
+  } catch (const engine::EUserCanceled&) {
+    if (job->Cancelled()) throw RunCancelled();
+    throw;
+  }
+  if (job->CancelCameTooLate())
+    AppMessages::Information(this, "The operation had already finished when it was cancelled: its changes were kept.");
+  ShowEngineMessages();
+  return result;
+}
+
 int TFormMainZip::RunWithProgress(const QString& header, const std::function<int()>& work) {
   progressHeader->setText(header);
   progressBar->setValue(0);
@@ -415,16 +446,10 @@ int TFormMainZip::RunWithProgress(const QString& header, const std::function<int
       panel->hide();
     }
   } restore{panelStatus};
-  const int result = job->Run(work);
-  ShowEngineMessages();
-  return result;
+  return RunJob(work);
 }
 
-int TFormMainZip::RunQuietly(const std::function<int()>& work) {
-  const int result = job->Run(work);
-  ShowEngineMessages();
-  return result;
-}
+int TFormMainZip::RunQuietly(const std::function<int()>& work) { return RunJob(work); }
 
 void TFormMainZip::ShowEngineMessages() {
   const QStringList messages = job->TakeMessages();

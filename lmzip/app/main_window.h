@@ -58,6 +58,8 @@ class TFormMainZip : public QMainWindow {
   const TCommandLine& CommandLine() const { return commandLine; }
   QWidget* ProgressPanel() const;
   bool Busy() const;
+  // True while a run waits at a check for a question about cancelling it (tests wait for it).
+  bool RunWaiting() const;
   // The dialogs created once and reused (tests drive them).
   TFormAdd* FormAdd() const { return formAdd; }
   TFormLMZipDirBox* FormExtract() const { return formExtract; }
@@ -106,8 +108,14 @@ class TFormMainZip : public QMainWindow {
   void CreateList();
   void CreateStatusBar();
   void CreateProgressPanel();
-  // Runs a command: not while a run is in progress; errors reach the default handler.
+  // Runs a command: not while a run is in progress; errors reach the default handler, a run the
+  // user cancelled ends it with a plain word.
   void Guarded(const std::function<void()>& command);
+  // Thrown (no std::exception, so that no command's own handler takes it for a failure) when the
+  // user cancelled a run; caught by Guarded.
+  struct RunCancelled {};
+  // Asks `question` while the run waits at its next check: Yes cancels it there, No lets it go on.
+  bool AskToCancel(const QString& question);
   void SetArchiveActions(bool enabled);
   void FillList();
   void UpdateStatusBar();
@@ -120,6 +128,9 @@ class TFormMainZip : public QMainWindow {
   int RunWithProgress(const QString& header, const std::function<int()>& work);
   // Runs `work` on the worker thread without the panel (the caller shows a status window).
   int RunQuietly(const std::function<int()>& work);
+  // Both: the run, then what the user must know (a cancel that came too late, the engine's
+  // messages). A cancelled run throws RunCancelled.
+  int RunJob(const std::function<int()>& work);
   void ShowEngineMessages();
   void ApplyAddOptions();
   void ReadDirectory(const QString& fileName);
@@ -147,6 +158,8 @@ class TFormMainZip : public QMainWindow {
   int sortColumn = -1;
   bool sortAscending = true;
   bool shownOnce = false;
+  // The window was closed during a run and the user chose to cancel it: it closes after the run.
+  bool closeAfterRun = false;
 
   TFormAdd* formAdd;
   TFormLMZipDirBox* formExtract;
