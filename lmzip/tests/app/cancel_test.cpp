@@ -128,7 +128,8 @@ class CancelTest : public GuiTest {
   }
 
   bool Said(MessageKind kind, const QString& text) const {
-    return std::any_of(messages.begin(), messages.end(), [&](const Message& m) { return m.kind == kind && m.text == text; });
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const Message& m) { return m.kind == kind && m.text == text; });
   }
 
   void AddAndCancel() {

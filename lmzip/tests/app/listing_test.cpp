@@ -222,7 +222,8 @@ TEST_F(ListingTest, NotAnArchiveKeepsTheOpenArchive) {
     window->findChild<QAction*>("ActionOpen")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(messages[0].text.startsWith(Path(c.name) + ":\nNot a valid zip file! (")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.startsWith(Path(c.name) + ":\nNot a valid zip file! ("))
+        << messages[0].text.toStdString();
     EXPECT_EQ(Column(*window, ColFilename), rows);
     ASSERT_EQ(list->selectedItems().size(), 1);
     EXPECT_EQ(list->selectedItems()[0]->text(ColFilename), rows[2]);
