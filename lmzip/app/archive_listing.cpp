@@ -58,14 +58,18 @@ QString ArchiveSizeText(uint64_t bytes) {
 
 namespace {
 
-// The date and time columns rebuilt into one value; texts that do not convert give 1988-01-01.
-QDateTime DateTimeKey(const QStringList& row) {
+// The date and time columns rebuilt into one value, in minutes of the calendar; texts that do not
+// convert give 1988-01-01 00:00.
+long long DateTimeKey(const QStringList& row) {
   const QString& d = row.value(ColDate);
   const QString& t = row.value(ColTime);
-  const QDate date(d.mid(6, 4).toInt(), d.mid(0, 2).toInt(), d.mid(3, 2).toInt());
-  const QTime time(t.mid(0, 2).toInt(), t.mid(3, 2).toInt());
-  if (!date.isValid() || !time.isValid()) return QDateTime(QDate(1988, 1, 1), QTime(0, 0));
-  return QDateTime(date, time);
+  QDate date(d.mid(6, 4).toInt(), d.mid(0, 2).toInt(), d.mid(3, 2).toInt());
+  QTime time(t.mid(0, 2).toInt(), t.mid(3, 2).toInt());
+  if (!date.isValid() || !time.isValid()) {
+    date = QDate(1988, 1, 1);
+    time = QTime(0, 0);
+  }
+  return date.toJulianDay() * 24 * 60 + time.hour() * 60 + time.minute();
 }
 
 long long IntegerKey(const QString& text) {
@@ -79,33 +83,36 @@ long long RatioKey(const QString& text) {
   return percent < 0 ? 0 : IntegerKey(text.left(percent));
 }
 
-// -1, 0, +1 by the column's key; Path has no key (reported as "not comparable").
-int CompareKeys(int column, const QStringList& a, const QStringList& b, bool& comparable) {
-  comparable = true;
-  auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
-  switch (column) {
-    case ColFilename: return sign(a.value(ColFilename).toLower(), b.value(ColFilename).toLower());
-    case ColDate:
-    case ColTime: return sign(DateTimeKey(a), DateTimeKey(b));
-    case ColSize:
-    case ColPacked: return sign(IntegerKey(a.value(column)), IntegerKey(b.value(column)));
-    case ColRatio: return sign(RatioKey(a.value(ColRatio)), RatioKey(b.value(ColRatio)));
-    case ColAttributes: return sign(a.value(ColAttributes).toLower(), b.value(ColAttributes).toLower());
-    default: comparable = false; return 0;
-  }
-}
-
 }  // namespace
 
+bool HasSortKey(int column) { return column >= ColFilename && column < ColPath; }
+
+SortKey MakeSortKey(int column, const QStringList& row) {
+  SortKey key;
+  switch (column) {
+    case ColFilename:
+    case ColAttributes: key.text = row.value(column).toLower(); break;
+    case ColDate:
+    case ColTime: key.number = DateTimeKey(row); break;
+    case ColSize:
+    case ColPacked: key.number = IntegerKey(row.value(column)); break;
+    case ColRatio: key.number = RatioKey(row.value(ColRatio)); break;
+    default: break;
+  }
+  return key;
+}
+
+QList<int> SortKeyColumns(int column) {
+  if (column == ColDate || column == ColTime) return {ColDate, ColTime};
+  return {column};
+}
+
 bool SortsBeforeOrEqual(int column, const QStringList& a, const QStringList& b) {
-  bool comparable = false;
-  const int order = CompareKeys(column, a, b, comparable);
-  return comparable && order <= 0;
+  return HasSortKey(column) && !(MakeSortKey(column, b) < MakeSortKey(column, a));
 }
 
 bool SortKeyLess(int column, const QStringList& a, const QStringList& b) {
-  bool comparable = false;
-  return CompareKeys(column, a, b, comparable) < 0 && comparable;
+  return HasSortKey(column) && MakeSortKey(column, a) < MakeSortKey(column, b);
 }
 
 }  // namespace lmzip::app

@@ -37,6 +37,23 @@ QStringList RowTexts(const engine::TZipHeaderInfo& entry, std::time_t time);
 // The "Size=" panel: bytes / 1000 with at most one decimal, then "K".
 QString ArchiveSizeText(uint64_t bytes);
 
+// A row's key in one column, made once per row so that a sort of many rows compares keys instead
+// of texts: a number (sizes, ratio, date and time) or a lower-cased text (name, attributes).
+struct SortKey {
+  long long number = 0;
+  QString text;
+  friend bool operator<(const SortKey& a, const SortKey& b) {
+    return a.number != b.number ? a.number < b.number : a.text < b.text;
+  }
+};
+// False for the Path column, which has no key.
+bool HasSortKey(int column);
+// The key of the row whose texts are `row` in `column` (an empty key for Path). It reads only the
+// texts of SortKeyColumns(column).
+SortKey MakeSortKey(int column, const QStringList& row);
+// The column itself; for the date and the time both of them.
+QList<int> SortKeyColumns(int column);
+
 // The sort: whether a row with `a` sorts before or equal to one with `b` in `column` (columns are
 // the row's texts). The Path column has no key: never before or equal.
 bool SortsBeforeOrEqual(int column, const QStringList& a, const QStringList& b);

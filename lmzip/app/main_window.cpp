@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -53,6 +54,9 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
 
   zip->RecreateDirs = true;
   zip->SetStorePaths(true);
+  // A file without an end record is refused with the reason, as lmzip-cli does, not listed as an
+  // empty archive.
+  zip->OnInCompleteZip = [](engine::TIncompleteZipMode& mode) { mode = engine::TIncompleteZipMode::izAssumeNotAZip; };
   if (settings.CodePage) zip->OemCodePage = settings.CodePage;
   job = new ZipJob(*zip, this);
   job->SetPasswordPrompt([this](const QString& name, bool wrong) {
@@ -93,6 +97,7 @@ TFormMainZip::~TFormMainZip() {
 
 QWidget* TFormMainZip::ProgressPanel() const { return panelStatus; }
 bool TFormMainZip::Busy() const { return job->Running(); }
+bool TFormMainZip::RunWaiting() const { return job->Held(); }
 
 void TFormMainZip::CreateActions() {
   auto action = [this](const QString& text, const char* name, const QKeySequence& key, void (TFormMainZip::*command)()) {
@@ -231,7 +236,7 @@ void TFormMainZip::CreateProgressPanel() {
   cancelButton = new QPushButton("&Cancel", panelStatus);
   cancelButton->setObjectName("ButtonCancel");
   connect(cancelButton, &QPushButton::clicked, this, [this] {
-    if (job->Running() && AppMessages::Question(this, "Are you sure you want to abort?")) job->RequestCancel();
+    if (job->Running()) AskToCancel("Are you sure you want to abort?");
   });
   auto* layout = new QVBoxLayout(panelStatus);
   layout->setContentsMargins(6, 6, 6, 8);
@@ -257,13 +262,23 @@ void TFormMainZip::resizeEvent(QResizeEvent* event) {
 }
 
 void TFormMainZip::closeEvent(QCloseEvent* event) {
-  // The worker uses the component until it stops: ask it to stop and close afterwards.
+  // The worker uses the component until it stops: the window closes once the cancelled run ended.
   if (job->Running()) {
-    job->RequestCancel();
     event->ignore();
+    if (AskToCancel("An operation is still running. Cancel it and close the window?")) closeAfterRun = true;
     return;
   }
   QMainWindow::closeEvent(event);
+}
+
+bool TFormMainZip::AskToCancel(const QString& question) {
+  // The run waits at its next check while the question is open: what the answer is about is
+  // still undone.
+  job->Hold();
+  const bool yes = AppMessages::Question(this, question);
+  if (yes) job->Cancel();
+  else job->Release();
+  return yes;
 }
 
 void TFormMainZip::dragEnterEvent(QDragEnterEvent* event) {
@@ -299,8 +314,14 @@ void TFormMainZip::Guarded(const std::function<void()>& command) {
   if (job->Running()) return;
   try {
     command();
+  } catch (const RunCancelled&) {
+    if (!closeAfterRun) AppMessages::Information(this, "Cancelled. The archive was left as it was.");
   } catch (const std::exception& e) {
     AppMessages::Error(this, QString::fromStdString(e.what()));
+  }
+  if (closeAfterRun) {
+    closeAfterRun = false;
+    QTimer::singleShot(0, this, &QWidget::close);
   }
   emit commandFinished();
 }
@@ -350,20 +371,65 @@ void TFormMainZip::SortByColumn(int column) {
     sortAscending = true;
   }
   // A stable sort by the column's key: rows with equal keys (and every row for Path, which has no
-  // key) keep their order.
-  QList<QTreeWidgetItem*> rows;
-  while (list->topLevelItemCount() > 0) rows << list->takeTopLevelItem(0);
-  auto texts = [](const QTreeWidgetItem* item) {
-    QStringList t;
-    for (int c = 0; c < ColumnCount; ++c) t << item->text(c);
-    return t;
-  };
-  std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-    return sortAscending ? SortKeyLess(column, texts(a), texts(b)) : SortKeyLess(column, texts(b), texts(a));
-  });
-  list->addTopLevelItems(rows);
+  // key) keep their order. The rows leave the list and come back in one call each, with their keys
+  // made once: a list of many thousand rows sorts at once, not row by row.
+  if (HasSortKey(column)) SortRows(column);
   list->header()->setSortIndicatorShown(true);
   list->header()->setSortIndicator(column, sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TFormMainZip::SortRows(int column) {
+  list->setUpdatesEnabled(false);
+  QTreeWidgetItem* current = list->currentItem();
+  const QList<QTreeWidgetItem*> selectedItems = list->selectedItems();
+  const QSet<QTreeWidgetItem*> selected(selectedItems.begin(), selectedItems.end());
+  struct Row {
+    SortKey key;
+    QTreeWidgetItem* item;
+  };
+  std::vector<Row> rows;
+  const QList<QTreeWidgetItem*> items = list->invisibleRootItem()->takeChildren();
+  rows.reserve(items.size());
+  QStringList texts(ColumnCount);
+  const QList<int> keyColumns = SortKeyColumns(column);
+  for (QTreeWidgetItem* item : items) {
+    for (int c : keyColumns) texts[c] = item->text(c);
+    rows.push_back({MakeSortKey(column, texts), item});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [this](const Row& a, const Row& b) {
+    return sortAscending ? a.key < b.key : b.key < a.key;
+  });
+  QList<QTreeWidgetItem*> sorted;
+  sorted.reserve(items.size());
+  for (const Row& row : rows) sorted << row.item;
+  list->addTopLevelItems(sorted);
+  // Taking the rows out dropped the selection: select the same rows again, as runs of neighbours.
+  if (current) list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+  QItemSelection selection;
+  QAbstractItemModel* model = list->model();
+  for (int first = 0; first < sorted.size(); ++first) {
+    if (!selected.contains(sorted[first])) continue;
+    int last = first;
+    while (last + 1 < sorted.size() && selected.contains(sorted[last + 1])) ++last;
+    selection.select(model->index(first, 0), model->index(last, ColumnCount - 1));
+    first = last;
+  }
+  list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  list->setUpdatesEnabled(true);
+}
+
+int TFormMainZip::RunJob(const std::function<int()>& work) {
+  int result = 0;
+  try {
+    result = job->Run(work);
+  } catch (const engine::EUserCanceled&) {
+    if (job->Cancelled()) throw RunCancelled();
+    throw;
+  }
+  if (job->CancelCameTooLate())
+    AppMessages::Information(this, "The operation had already finished when it was cancelled: its changes were kept.");
+  ShowEngineMessages();
+  return result;
 }
 
 int TFormMainZip::RunWithProgress(const QString& header, const std::function<int()>& work) {
@@ -380,16 +446,10 @@ int TFormMainZip::RunWithProgress(const QString& header, const std::function<int
       panel->hide();
     }
   } restore{panelStatus};
-  const int result = job->Run(work);
-  ShowEngineMessages();
-  return result;
+  return RunJob(work);
 }
 
-int TFormMainZip::RunQuietly(const std::function<int()>& work) {
-  const int result = job->Run(work);
-  ShowEngineMessages();
-  return result;
-}
+int TFormMainZip::RunQuietly(const std::function<int()>& work) { return RunJob(work); }
 
 void TFormMainZip::ShowEngineMessages() {
   const QStringList messages = job->TakeMessages();

@@ -58,6 +58,8 @@ class TFormMainZip : public QMainWindow {
   const TCommandLine& CommandLine() const { return commandLine; }
   QWidget* ProgressPanel() const;
   bool Busy() const;
+  // True while a run waits at a check for a question about cancelling it (tests wait for it).
+  bool RunWaiting() const;
   // The dialogs created once and reused (tests drive them).
   TFormAdd* FormAdd() const { return formAdd; }
   TFormLMZipDirBox* FormExtract() const { return formExtract; }
@@ -106,23 +108,37 @@ class TFormMainZip : public QMainWindow {
   void CreateList();
   void CreateStatusBar();
   void CreateProgressPanel();
-  // Runs a command: not while a run is in progress; errors reach the default handler.
+  // Runs a command: not while a run is in progress; errors reach the default handler, a run the
+  // user cancelled ends it with a plain word.
   void Guarded(const std::function<void()>& command);
+  // Thrown (no std::exception, so that no command's own handler takes it for a failure) when the
+  // user cancelled a run; caught by Guarded.
+  struct RunCancelled {};
+  // Asks `question` while the run waits at its next check: Yes cancels it there, No lets it go on.
+  bool AskToCancel(const QString& question);
   void SetArchiveActions(bool enabled);
   void FillList();
   void UpdateStatusBar();
   void SortByColumn(int column);
+  // Puts the rows in the order of `column`'s key (sortAscending), keeping the selection.
+  void SortRows(int column);
   void CentreProgressPanel();
   // Shows the progress panel with `header` and the hourglass, runs `work` on the worker thread,
   // and restores both (also on failure).
   int RunWithProgress(const QString& header, const std::function<int()>& work);
   // Runs `work` on the worker thread without the panel (the caller shows a status window).
   int RunQuietly(const std::function<int()>& work);
+  // Both: the run, then what the user must know (a cancel that came too late, the engine's
+  // messages). A cancelled run throws RunCancelled.
+  int RunJob(const std::function<int()>& work);
   void ShowEngineMessages();
   void ApplyAddOptions();
   // Clears the password of extraction and of new entries (another archive starts without one).
   void ForgetPasswords();
   void ReadDirectory(const QString& fileName);
+  // After a failed open: `fileName`, the archive open before (empty: none), stays open, listed as
+  // it was; when it cannot be read any more, no archive is open.
+  void KeepArchive(const QString& fileName);
   QStringList ChooseFiles(const FileRequest& request);
   QString StubPath() const;
   void AddPaths(const QStringList& paths, bool recurse);
@@ -144,6 +160,8 @@ class TFormMainZip : public QMainWindow {
   int sortColumn = -1;
   bool sortAscending = true;
   bool shownOnce = false;
+  // The window was closed during a run and the user chose to cancel it: it closes after the run.
+  bool closeAfterRun = false;
 
   TFormAdd* formAdd;
   TFormLMZipDirBox* formExtract;

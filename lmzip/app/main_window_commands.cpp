@@ -100,17 +100,34 @@ void TFormMainZip::OpenArchiveFile(const QString& fileName) {
   // A password belongs to its archive: another archive starts without one.
   if (QFileInfo(fileName).absoluteFilePath().toStdString() != zip->ZipName()) ForgetPasswords();
   StatusWindowScope status(this, windowTitle(), "Loading ZIP file");
+  const QString previous = QString::fromStdString(zip->ZipName());
   try {
     ReadDirectory(fileName);
-  } catch (...) {
-    zip->SetZipName("");
-    SetArchiveActions(false);
-    FillList();
-    throw;
+  } catch (const std::exception& e) {
+    KeepArchive(previous);
+    if (dynamic_cast<const engine::EUserCanceled*>(&e)) throw;
+    throw engine::EZipError(QFileInfo(fileName).absoluteFilePath().toStdString() + ":\n" + e.what());
   }
   settings.LastArchiveFolder = QFileInfo(fileName).absolutePath();
   FillList();
   SetArchiveActions(true);
+}
+
+void TFormMainZip::KeepArchive(const QString& fileName) {
+  if (!fileName.isEmpty()) {
+    try {
+      ReadDirectory(fileName);
+      // The rows stay as they were (order, selection) unless the archive changed meanwhile.
+      if (zip->Count() != list->topLevelItemCount()) FillList();
+      UpdateStatusBar();
+      return;
+    } catch (const std::exception&) {
+      // It cannot be read any more: no archive is open.
+    }
+  }
+  zip->SetZipName("");
+  SetArchiveActions(false);
+  FillList();
 }
 
 void TFormMainZip::CloseArchive() {

@@ -34,24 +34,30 @@ QString DefaultDesktopFile(const QString& mimeType) {
   return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
 }
 
-// Starts the program of `desktopId` on `file`: its Exec line split into arguments, the file
-// taking the place of the first file or URL field code; other field codes are dropped.
-bool LaunchDesktopFile(const QString& desktopId, const QString& file) {
+// What the desktop starts for a file: the program and its arguments, or why nothing can start.
+struct Launch {
+  QString program;
+  QStringList arguments;
+  QString problem;
+};
+
+// The command of the desktop entry `desktopId` for `file`: its Exec line split into arguments, the
+// file taking the place of the first file or URL field code (other field codes are dropped); a
+// program that runs in a terminal is started in x-terminal-emulator.
+Launch DesktopCommand(const QString& desktopId, const QString& file) {
   const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId);
   QFile desktop(path);
-  if (path.isEmpty() || !desktop.open(QIODevice::ReadOnly)) return false;
+  if (path.isEmpty() || !desktop.open(QIODevice::ReadOnly))
+    return {{}, {}, "its program's entry " + desktopId + " was not found"};
   QString exec;
+  bool terminal = false;
   for (const QByteArray& line : desktop.readAll().split('\n')) {
-    if (line.startsWith("Exec=")) {
-      exec = QString::fromUtf8(line.mid(5)).trimmed();
-      break;
-    }
+    if (line.startsWith("Exec=") && exec.isEmpty()) exec = QString::fromUtf8(line.mid(5)).trimmed();
+    if (line.trimmed() == "Terminal=true") terminal = true;
   }
-  QStringList args = QProcess::splitCommand(exec);
-  if (args.isEmpty()) return false;
   bool placed = false;
   QStringList command;
-  for (const QString& arg : args) {
+  for (const QString& arg : QProcess::splitCommand(exec)) {
     if (arg == "%f" || arg == "%F" || arg == "%u" || arg == "%U") {
       if (!placed) command << file;
       placed = true;
@@ -59,22 +65,51 @@ bool LaunchDesktopFile(const QString& desktopId, const QString& file) {
       command << arg;
     }
   }
+  if (command.isEmpty()) return {{}, {}, desktopId + " names no program"};
   if (!placed) command << file;
+  if (QStandardPaths::findExecutable(command.front()).isEmpty())
+    return {{}, {}, "its program " + command.front() + " (" + desktopId + ") is not installed"};
+  if (terminal) {
+    const QString emulator = QStandardPaths::findExecutable("x-terminal-emulator");
+    if (emulator.isEmpty())
+      return {{}, {}, "its program " + command.front() +
+                          " runs in a terminal, and no terminal program (x-terminal-emulator) is installed"};
+    return {emulator, QStringList{"-e"} + command, {}};
+  }
   const QString program = command.takeFirst();
-  return QProcess::startDetached(program, command);
+  return {program, command, {}};
+}
+
+// Starts the launch; the reason when it did not start.
+QString Start(const Launch& launch) {
+  if (!launch.problem.isEmpty()) return launch.problem;
+  QProcess process;
+  process.setProgram(launch.program);
+  process.setArguments(launch.arguments);
+  if (!process.startDetached()) return "could not start " + launch.program + ": " + process.errorString();
+  return {};
 }
 
 }  // namespace
 
 void OpenWithViewer(QWidget* parent, const QString& file, const QString& displayPath) {
   const QString mimeType = QMimeDatabase().mimeTypeForFile(file).name();
-  if (!DefaultDesktopFile(mimeType).isEmpty() && QProcess::startDetached("xdg-open", {file})) return;
+  const QString viewer = DefaultDesktopFile(mimeType);
+  if (!viewer.isEmpty()) {
+    const QString problem = Start(DesktopCommand(viewer, file));
+    if (!problem.isEmpty()) AppMessages::Error(parent, "Can not open " + displayPath + ": " + problem + ".");
+    return;
+  }
   if (!AppMessages::Question(parent, "Can not find viewer for file: \n" + displayPath +
                                          "\nDo you want to open the file in your default text program?"))
     return;
   const QString textProgram = DefaultDesktopFile("text/plain");
-  if (textProgram.isEmpty() || !LaunchDesktopFile(textProgram, file))
+  if (textProgram.isEmpty()) {
     AppMessages::Error(parent, "No program is associated with text files.");
+    return;
+  }
+  const QString problem = Start(DesktopCommand(textProgram, file));
+  if (!problem.isEmpty()) AppMessages::Error(parent, "Can not open " + displayPath + " as text: " + problem + ".");
 }
 
 }  // namespace lmzip::app

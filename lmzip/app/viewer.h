@@ -1,6 +1,7 @@
 // Viewing an entry: the private folder entries are extracted into, and opening a file with the
-// program the desktop associates with it (xdg-open, started with an argument vector, never
-// through a shell). When no program is associated the user may open it as text instead.
+// program the desktop associates with it (xdg-mime's default, its desktop entry's command started
+// with an argument vector, never through a shell). When no program is associated the user may open
+// it as text instead; when the program cannot start, the user is told why.
 #pragma once
 
 #include <QString>
@@ -13,7 +14,8 @@ namespace lmzip::app {
 bool IsExecutableName(const QString& name);
 // A private folder (mode 0700, made with mkdtemp) for the lifetime of the program.
 QString ViewFolder();
-// Opens `file`; `displayPath` names it in the question asked when no viewer is found.
+// Opens `file`; `displayPath` names it in the question asked when no viewer is found and in the
+// error that says why the viewer could not start.
 void OpenWithViewer(QWidget* parent, const QString& file, const QString& displayPath);
 
 }  // namespace lmzip::app

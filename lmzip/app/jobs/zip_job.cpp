@@ -9,9 +9,7 @@ namespace lmzip::app {
 
 ZipJob::ZipJob(engine::TLMZip& z, QObject* parent) : QObject(parent), zip(z) {
   zip.DoProcessMessages = true;
-  zip.OnProcessMessages = [this] {
-    if (cancelRequested.exchange(false)) zip.CancelTheOperation();
-  };
+  zip.OnProcessMessages = [this] { AtCheck(); };
   zip.OnTotalPercentDone = [this](int percent) {
     // Many calls per percent: only changes cross to the GUI thread.
     if (percent == lastPercent) return;
@@ -37,8 +35,47 @@ ZipJob::~ZipJob() {
   zip.OnEntryError = nullptr;
 }
 
+void ZipJob::Hold() {
+  std::lock_guard lock(holdLock);
+  holdRequested = true;
+}
+
+void ZipJob::Release() {
+  {
+    std::lock_guard lock(holdLock);
+    holdRequested = false;
+  }
+  holdEnded.notify_all();
+}
+
+void ZipJob::Cancel() {
+  {
+    std::lock_guard lock(holdLock);
+    cancelled = true;
+    holdRequested = false;
+  }
+  holdEnded.notify_all();
+}
+
+void ZipJob::AtCheck() {
+  std::unique_lock lock(holdLock);
+  if (holdRequested) {
+    held = true;
+    holdEnded.wait(lock, [this] { return !holdRequested; });
+    held = false;
+  }
+  // Delivered once: the engine raises EUserCanceled at this check.
+  if (cancelled && !cancelDelivered) {
+    cancelDelivered = true;
+    zip.CancelTheOperation();
+  }
+}
+
 std::string ZipJob::AskPassword(int fileIndex, const std::string& current) {
-  // The same password back makes the engine skip the entry.
+  // A question about cancelling is open: no prompt over it. After a cancel the entry is skipped
+  // and the engine stops at its next check. The same password back makes the engine skip the entry.
+  AtCheck();
+  if (cancelDelivered) return current;
   if (!passwordPrompt || passwordDeclined) return current;
   // The worker is the only user of the component until the run ends: read the name here.
   QString name;
@@ -58,7 +95,7 @@ std::string ZipJob::AskPassword(int fileIndex, const std::string& current) {
 
 int ZipJob::Run(const std::function<int()>& work) {
   running = true;
-  cancelRequested = false;
+  holdRequested = cancelled = cancelDelivered = stoppedByCancel = false;
   passwordDeclined = false;
   TakeMessages();
   lastPercent = -1;
@@ -67,6 +104,9 @@ int ZipJob::Run(const std::function<int()>& work) {
   QThread* worker = QThread::create([&] {
     try {
       result = work();
+    } catch (const engine::EUserCanceled&) {
+      error = std::current_exception();
+      stoppedByCancel = cancelDelivered;
     } catch (...) {
       error = std::current_exception();
     }

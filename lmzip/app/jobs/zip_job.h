@@ -1,8 +1,9 @@
 // ZipJob: runs the archiver's engine work (reading a directory, adding, extracting, testing,
 // deleting) on a worker thread while the GUI thread keeps painting and answering. It installs
 // itself as the engine component's event handler:
-//   OnProcessMessages   (worker) turns a cancel asked for by the GUI into the component's cancel,
-//                       so the engine stops with EUserCanceled at its next check;
+//   OnProcessMessages   (worker) is the engine's check: while the GUI holds the run (a question
+//                       is open) the worker waits there; a cancel given by the GUI becomes the
+//                       component's cancel, so the engine stops with EUserCanceled right there;
 //   OnTotalPercentDone  (worker) reaches the GUI as the signal totalPercent;
 //   OnBadPassword       (worker) asks the GUI thread (the installed PasswordPrompt) and waits;
 //                       once the prompt was cancelled, the run's further encrypted entries are
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -40,8 +42,17 @@ class ZipJob : public QObject {
   // Runs `work` on a worker thread; returns its result or rethrows its exception.
   int Run(const std::function<int()>& work);
   bool Running() const { return running; }
-  // GUI thread: the engine stops at its next check.
-  void RequestCancel() { cancelRequested = true; }
+  // GUI thread, while a run is in progress. Hold: the worker waits at its next check until
+  // Release (the run goes on) or Cancel (the run ends there: a write leaves the archive as it was).
+  void Hold();
+  void Release();
+  void Cancel();
+  // True while the worker waits at a check.
+  bool Held() const { return held; }
+  // After a run: it was cancelled (Run threw EUserCanceled), or the cancel came after its last
+  // check (Run returned: the work was done in full).
+  bool Cancelled() const { return cancelled; }
+  bool CancelCameTooLate() const { return cancelled && !stoppedByCancel; }
   // Per-entry problems and engine messages of the last run, in order.
   QStringList TakeMessages();
 
@@ -50,11 +61,19 @@ class ZipJob : public QObject {
 
  private:
   std::string AskPassword(int fileIndex, const std::string& current);
+  // Worker: the engine's check (see Hold).
+  void AtCheck();
 
   engine::TLMZip& zip;
   PasswordPrompt passwordPrompt;
-  std::atomic<bool> cancelRequested{false};
   bool passwordDeclined = false;  // the prompt was cancelled in this run (worker only)
+  std::mutex holdLock;
+  std::condition_variable holdEnded;
+  bool holdRequested = false;   // under holdLock
+  bool cancelled = false;       // under holdLock while running
+  bool cancelDelivered = false; // worker only
+  bool stoppedByCancel = false;
+  std::atomic<bool> held{false};
   bool running = false;
   int lastPercent = -1;
   std::mutex messagesLock;

@@ -22,7 +22,7 @@ class EZipError : public std::runtime_error {
 LMZIP_DECLARE_ERROR(EUserCanceled);           // "User Aborted Operation", "User canceled loading new disk."
 LMZIP_DECLARE_ERROR(EBadZipFile);             // "Not a valid zip file!" (unreadable central directory)
 LMZIP_DECLARE_ERROR(EIncompleteZip);          // "Incomplete Zip File"
-LMZIP_DECLARE_ERROR(ENotAZipFile);            // "Not a valid zip file!" (izAssumeNotAZip)
+LMZIP_DECLARE_ERROR(ENotAZipFile);            // "Not a valid zip file! (no end of central ...)" (izAssumeNotAZip)
 LMZIP_DECLARE_ERROR(EFatalUnzipError);        // "Premature end of file reached", unreadable archive
 LMZIP_DECLARE_ERROR(EBiggerThanUncompressed); // "File is larger than uncompressed size!"
 LMZIP_DECLARE_ERROR(ENotEnoughRoom);

@@ -306,7 +306,8 @@ void TLMUnZip::ReadZip() {
       IncompleteZipMode = mode;
       if (mode == TIncompleteZipMode::izAssumeNotAZip) {
         ClearZip();
-        throw ENotAZipFile("Not a valid zip file!");
+        throw ENotAZipFile("Not a valid zip file! (no end of central directory record: not a zip archive, or one "
+                           "cut short)");
       }
       if (mode == TIncompleteZipMode::izAssumeMulti) {
         ClearZip();

@@ -73,6 +73,7 @@ int TLMZip::RunWrite(bool deleting, const SFXRequest* sfx) {
       // Every entry is carried into the executable; the archive itself is not touched.
       run.writeEntries();
       run.writeCentralDirectory();
+      CheckCancel();  // the last moment a cancel leaves no executable
       run.commitSFX();
     } else if (run.plan.changes()) {
       if (!deleting && run.plan.filesToWrite > 0 && OnStartZipInfo) {
@@ -81,7 +82,9 @@ int TLMZip::RunWrite(bool deleting, const SFXRequest* sfx) {
         if (stop) throw EUserCanceled("User canceled Zip operation");
       }
       run.writeEntries();
-      run.commit(run.writeCentralDirectory());
+      const TEndCentral end = run.writeCentralDirectory();
+      CheckCancel();  // the last moment a cancel leaves the archive as it was
+      run.commit(end);
     } else {
       run.dispose();  // the archive already holds them as they are: nothing to write
     }

@@ -1,4 +1,5 @@
 // The main window's listing: the eight columns of real archives, the status bar, the column sort.
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -96,6 +97,73 @@ TEST_F(ListingTest, SortsByEachColumnAndFlipsOnSecondClick) {
   EXPECT_EQ(Column(*window, ColFilename), before);
 }
 
+// Rows with equal keys keep the archive's order in both directions (descending is not the
+// ascending order reversed), names compare without case, and a selection survives the sort.
+TEST_F(ListingTest, SortKeepsTiesInOrderAndTheSelection) {
+  const QString archive = MakeZipWithPython("ties.zip", R"(
+def add(name, data, attr, date, method=zipfile.ZIP_STORED):
+    info = zipfile.ZipInfo(name, date_time=date)
+    info.create_system = 0
+    info.external_attr = attr
+    info.compress_type = method
+    z.writestr(info, data)
+add('b.txt', b'b' * 20, 0x20, (2020, 1, 1, 10, 0, 0))
+add('A.txt', b'A' * 20, 0x21, (2020, 1, 1, 10, 0, 0))
+add('c.txt', b'c' * 5, 0x20, (2019, 5, 5, 5, 5, 0))
+add('a.TXT', b'a' * 20, 0x00, (2019, 5, 5, 5, 5, 0))
+add('d.txt', b'', 0x20, (2020, 1, 1, 10, 0, 0))
+add('e.txt', b'x' * 1000, 0x20, (2021, 2, 2, 2, 2, 0), zipfile.ZIP_DEFLATED)
+)");
+  auto window = NewWindow();
+  QHeaderView* header = window->ListViewFiles()->header();
+  struct Case {
+    int column;
+    QStringList ascending, descending;  // file names
+  };
+  const Case cases[] = {
+      {ColFilename,
+       {"A.txt", "a.TXT", "b.txt", "c.txt", "d.txt", "e.txt"},
+       {"e.txt", "d.txt", "c.txt", "b.txt", "A.txt", "a.TXT"}},
+      {ColDate,
+       {"c.txt", "a.TXT", "b.txt", "A.txt", "d.txt", "e.txt"},
+       {"e.txt", "b.txt", "A.txt", "d.txt", "c.txt", "a.TXT"}},
+      {ColTime,
+       {"c.txt", "a.TXT", "b.txt", "A.txt", "d.txt", "e.txt"},
+       {"e.txt", "b.txt", "A.txt", "d.txt", "c.txt", "a.TXT"}},
+      {ColSize,
+       {"d.txt", "c.txt", "b.txt", "A.txt", "a.TXT", "e.txt"},
+       {"e.txt", "b.txt", "A.txt", "a.TXT", "c.txt", "d.txt"}},
+      {ColRatio,  // only e.txt saves anything
+       {"b.txt", "A.txt", "c.txt", "a.TXT", "d.txt", "e.txt"},
+       {"e.txt", "b.txt", "A.txt", "c.txt", "a.TXT", "d.txt"}},
+      {ColPacked,  // e.txt packs into 11 bytes
+       {"d.txt", "c.txt", "e.txt", "b.txt", "A.txt", "a.TXT"},
+       {"b.txt", "A.txt", "a.TXT", "e.txt", "c.txt", "d.txt"}},
+      {ColAttributes,
+       {"a.TXT", "b.txt", "c.txt", "d.txt", "e.txt", "A.txt"},
+       {"A.txt", "b.txt", "c.txt", "d.txt", "e.txt", "a.TXT"}},
+      {ColPath,
+       {"b.txt", "A.txt", "c.txt", "a.TXT", "d.txt", "e.txt"},
+       {"b.txt", "A.txt", "c.txt", "a.TXT", "d.txt", "e.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    window->OpenArchiveFile(archive);  // the archive's order again
+    emit header->sectionClicked(c.column);
+    EXPECT_EQ(Column(*window, ColFilename), c.ascending);
+    emit header->sectionClicked(c.column);
+    EXPECT_EQ(Column(*window, ColFilename), c.descending);
+  }
+  // The selected rows stay selected wherever the sort puts them.
+  QTreeWidget* list = window->ListViewFiles();
+  for (int row : {0, 1, 4}) list->topLevelItem(row)->setSelected(true);  // b.txt, A.txt, d.txt
+  emit header->sectionClicked(ColSize);
+  QStringList selected;
+  for (QTreeWidgetItem* item : list->selectedItems()) selected << item->text(ColFilename);
+  selected.sort();
+  EXPECT_EQ(selected, QStringList({"A.txt", "b.txt", "d.txt"}));
+}
+
 TEST_F(ListingTest, ClosingClearsTheListAndDisablesTheArchiveActions) {
   auto window = NewWindow();
   window->OpenArchiveFile(MakeListingArchive());
@@ -115,6 +183,56 @@ TEST_F(ListingTest, NotAnArchiveShowsAnError) {
   chosenFiles = {{Path("notes.zip")}};
   window->findChild<QAction*>("ActionOpen")->trigger();
   EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(messages[0].text, Path("notes.zip") + ":\nNot a valid zip file! (no end of central directory record: "
+                                                  "not a zip archive, or one cut short)");
+  EXPECT_FALSE(window->findChild<QAction*>("ActionExtract")->isEnabled());
+}
+
+// A file that is no archive (cut short, random bytes, text) is refused with the reason, and
+// the archive open before stays open with its rows as they were.
+TEST_F(ListingTest, NotAnArchiveKeepsTheOpenArchive) {
+  const QString good = MakeListingArchive();
+  QFile whole(good);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  QByteArray random(5000, Qt::Uninitialized);
+  for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+  struct Case {
+    const char* name;
+    QByteArray data;
+  };
+  const Case cases[] = {
+      {"cut.zip", bytes.left(bytes.size() - 30)},  // the end record's start is gone
+      {"random.zip", random},
+      {"text.zip", "hello, this is a text file\n"},
+  };
+  auto window = NewWindow();
+  window->OpenArchiveFile(good);
+  QTreeWidget* list = window->ListViewFiles();
+  emit list->header()->sectionClicked(ColSize);
+  list->topLevelItem(2)->setSelected(true);
+  const QStringList rows = Column(*window, ColFilename);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name, c.data);
+    messages.clear();
+    chosenFiles = {{Path(c.name)}};
+    window->findChild<QAction*>("ActionOpen")->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.startsWith(Path(c.name) + ":\nNot a valid zip file! ("))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(Column(*window, ColFilename), rows);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems()[0]->text(ColFilename), rows[2]);
+    EXPECT_EQ(window->findChild<QLabel*>("StatusCount")->text(), "Count=4");
+    EXPECT_EQ(window->findChild<QLabel*>("StatusName")->text(), good);
+    EXPECT_TRUE(window->findChild<QAction*>("ActionExtract")->isEnabled());
+    EXPECT_EQ(window->LMZip().ZipName(), good.toStdString());
+    EXPECT_EQ(window->LMZip().Count(), 4);
+  }
 }
 
 // ---- The column texts and sort keys as values ----------------------------------------------------

@@ -478,7 +478,8 @@ TEST_F(ExtractionTest, IncompleteArchiveModes) {
   EXPECT_EQ(zip.Count(), 0);
   struct Case { TIncompleteZipMode mode; const char* error; int count; };
   const Case cases[] = {
-      {TIncompleteZipMode::izAssumeNotAZip, "Not a valid zip file!", 0},
+      {TIncompleteZipMode::izAssumeNotAZip,
+       "Not a valid zip file! (no end of central directory record: not a zip archive, or one cut short)", 0},
       {TIncompleteZipMode::izAssumeMulti, "Incomplete Zip File", 0},
       {TIncompleteZipMode::izAssumeBad, nullptr, 2},
   };

@@ -56,6 +56,20 @@ TEST_F(WriterFailureTest, CancelFromTheMessagePumpWhileCarrying) {
   expectUntouched("cancel while copying the existing entries");
 }
 
+TEST_F(WriterFailureTest, CancelAtTheLastCheckBeforeTheArchiveIsReplaced) {
+  // Deleting the only entry copies nothing: the one check of the run comes after the central
+  // directory is written, just before the commit, and a cancel there still keeps the archive.
+  int pumps = 0;
+  zip.OnProcessMessages = [&] {
+    if (++pumps == 1) zip.CancelTheOperation();
+  };
+  zip.FilesList = {"old.txt"};
+  EXPECT_THROW(zip.DeleteEntries(), engine::EUserCanceled);
+  EXPECT_EQ(pumps, 1);
+  expectUntouched("cancel before the commit");
+  EXPECT_EQ(zip.Count(), 1);
+}
+
 TEST_F(WriterFailureTest, CancelDuringTheCrcPassOfAnEncryptedEntry) {
   // The first read of a file to encrypt (for its CRC-32) reports no progress, but still stops. A
   // new archive, so that no carried entry gives the pump a chance first.
