@@ -452,6 +452,8 @@ int TFormMainZip::RunWithProgress(const QString& header, const std::function<int
 int TFormMainZip::RunQuietly(const std::function<int()>& work) { return RunJob(work); }
 
 void TFormMainZip::ShowEngineMessages() {
+  const QStringList warnings = job->TakeWarnings();
+  if (!warnings.isEmpty()) AppMessages::Information(this, warnings.join('\n'));
   const QStringList messages = job->TakeMessages();
   if (!messages.isEmpty()) AppMessages::Error(this, messages.join('\n'));
 }

@@ -17,9 +17,9 @@ ZipJob::ZipJob(engine::TLMZip& z, QObject* parent) : QObject(parent), zip(z) {
     emit totalPercent(percent);
   };
   zip.OnBadPassword = [this](int fileIndex, std::string& password) { password = AskPassword(fileIndex, password); };
-  zip.OnMessage = [this](const std::string& text, const std::string&) {
+  zip.OnMessage = [this](const std::string& text, const std::string& caption) {
     std::lock_guard lock(messagesLock);
-    messages << QString::fromStdString(text);
+    (caption == engine::kWarningCaption ? warnings : messages) << QString::fromStdString(text);
   };
   zip.OnEntryError = [this](int, const std::string& name, const std::string& message) {
     std::lock_guard lock(messagesLock);
@@ -98,6 +98,7 @@ int ZipJob::Run(const std::function<int()>& work) {
   holdRequested = cancelled = cancelDelivered = stoppedByCancel = false;
   passwordDeclined = false;
   TakeMessages();
+  TakeWarnings();
   lastPercent = -1;
   int result = 0;
   std::exception_ptr error;
@@ -126,6 +127,13 @@ QStringList ZipJob::TakeMessages() {
   std::lock_guard lock(messagesLock);
   QStringList taken;
   taken.swap(messages);
+  return taken;
+}
+
+QStringList ZipJob::TakeWarnings() {
+  std::lock_guard lock(messagesLock);
+  QStringList taken;
+  taken.swap(warnings);
   return taken;
 }
 

@@ -55,6 +55,8 @@ class ZipJob : public QObject {
   bool CancelCameTooLate() const { return cancelled && !stoppedByCancel; }
   // Per-entry problems and engine messages of the last run, in order.
   QStringList TakeMessages();
+  // The engine's warnings of the last run (the run went on as each says), in order.
+  QStringList TakeWarnings();
 
  signals:
   void totalPercent(int percent);
@@ -78,6 +80,7 @@ class ZipJob : public QObject {
   int lastPercent = -1;
   std::mutex messagesLock;
   QStringList messages;
+  QStringList warnings;
 };
 
 }  // namespace lmzip::app

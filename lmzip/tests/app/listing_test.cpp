@@ -176,6 +176,20 @@ TEST_F(ListingTest, ClosingClearsTheListAndDisablesTheArchiveActions) {
   EXPECT_EQ(window->findChild<QLabel*>("StatusSize")->text(), "Size=0");
 }
 
+// An archive behind a program whose offsets were not moved (cat program archive.zip): every row
+// as without the prefix, and one plain word about the prefix, not an error.
+TEST_F(ListingTest, ArchiveBehindAPrefixListsEveryEntryAndSaysSoOnce) {
+  QFile plain(MakeListingArchive());
+  ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+  Write("prefixed.zip", QByteArray(3000, '\x7f') + plain.readAll());
+  auto window = NewWindow();
+  window->OpenArchiveFile(Path("prefixed.zip"));
+  EXPECT_EQ(Column(*window, ColFilename), QStringList({"readme.txt", "empty.dat", "random.bin", "Big.txt"}));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].kind, MessageKind::Information);
+  EXPECT_TRUE(messages[0].text.contains("3000 extra bytes at the beginning")) << messages[0].text.toStdString();
+}
+
 TEST_F(ListingTest, NotAnArchiveShowsAnError) {
   Write("notes.zip", "this is not a zip archive at all");
   auto window = NewWindow();
