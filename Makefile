@@ -10,6 +10,9 @@ FUZZ_SEED    ?= 0
 export QT_QPA_PLATFORM ?= offscreen
 # Every build folder shares one copy of the generated sample data (scripts/make-sample-data.sh).
 SAMPLE_DATA := -DSAMPLE_DATA_DIR=$(CURDIR)/build/sample-data
+# Warnings are errors in the builds that `make test` makes (WERROR=ON below), not in a plain
+# `make build`: a newer compiler's new warning must not stop a user's build.
+WERROR ?= OFF
 
 .PHONY: all deps build build-asan build-tsan test test-plain test-asan test-tsan test-fuzz test-windows windows demo bench fuzz clean screenshots
 
@@ -19,7 +22,7 @@ deps:
 	@scripts/deps.sh
 
 build: deps
-	cmake -S . -B build $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=$(WERROR)
 	cmake --build build -j $(JOBS)
 
 # Sanitizer builds skip the benchmarks and run each test program as one test (a sanitized process
@@ -27,12 +30,12 @@ build: deps
 # with the tests of its worker threads.
 build-asan: deps
 	cmake -S . -B build-asan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address -DBUILD_BENCH=OFF \
-	      -DTESTS_PER_PROGRAM=ON
+	      -DTESTS_PER_PROGRAM=ON -DWERROR=$(WERROR)
 	cmake --build build-asan -j $(JOBS)
 
 build-tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) $(SAMPLE_DATA) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread \
-	      -DBUILD_BENCH=OFF -DTESTS_PER_PROGRAM=ON
+	      -DBUILD_BENCH=OFF -DTESTS_PER_PROGRAM=ON -DWERROR=$(WERROR)
 	cmake --build build-tsan -j $(JOBS)
 
 test-plain: build
@@ -47,6 +50,8 @@ test-tsan: build-tsan
 
 # kasolink for Windows, cross-built with mingw-w64: build-windows-x64 (kasolink.dll, the example
 # hosts, the Windows test program) and build-windows-x86 (kasolink.dll for 32-bit hosts).
+# Their warnings stay warnings even for `make test`: mingw-w64's GCC 12 at -O3 warns -Wrestrict
+# inside std::string where a literal is joined to a temporary string, a false alarm of that compiler.
 WINDOWS_FLAGS := $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
 windows: deps
 	cmake -S . -B build-windows-x64 $(WINDOWS_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
@@ -63,9 +68,11 @@ test-windows: build windows
 
 # A short libFuzzer run of every target, with a fixed seed so that a CI run can be repeated.
 test-fuzz:
-	$(MAKE) fuzz FUZZ_SECONDS=10 FUZZ_SEED=1
+	$(MAKE) fuzz FUZZ_SECONDS=10 FUZZ_SEED=1 WERROR=$(WERROR)
 
 test: test-plain test-asan test-tsan test-fuzz test-windows
+# A target-specific value holds for the target's prerequisites too: the builds made for these.
+test test-plain test-asan test-tsan test-fuzz test-windows: WERROR = ON
 
 demo: build
 	@scripts/demo.sh
@@ -82,7 +89,8 @@ bench: build
 
 fuzz: deps
 	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZ=ON -DBUILD_TESTING=OFF -DBUILD_BENCH=OFF
+	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZ=ON -DBUILD_TESTING=OFF -DBUILD_BENCH=OFF \
+	      -DWERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_SEED=$(FUZZ_SEED) scripts/fuzz.sh build-fuzz
 

@@ -36,6 +36,13 @@ RULES = [
          unless=["kasolink/sim/*_posix.cpp", "kasolink/sim/*_windows.cpp", "kasolink/sim/posix/*",
                  "kasolink/sim/windows/*"],
          text=[r"\b_WIN32\b"]),
+    Rule("lmzip's engine knows no front end and no Qt",
+         files=["lmzip/engine/**/*"],
+         include=[r"^lmzip/(app|cli|stub)/", r"^Q[A-Za-z]*$", r"^Qt[A-Za-z]*/"]),
+    Rule("the fuzz targets link the products' library targets and name none of their sources",
+         files=["fuzz/**/*"],
+         include=[r"\.(c|cpp)$"],
+         text=[r"\b(kasolink|lmzip)/(link|protocol|api|commands|session|platform|sim|engine|cli|app|stub)/\S*\.(c|cpp)\b"]),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kasolink.h"
-#include "sim/sim_process.h"
+#include "sim_process.h"
 #include "testkit/link_fixture.h"
 #include "testkit/result_object.h"
 
