@@ -123,17 +123,14 @@ int ZipJob::Run(const std::function<int()>& work) {
   return result;
 }
 
-QStringList ZipJob::TakeMessages() {
-  std::lock_guard lock(messagesLock);
-  QStringList taken;
-  taken.swap(messages);
-  return taken;
-}
+QStringList ZipJob::TakeMessages() { return Take(messages); }
 
-QStringList ZipJob::TakeWarnings() {
+QStringList ZipJob::TakeWarnings() { return Take(warnings); }
+
+QStringList ZipJob::Take(QStringList& collected) {
   std::lock_guard lock(messagesLock);
   QStringList taken;
-  taken.swap(warnings);
+  taken.swap(collected);
   return taken;
 }
 

@@ -81,6 +81,8 @@ class ZipJob : public QObject {
   std::mutex messagesLock;
   QStringList messages;
   QStringList warnings;
+  // Empties one of the two lists above under messagesLock and returns what it held.
+  QStringList Take(QStringList& collected);
 };
 
 }  // namespace lmzip::app

@@ -18,6 +18,14 @@ namespace lmzip::engine {
 namespace {
 constexpr uint64_t kScanPumpInterval = 10240;
 
+// A central record's local-header offset moved by the prefix the archive's offsets do not count;
+// false when the sum would not fit (a hostile record).
+bool shiftByPrefix(TZipHeaderInfo& record, uint64_t prefix) {
+  if (record.LocalHeaderOffset > UINT64_MAX - prefix) return false;
+  record.LocalHeaderOffset += prefix;
+  return true;
+}
+
 // Reads on across volume boundaries: when the current volume ends, the next one is opened and the
 // read continues at its start. Positions and seeks refer to the current volume.
 class VolumeChain : public platform::TStream {
@@ -189,12 +197,10 @@ void TLMUnZip::EnsureDirectory() {
 
 bool TLMUnZip::ReadCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments) {
   stream.Seek(offset);
-  const uint64_t prefix = endCentral.PrefixLength;
   for (uint64_t i = 0; i < endCentral.TotalEntries; ++i) {
     auto entry = std::make_unique<TZipHeaderInfo>();
     if (!entry->ReadCentralRecord(stream, OemCodePage, loadComments)) return false;
-    if (entry->LocalHeaderOffset > UINT64_MAX - prefix) return false;
-    entry->LocalHeaderOffset += prefix;
+    if (!shiftByPrefix(*entry, endCentral.PrefixLength)) return false;
     try {
       entries->Add(entry.get());
     } catch (const EListError&) {
@@ -266,8 +272,7 @@ bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream, bool endRecord
   for (;;) {
     TZipHeaderInfo central;
     if (!central.ReadCentralRecord(stream, OemCodePage)) break;
-    if (central.LocalHeaderOffset > UINT64_MAX - endCentral.PrefixLength) continue;
-    central.LocalHeaderOffset += endCentral.PrefixLength;
+    if (!shiftByPrefix(central, endCentral.PrefixLength)) continue;
     int index;
     if (entries->Find(&central, index) && entries->Items(index)->FullName() == central.FullName()) {
       TZipHeaderInfo* e = entries->Items(index);
