@@ -217,8 +217,16 @@ def plan(export):
     return kinds, output
 
 
-def docstring(export, names, indent):
-    """The header's comment on the export (or its group), its family's notes and its C form."""
+SIZED_NOTE = (
+    "size: the buffer's length. This form does not report the answer's length: with size, all\n"
+    "size bytes come back (0x00 after a shorter answer, as in C); without it the buffer is sized\n"
+    "by the package and the 0x00 bytes at the end are dropped. The result-object and file forms\n"
+    "give the answer exactly.")
+
+
+def docstring(export, names, indent, note=""):
+    """The header's comment on the export (or its group), its family's notes, a note of the
+    package and the C form."""
     def tidy(text):
         text = re.sub(r"@p\s+(\w+)", lambda m: names.get(m.group(1), m.group(1)), text)
         text = re.sub(r"@return\s+", "Returns ", text)
@@ -229,6 +237,8 @@ def docstring(export, names, indent):
     if export["section"]:
         label = "Family notes:\n" if parts else ""
         parts.append(label + tidy(export["section"]))
+    if note:
+        parts.append(note)
     parts.append("C: " + tidy(export["signature"]))
     body = "\n\n".join(parts)
     pad = " " * indent
@@ -247,18 +257,21 @@ def method_source(export, kinds, output, receipt=False):
     inputs = [(kind, names[p]) for kind, p in kinds if kind in ANNOTATIONS]
     if receipt:
         inputs = inputs[1:]  # the row
-    arguments = ", ".join(["self"] + [f"{n}: {ANNOTATIONS[k]}" for k, n in inputs])
+    # A raw copy does not report the answer's length: the caller may give the buffer's size.
+    sized = not receipt and any(kind == "raw_buffer" for kind, _ in kinds)
+    arguments = ", ".join(["self"] + [f"{n}: {ANNOTATIONS[k]}" for k, n in inputs]
+                          + (["*", "size: Optional[int] = None"] if sized else []))
     returns = {"text": "str", "bytes": "bytes", None: "None"}[output]
     head = f"    def {method_name(name)}({arguments}) -> {returns}:\n"
     if len(head) > 100:
         head = f"    def {method_name(name)}(\n" + "".join(
             f"            {a},\n" for a in arguments.split(", ")) + f"    ) -> {returns}:\n"
-    values = ", ".join(n for _, n in inputs)
+    values = ", ".join([n for _, n in inputs] + (["size=size"] if sized else []))
     if receipt:
         doc = f'        """Printer.{method_name(name)} on the receipt\'s next row."""\n'
         call = f"self._printer.{method_name(name)}(self._take_row(){', ' if values else ''}{values})"
     else:
-        doc = docstring(export, names, 8)
+        doc = docstring(export, names, 8, SIZED_NOTE if sized else "")
         call = f"self._call({name!r}{', ' if values else ''}{values})"
     return head + doc + f"        {'return ' if output else ''}{call}\n"
 
@@ -271,7 +284,7 @@ def render(codes, exports, header_label):
         "# Regenerate with: python3 kasolink/python/gen_commands.py\n",
         "from __future__ import annotations\n\n",
         "import os\n",
-        "from typing import Any, Dict, Tuple, Union\n\n",
+        "from typing import Any, Dict, Optional, Tuple, Union\n\n",
         "StrPath = Union[str, \"os.PathLike[str]\"]\n\n",
     ]
     constants = [cname[len("KASOLINK_"):] for cname, _, _ in codes]

@@ -6,7 +6,7 @@ The return codes, the C signature of every export, and one method per command ex
 from __future__ import annotations
 
 import os
-from typing import Any, Dict, Tuple, Union
+from typing import Any, Dict, Optional, Tuple, Union
 
 StrPath = Union[str, "os.PathLike[str]"]
 
@@ -1831,7 +1831,7 @@ class Commands:
         """
         self._call('printJournalStructDArchive', journal_type, date_from, date_to, archive_db_name)
 
-    def get_journal(self) -> str:
+    def get_journal(self, *, size: Optional[int] = None) -> str:
         """The whole journal, raw copy.
 
         Family notes:
@@ -1858,9 +1858,14 @@ class Commands:
         KASOLINK_ERR_PROTOCOL; the file forms write each block as it arrives (memory stays flat) and
         accept up to 4 GiB. Files hold exactly the answer's bytes.
 
+        size: the buffer's length. This form does not report the answer's length: with size, all
+        size bytes come back (0x00 after a shorter answer, as in C); without it the buffer is sized
+        by the package and the 0x00 bytes at the end are dropped. The result-object and file forms
+        give the answer exactly.
+
         C: int getJournal(int device, void* buffer, int bufferLen);
         """
-        return self._call('getJournal')
+        return self._call('getJournal', size=size)
 
     def get_journal_str_count(self) -> str:
         """As getJournal; stores the answer's length in count, also when the buffer was too small.
@@ -2133,7 +2138,14 @@ class Commands:
         """
         self._call('getJournalStructD_str_tofile', journal_type, date_from, date_to, file_name)
 
-    def get_journal_struct_d1(self, journal_type: str, date_from: str, date_to: str) -> str:
+    def get_journal_struct_d1(
+            self,
+            journal_type: str,
+            date_from: str,
+            date_to: str,
+            *,
+            size: Optional[int] = None,
+    ) -> str:
         """D1: raw copy, result object; getJournalStructD1_tofile sends the D query (0x97).
 
         Family notes:
@@ -2160,9 +2172,14 @@ class Commands:
         KASOLINK_ERR_PROTOCOL; the file forms write each block as it arrives (memory stays flat) and
         accept up to 4 GiB. Files hold exactly the answer's bytes.
 
+        size: the buffer's length. This form does not report the answer's length: with size, all
+        size bytes come back (0x00 after a shorter answer, as in C); without it the buffer is sized
+        by the package and the 0x00 bytes at the end are dropped. The result-object and file forms
+        give the answer exactly.
+
         C: int getJournalStructD1(int device, const char* journalType, const char* dateFrom, const char* dateTo, void* buffer, int bufferLen);
         """
-        return self._call('getJournalStructD1', journal_type, date_from, date_to)
+        return self._call('getJournalStructD1', journal_type, date_from, date_to, size=size)
 
     def get_journal_struct_d1_result_object(
             self,
@@ -2237,7 +2254,13 @@ class Commands:
         """
         self._call('getJournalStructD1_tofile', journal_type, date_from, date_to, file_name)
 
-    def get_journal_struct_z(self, number_from: int, number_to: int) -> str:
+    def get_journal_struct_z(
+            self,
+            number_from: int,
+            number_to: int,
+            *,
+            size: Optional[int] = None,
+    ) -> str:
         """Z: raw copy, result object, file opened after the answer.
 
         Family notes:
@@ -2264,9 +2287,14 @@ class Commands:
         KASOLINK_ERR_PROTOCOL; the file forms write each block as it arrives (memory stays flat) and
         accept up to 4 GiB. Files hold exactly the answer's bytes.
 
+        size: the buffer's length. This form does not report the answer's length: with size, all
+        size bytes come back (0x00 after a shorter answer, as in C); without it the buffer is sized
+        by the package and the 0x00 bytes at the end are dropped. The result-object and file forms
+        give the answer exactly.
+
         C: int getJournalStructZ(int device, int numberFrom, int numberTo, void* buffer, int bufferLen);
         """
-        return self._call('getJournalStructZ', number_from, number_to)
+        return self._call('getJournalStructZ', number_from, number_to, size=size)
 
     def get_journal_struct_z_result_object(self, number_from: int, number_to: int) -> str:
         """Z: raw copy, result object, file opened after the answer.
@@ -2335,7 +2363,14 @@ class Commands:
         """
         self._call('getJournalStructZ_tofile', number_from, number_to, file_name)
 
-    def get_journal_struct_z1(self, doc_type: str, number_from: int, number_to: int) -> str:
+    def get_journal_struct_z1(
+            self,
+            doc_type: str,
+            number_from: int,
+            number_to: int,
+            *,
+            size: Optional[int] = None,
+    ) -> str:
         """Z1: raw copy, result object, file opened before the command. A failure of the _tofile form is
         logged as "getJournalStructZ1_tofile exception <code>Torvo error <code>".
 
@@ -2363,9 +2398,14 @@ class Commands:
         KASOLINK_ERR_PROTOCOL; the file forms write each block as it arrives (memory stays flat) and
         accept up to 4 GiB. Files hold exactly the answer's bytes.
 
+        size: the buffer's length. This form does not report the answer's length: with size, all
+        size bytes come back (0x00 after a shorter answer, as in C); without it the buffer is sized
+        by the package and the 0x00 bytes at the end are dropped. The result-object and file forms
+        give the answer exactly.
+
         C: int getJournalStructZ1(int device, const char* docType, int numberFrom, int numberTo, void* buffer, int bufferLen);
         """
-        return self._call('getJournalStructZ1', doc_type, number_from, number_to)
+        return self._call('getJournalStructZ1', doc_type, number_from, number_to, size=size)
 
     def get_journal_struct_z1_result_object(
             self,
@@ -2442,7 +2482,7 @@ class Commands:
         """
         self._call('getJournalStructZ1_tofile', doc_type, number_from, number_to, file_name)
 
-    def get_journal_struct_u(self, paragon_sn: str) -> str:
+    def get_journal_struct_u(self, paragon_sn: str, *, size: Optional[int] = None) -> str:
         """U: raw copy, result object, file opened after the answer.
 
         Family notes:
@@ -2469,9 +2509,14 @@ class Commands:
         KASOLINK_ERR_PROTOCOL; the file forms write each block as it arrives (memory stays flat) and
         accept up to 4 GiB. Files hold exactly the answer's bytes.
 
+        size: the buffer's length. This form does not report the answer's length: with size, all
+        size bytes come back (0x00 after a shorter answer, as in C); without it the buffer is sized
+        by the package and the 0x00 bytes at the end are dropped. The result-object and file forms
+        give the answer exactly.
+
         C: int getJournalStructU(int device, const char* paragonSn, void* buffer, int bufferLen);
         """
-        return self._call('getJournalStructU', paragon_sn)
+        return self._call('getJournalStructU', paragon_sn, size=size)
 
     def get_journal_struct_u_result_object(self, paragon_sn: str) -> str:
         """U: raw copy, result object, file opened after the answer.
@@ -2770,14 +2815,19 @@ class Commands:
         """
         return self._call('getParagonIDs_str_ResultObject', input_type, input)
 
-    def get_bckp(self, password: str, page: int) -> bytes:
+    def get_bckp(self, password: str, page: int, *, size: Optional[int] = None) -> bytes:
         """Maintenance and backups. Passwords go out unchanged and are logged as "*****". getBCKP and
         saveBCKP read one backup page per call; getRAMMP and saveRAMMP the RAMMP block. The buffer forms
         are raw copies, the save forms files opened before the command (see Journal retrieval).
 
+        size: the buffer's length. This form does not report the answer's length: with size, all
+        size bytes come back (0x00 after a shorter answer, as in C); without it the buffer is sized
+        by the package and the 0x00 bytes at the end are dropped. The result-object and file forms
+        give the answer exactly.
+
         C: int getBCKP(int device, const char* password, int page, void* buffer, int bufferLen);
         """
-        return self._call('getBCKP', password, page)
+        return self._call('getBCKP', password, page, size=size)
 
     def save_bckp(self, password: str, page: int, file_path: StrPath) -> None:
         """Maintenance and backups. Passwords go out unchanged and are logged as "*****". getBCKP and
@@ -2797,14 +2847,19 @@ class Commands:
         """
         self._call('restoreBCKP', password)
 
-    def get_rammp(self, password: str) -> bytes:
+    def get_rammp(self, password: str, *, size: Optional[int] = None) -> bytes:
         """Maintenance and backups. Passwords go out unchanged and are logged as "*****". getBCKP and
         saveBCKP read one backup page per call; getRAMMP and saveRAMMP the RAMMP block. The buffer forms
         are raw copies, the save forms files opened before the command (see Journal retrieval).
 
+        size: the buffer's length. This form does not report the answer's length: with size, all
+        size bytes come back (0x00 after a shorter answer, as in C); without it the buffer is sized
+        by the package and the 0x00 bytes at the end are dropped. The result-object and file forms
+        give the answer exactly.
+
         C: int getRAMMP(int device, const char* password, void* buffer, int bufferLen);
         """
-        return self._call('getRAMMP', password)
+        return self._call('getRAMMP', password, size=size)
 
     def save_rammp(self, password: str, file_path: StrPath) -> None:
         """Maintenance and backups. Passwords go out unchanged and are logged as "*****". getBCKP and

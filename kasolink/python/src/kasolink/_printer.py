@@ -108,7 +108,7 @@ class Printer(Commands):
 
     # ---- the generated methods' one way into the library ------------------------------------
 
-    def _call(self, export: str, *values: Any) -> Any:
+    def _call(self, export: str, *values: Any, size: Optional[int] = None) -> Any:
         method, kinds, output = COMMANDS[export]
         lib = self._require_open(export)
         function = getattr(lib, export)
@@ -130,12 +130,15 @@ class Printer(Commands):
             if result != 0:
                 raise error_for(result, export)
             return None
-        answer = self._read(function, export, arguments, answer_kind, answer_at)
+        if size is not None:
+            size = _arguments.integer(size, f"{method}(): size", (0, 2**31 - 1))
+        answer = self._read(function, export, arguments, answer_kind, answer_at, size)
         return answer if output == "bytes" else _arguments.decode(answer)
 
-    def _read(self, function: Any, export: str, arguments: List[Any], kind: str, at: int) -> bytes:
+    def _read(self, function: Any, export: str, arguments: List[Any], kind: str, at: int,
+              fixed_size: Optional[int]) -> bytes:
         """Runs a reading export with a buffer or a result object, growing the buffer when the
-        answer did not fit."""
+        answer did not fit (unless the caller fixed the raw copy's size)."""
         if kind in ("result", "spaced_result"):
             lib = library()
             result = lib.createResultObject()
@@ -151,7 +154,7 @@ class Printer(Commands):
                 lib.destroyResultObject(result)
             # The spaced form appends one 0x00 to the answer.
             return answer[:-1] if kind == "spaced_result" and answer.endswith(b"\0") else answer
-        size = FIRST_BUFFER
+        size = FIRST_BUFFER if fixed_size is None else fixed_size
         while True:
             buffer = ctypes.create_string_buffer(size)
             count = ctypes.c_int(0)
@@ -161,7 +164,7 @@ class Printer(Commands):
             if rc == 0 and kind == "char_buffer":
                 # A text that filled the whole buffer may have been cut: try a larger one.
                 too_small = buffer.raw.find(b"\0") < 0
-            if too_small and size < LAST_BUFFER:
+            if too_small and size < LAST_BUFFER and fixed_size is None:
                 # The counted form tells the answer's length; the others get the largest buffer.
                 size = count.value if kind == "counted_buffer" and count.value > size else LAST_BUFFER
                 continue
@@ -170,6 +173,8 @@ class Printer(Commands):
             raw = buffer.raw
             if kind == "counted_buffer":
                 return raw[:count.value]
+            if fixed_size is not None:
+                return raw[:fixed_size]
             if kind == "char_buffer":
                 end = raw.find(b"\0")
                 return raw if end < 0 else raw[:end]
