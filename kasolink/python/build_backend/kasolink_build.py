@@ -105,10 +105,6 @@ def get_requires_for_build_wheel(config_settings: Optional[dict] = None) -> List
     return []
 
 
-def get_requires_for_build_sdist(config_settings: Optional[dict] = None) -> List[str]:
-    return []
-
-
 def prepare_metadata_for_build_wheel(metadata_directory: str,
                                      config_settings: Optional[dict] = None) -> str:
     return _write_metadata(metadata_directory)
@@ -117,6 +113,9 @@ def prepare_metadata_for_build_wheel(metadata_directory: str,
 def build_wheel(wheel_directory: str, config_settings: Optional[dict] = None,
                 metadata_directory: Optional[str] = None) -> str:
     return _write_wheel(wheel_directory, _package_files())
+
+
+get_requires_for_build_sdist = get_requires_for_build_wheel
 
 
 def build_sdist(sdist_directory: str, config_settings: Optional[dict] = None) -> str:
@@ -139,13 +138,8 @@ def build_sdist(sdist_directory: str, config_settings: Optional[dict] = None) ->
 
 # ---- PEP 660: editable installs (pip install -e) --------------------------------------------------
 
-def get_requires_for_build_editable(config_settings: Optional[dict] = None) -> List[str]:
-    return []
-
-
-def prepare_metadata_for_build_editable(metadata_directory: str,
-                                        config_settings: Optional[dict] = None) -> str:
-    return _write_metadata(metadata_directory)
+get_requires_for_build_editable = get_requires_for_build_wheel
+prepare_metadata_for_build_editable = prepare_metadata_for_build_wheel
 
 
 def build_editable(wheel_directory: str, config_settings: Optional[dict] = None,

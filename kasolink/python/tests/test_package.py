@@ -23,25 +23,27 @@ def test_version_and_type_hints_are_installed():
     assert kasolink.library_version() == 106
 
 
-def run_python(code, **environment):
-    """`code` in a fresh interpreter importing the checkout's sources."""
+def run_python(code, folder, **environment):
+    """`code` in a fresh interpreter importing the checkout's sources, in `folder` (where the
+    library's default call log goes)."""
     env = {k: v for k, v in os.environ.items() if k != "KASOLINK_LIBRARY"}
     env.update(environment, PYTHONPATH=str(PACKAGE_DIR / "src"), PYTHONDONTWRITEBYTECODE="1")
-    return subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env)
+    return subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env, cwd=folder)
 
 
 def test_library_named_by_the_environment_must_exist(tmp_path):
     missing = tmp_path / "libkasolink.so"
-    run = run_python("import kasolink; kasolink.library_version()", KASOLINK_LIBRARY=str(missing))
+    run = run_python("import kasolink; kasolink.library_version()", tmp_path, KASOLINK_LIBRARY=str(missing))
     assert run.returncode != 0
     assert f"KASOLINK_LIBRARY names '{missing}', which is not a file" in run.stderr
 
 
-def test_library_is_found_in_the_build_tree_of_a_checkout():
+def test_library_is_found_in_the_build_tree_of_a_checkout(tmp_path):
     built = CHECKOUT / "build" / "lib" / "libkasolink.so"
     if ctypes.util.find_library("kasolink") or not built.is_file():
         pytest.skip("an installed library comes first, or no build/ in this checkout")
-    run = run_python("import kasolink; print(kasolink.library_path()); print(kasolink.library_version())")
+    run = run_python("import kasolink; print(kasolink.library_path()); print(kasolink.library_version())",
+                     tmp_path)
     assert run.returncode == 0, run.stderr
     assert run.stdout.split() == [str(built), "106"]
 
