@@ -13,9 +13,11 @@ from ._errors import CODE_MESSAGES, KasolinkError, LinkError, error_for
 from ._library import library
 from ._receipt import Receipt
 
-# Buffers of the reading exports: the first try, then one that holds any answer the library
-# keeps in memory (it refuses answers above 16 MiB).
-FIRST_BUFFER = 1 << 20
+# Buffers of the reading exports: the first try (small, since a fresh buffer costs its size in
+# time: a 1 MiB one made every small read take milliseconds), then 16 times larger up to one that
+# holds any answer the library keeps in memory (it refuses answers above 16 MiB).
+FIRST_BUFFER = 64 << 10
+GROWTH = 16
 LAST_BUFFER = (16 << 20) + 1
 
 ANSWER_KINDS = {"raw_buffer", "counted_buffer", "char_buffer", "result", "spaced_result"}
@@ -156,31 +158,30 @@ class Printer(Commands):
             return answer[:-1] if kind == "spaced_result" and answer.endswith(b"\0") else answer
         size = FIRST_BUFFER if fixed_size is None else fixed_size
         while True:
-            buffer = ctypes.create_string_buffer(size)
+            # One byte more than the library is told of: a 0x00 after a text that fills the buffer.
+            buffer = ctypes.create_string_buffer(size + 1)
             count = ctypes.c_int(0)
             extra = (buffer, size, ctypes.byref(count)) if kind == "counted_buffer" else (buffer, size)
             rc = function(*arguments[:at], *extra, *arguments[at:])
-            too_small = rc == ERR_BUFFER_TOO_SMALL
-            if rc == 0 and kind == "char_buffer":
-                # A text that filled the whole buffer may have been cut: try a larger one.
-                too_small = buffer.raw.find(b"\0") < 0
+            text = ctypes.string_at(buffer) if rc == 0 and kind == "char_buffer" else b""
+            # A text that fills the whole buffer may have been cut: that too needs a larger one.
+            too_small = rc == ERR_BUFFER_TOO_SMALL or len(text) == size
             if too_small and size < LAST_BUFFER and fixed_size is None:
-                # The counted form tells the answer's length; the others get the largest buffer.
-                size = count.value if kind == "counted_buffer" and count.value > size else LAST_BUFFER
+                # The counted form tells the answer's length.
+                exact = kind == "counted_buffer" and count.value > size
+                size = count.value if exact else min(size * GROWTH, LAST_BUFFER)
                 continue
             if rc != 0:
                 raise error_for(rc, export)
-            raw = buffer.raw
-            if kind == "counted_buffer":
-                return raw[:count.value]
-            if fixed_size is not None:
-                return raw[:fixed_size]
             if kind == "char_buffer":
-                end = raw.find(b"\0")
-                return raw if end < 0 else raw[:end]
+                return text
+            if kind == "counted_buffer":
+                return ctypes.string_at(buffer, count.value)
+            if fixed_size is not None:
+                return ctypes.string_at(buffer, fixed_size)
             # A raw copy does not report its length: the 0x00 bytes after the answer cannot be
             # told from the answer's own trailing 0x00 bytes, which are lost with them.
-            return raw.rstrip(b"\0")
+            return ctypes.string_at(buffer, size).rstrip(b"\0")
 
     # ---- the link, the logo stores and the two-line flag ----------------------------------------
 
