@@ -5,6 +5,7 @@ import inspect
 import re
 import subprocess
 import sys
+import typing
 
 import pytest
 
@@ -82,6 +83,12 @@ def test_docstrings_and_hints_come_from_the_header():
     assert inspect.signature(kasolink.Printer.get_bckp).return_annotation == "bytes"
     assert inspect.signature(kasolink.Printer.get_journal).return_annotation == "str"
     assert (kasolink.ERR_TIMEOUT, kasolink.ERR_LINK, kasolink.ERR_OPEN) == (-10202, -10201, -1)
+    # Every hint names a type that exists (the annotations are strings until asked for).
+    for method in list(kasolink.COMMAND_EXPORTS.values()) + ["receipt", "iter_journal", "prepare_graphic_header"]:
+        typing.get_type_hints(getattr(kasolink.Printer, method))
+    for name in dir(kasolink.Receipt):
+        if not name.startswith("_"):
+            typing.get_type_hints(getattr(kasolink.Receipt, name))
 
 
 def test_generated_module_is_current():
