@@ -38,7 +38,9 @@ class Simulator:
         if not first.startswith("listening tcp "):
             self.process.kill()
             pytest.fail(f"kasolink-sim did not start: {first!r}")
-        self.address = first.split()[2]
+        words = first.split()
+        self.address = words[2]
+        self.pty = words[4] if len(words) > 4 and words[3] == "pty" else None
         self._paper = bytearray()
         self._lock = threading.Lock()
         self._reader = threading.Thread(target=self._collect, daemon=True)

@@ -18,6 +18,18 @@ def test_refusal_is_a_device_error(start_sim):
     assert str(error) == "item_sale() [itemSale]: the device refused the command with code 55"
 
 
+def test_failed_variable_read_raises_in_both_forms(start_sim):
+    sim = start_sim("--refuse", "0x92:40")
+    with kasolink.Printer(sim.address) as printer:
+        with pytest.raises(kasolink.DeviceError) as raised:
+            printer.get_variable("DATE")
+        assert raised.value.code == 40
+        # The text form loses the code: the library answers "Error".
+        with pytest.raises(kasolink.KasolinkError) as raised:
+            printer.get_variable_str("DATE")
+        assert raised.value.code is None and raised.value.export == "getVariableStr"
+
+
 def test_dead_port_is_a_link_error_and_a_later_open_works(start_sim):
     dead = start_sim()
     address = dead.address

@@ -80,3 +80,20 @@ def test_receipt_ended_inside_the_block_is_not_ended_again(sim, printer, call_lo
         with pytest.raises(RuntimeError):
             receipt.item_sale("Jablka", 1.60, "C", 1.0, 1.60, "kg")
     assert call_log.read_text("cp1250").count("paragonEnd") == 1
+
+
+def test_receipt_over_a_serial_link(start_sim):
+    """The simulator's pseudo-terminal opened as a serial port, at a chosen baud rate and with two
+    stop bits: the texts travel in code page 852 and come back as the same str."""
+    sim = start_sim("--pty")
+    for number, options in enumerate(({"baud": 115200}, {"stop_bits": 2})):
+        with kasolink.Printer(sim.pty, **options) as printer:
+            if number == 0:
+                printer.selling_day_begin(0)
+            with printer.receipt() as receipt:
+                receipt.item_sale(BREAD, 2.49, "A", 1.0, 2.49, "ks")
+                receipt.payment(1, 2.49, 0.0, 0.0, "Hotovost")
+            assert BREAD in printer.get_last_paragon_result_object()
+    assert sim.paper.count(BREAD) == 2, sim.paper
+    with pytest.raises(ValueError, match="not both"):
+        kasolink.Printer(sim.pty, baud=57600, stop_bits=2)
