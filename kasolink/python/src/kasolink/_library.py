@@ -79,6 +79,8 @@ def _declare(library: ctypes.CDLL, path: str) -> None:
 def library() -> ctypes.CDLL:
     """The loaded library, with every export declared (loaded on first use)."""
     global _library, _library_path
+    if _library is not None:  # loaded: no lock on the path of every call
+        return _library
     with _lock:
         if _library is None:
             path = _locate()
