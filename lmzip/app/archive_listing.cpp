@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "lmzip/engine/archive/zip_header.h"
+#include "lmzip/engine/archive/format/zip_header.h"
 
 namespace lmzip::app {
 
