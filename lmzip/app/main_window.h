@@ -14,7 +14,6 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
-#include <memory>
 
 #include "lmzip/app/command_line.h"
 
