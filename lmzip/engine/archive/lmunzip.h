@@ -1,7 +1,8 @@
 // TLMUnZip: the zip reader component. It owns an archive's directory (read/zip_directory.h, read on
 // demand from ZipName), answers per-entry questions for the listing, and extracts or tests entries,
-// each through one EntryExtractor (read/entry_extractor.h) on its own thread or on a worker. Events are optional callbacks: the engine calls one only when it is assigned and
-// otherwise takes the default. Failures of a whole run are raised as the EZipError family;
+// each through one EntryExtractor (read/entry_extractor.h) on its own thread or on a worker.
+// Events are optional callbacks: the engine calls one only when it is assigned and otherwise takes
+// the default. Failures of a whole run are raised as the EZipError family;
 // per-entry problems go to the events (skip, bad CRC, bad password, OnEntryError) and the run
 // goes on. Not thread-safe: one component per thread.
 #pragma once

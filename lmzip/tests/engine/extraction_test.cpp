@@ -438,6 +438,18 @@ class PasswordTest : public ExtractionTest {
     eventLog = events;
   }
   std::shared_ptr<std::vector<std::string>> eventLog;
+  // Extracts the archive of openEncrypted: its secret too when `withSecret`, else the plain entry
+  // alone.
+  void extractAll(bool withSecret) {
+    zip.DoAll = true;
+    EXPECT_EQ(zip.UnZip(), withSecret ? 2 : 1);
+    const std::set<std::string> files =
+        withSecret ? std::set<std::string>{"plain.txt", "secret.txt"} : std::set<std::string>{"plain.txt"};
+    EXPECT_EQ(tree(out), files);
+    if (withSecret) {
+      EXPECT_EQ(outText("secret.txt"), "the secret text");
+    }
+  }
 };
 
 // One thread, worker threads and TestEntry ask the same questions in the same order: a password
@@ -479,14 +491,7 @@ TEST_F(PasswordTest, WrongPasswordsAskedAboutAlikeOnEveryPath) {
       EXPECT_EQ(zip.TestEntry(0, problem), fits);
       EXPECT_EQ(problem, fits ? "" : "wrong password");
     } else {
-      zip.DoAll = true;
-      EXPECT_EQ(zip.UnZip(), fits ? 2 : 1);
-      const std::set<std::string> files = fits ? std::set<std::string>{"plain.txt", "secret.txt"}
-                                               : std::set<std::string>{"plain.txt"};
-      EXPECT_EQ(tree(out), files);
-      if (fits) {
-        EXPECT_EQ(outText("secret.txt"), "the secret text");
-      }
+      extractAll(fits);
     }
     EXPECT_EQ(*eventLog, c.events);
     EXPECT_EQ(zip.Password, fits ? "right" : "wrong");
@@ -529,11 +534,7 @@ TEST_F(PasswordTest, FalseHeaderMatchAskedAboutAlikeOnEveryPath) {
         EXPECT_EQ(problem.find("wrong password or "), 0u) << problem;
       }
     } else {
-      zip.DoAll = true;
-      EXPECT_EQ(zip.UnZip(), fixes ? 2 : 1);
-      const std::set<std::string> files = fixes ? std::set<std::string>{"plain.txt", "secret.txt"}
-                                                : std::set<std::string>{"plain.txt"};
-      EXPECT_EQ(tree(out), files);
+      extractAll(fixes);
     }
     EXPECT_EQ(*eventLog, c.events);
   }
