@@ -1,7 +1,8 @@
-// TLMUnZip: the zip reader component. It owns an archive's directory (read on demand from ZipName),
-// answers per-entry questions for the listing, and extracts or tests entries through the stages of
-// entry_stages.h. Events are optional callbacks: the engine calls one only when it is assigned and
-// otherwise takes the default. Failures of a whole run are raised as the EZipError family;
+// TLMUnZip: the zip reader component. It owns an archive's directory (read/zip_directory.h, read on
+// demand from ZipName), answers per-entry questions for the listing, and extracts or tests entries,
+// each through one EntryExtractor (read/entry_extractor.h) on its own thread or on a worker.
+// Events are optional callbacks: the engine calls one only when it is assigned and otherwise takes
+// the default. Failures of a whole run are raised as the EZipError family;
 // per-entry problems go to the events (skip, bad CRC, bad password, OnEntryError) and the run
 // goes on. Not thread-safe: one component per thread.
 #pragma once
@@ -14,9 +15,10 @@
 #include <vector>
 
 #include "lmzip/engine/archive/errors.h"
-#include "lmzip/engine/archive/read/sorted_zip.h"
 #include "lmzip/engine/archive/format/zip_header.h"
-#include "lmzip/engine/codec/decode_status.h"
+#include "lmzip/engine/archive/read/entry_extractor.h"
+#include "lmzip/engine/archive/read/sorted_zip.h"
+#include "lmzip/engine/archive/read/zip_directory.h"
 #include "lmzip/engine/codec/methods.h"
 #include "lmzip/engine/crypto/zip_crypto.h"
 #include "lmzip/engine/io/byte_io.h"
@@ -27,13 +29,12 @@ namespace platform {
 class TargetTree;
 }
 class AesKeyPrefetch;
+struct ExtractionJob;
 
 // The caption of the OnMessage texts that are warnings: the run goes on as the text says.
 inline constexpr const char* kWarningCaption = "Warning";
 
 enum class TUZOverwriteMode { Prompt, Always, Never, ifNewer, ifOlder };
-enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad, izAssumeNotAZip };
-enum class TMultiMode { mmNone, mmSpan, mmBlocks };
 
 // Why an entry or a file was skipped (the numbers are the event's Reason values; extraction and
 // adding number their reasons each on their own).
@@ -57,14 +58,14 @@ class TLMUnZip {
   TLMUnZip& operator=(const TLMUnZip&) = delete;
 
   // ---- Published properties --------------------------------------------------------------
-  const std::string& ZipName() const { return zipName; }
+  const std::string& ZipName() const { return directory.name(); }
   // A different name drops the directory and closes the archive.
   void SetZipName(const std::string& name);
   const std::string& DestDir() const { return destDir; }
   void SetDestDir(const std::string& dir);   // a trailing "/" is removed
   const std::string& RootDir() const { return rootDir; }
   void SetRootDir(const std::string& dir);   // a trailing "/" is added when not empty
-  TZipSortMode SortMode() const { return sortMode; }
+  TZipSortMode SortMode() const { return directory.sortMode(); }
   void SetSortMode(TZipSortMode mode);
 
   bool RecreateDirs = false;
@@ -128,10 +129,10 @@ class TLMUnZip {
   std::string ZipComment();
   void SetSelected(int index, bool value);
   void ClearSelected();
-  int SelectedCount() const { return selectedCount; }
+  int SelectedCount() const { return directory.selectedCount(); }
   uint64_t ArchiveSize();
-  const TEndCentral& EndCentral() const { return endCentral; }
-  TMultiMode MultiMode() const { return multiMode; }
+  const TEndCentral& EndCentral() const { return directory.endCentral(); }
+  TMultiMode MultiMode() const { return directory.multiMode(); }
 
   // ---- Extraction -----------------------------------------------------------------------------
   int UnZip();
@@ -169,25 +170,21 @@ class TLMUnZip {
   // Makes `list` (physical order, owning) and `end` the component's directory, as read from the
   // archive as it is on disk now.
   void InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCentral& end);
-  // Raw directory in physical order and the visible order for SortMode.
-  std::unique_ptr<TSortedZip> entries;
-  std::unique_ptr<TSortedZip> sorted;
-  TEndCentral endCentral;
+  // The directory in physical order (the order of the data in the archive); null before a read.
+  const TSortedZip* PhysicalEntries() const { return directory.physical(); }
 
  private:
-  TZipHeaderInfo* Visible(int index);
-  void BuildVisible();
-  bool ReadCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments);
-  // Rebuilds the directory from the local headers; `endRecordRead` when endCentral holds the
-  // archive's end record (its directory was unreadable), not a cleared one.
-  bool RebuildFromLocalHeaders(platform::TStream& stream, bool endRecordRead);
-  std::string VolumeName(int disk);
+  ZipDirectory::Hooks DirectoryHooks();
+  // The per-entry extractor of this component's password, handler and keys derived ahead.
+  EntryExtractor Extractor();
+  // The stage hooks of an entry decoded on the component's thread: the cancel check and the
+  // progress events.
+  EntryExtractor::Hooks ProgressHooks(uint64_t entrySize);
   int RunExtraction(bool selectedOnly);
   // Extracts one entry below `tree` (the opened DestDir); returns 1 when it counts as extracted.
   // Sets `retry` when a new password asks for the entry to be extracted again.
   // With `job`, an entry that can be decoded on a worker (not traditionally encrypted, one volume) is prepared
   // up to its data (checks, events, file created) and handed over in `job`: returns -1.
-  struct ExtractionJob;
   int ExtractEntry(int index, platform::TargetTree& tree, bool& retry, ExtractionJob* job = nullptr);
   // The part of ExtractEntry after the data was decoded (checks, dates, the file's rename, events).
   int FinishEntry(ExtractionJob& job, bool& retry);
@@ -201,46 +198,14 @@ class TLMUnZip {
   // The entry's target path; `relDir` receives its directory below DestDir ("" or ending in "/").
   // `safe` is false for names that must be refused.
   std::string TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe);
-  // Password check of an encrypted entry (traditional or AES) positioned at its data: true when
-  // the header fits; `cipher` is then ready for the data.
-  bool CheckPassword(int index, const TZipHeaderInfo& e, platform::TStream& stream, uint64_t dataStart,
-                     std::unique_ptr<DataCipher>& cipher);
-  struct DecodeOutcome {
-    DecodeStatus status;
-    uint32_t crc;
-    uint64_t written;
-    bool oversize;
-    bool writeFailed;
-    bool authentic;  // an AES entry's authentication code matched (always true for others)
-  };
-  // Finds the entry's data behind its local header; false when the header is not there.
-  bool LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, uint64_t& dataStart);
-  // Runs window -> decryption -> decompressor -> check sink for one entry, and for an AES entry
-  // checks the authentication code over all its data. Rethrows the failures of the stages
-  // (cancel, premature end of file).
-  // `hooks` replace the component's cancel check and progress events (a worker's decoding).
-  struct DecodeHooks {
-    std::function<void()> beforeChunk;
-    std::function<void(uint64_t written)> progress;
-  };
-  DecodeOutcome DecodeData(const TZipHeaderInfo& e, const CompressionMethodInfo& method, platform::TStream& stream,
-                           uint64_t dataStart, DataCipher* cipher, ByteSink* output, const DecodeHooks* hooks = nullptr);
   void ReportEntryError(int index, const std::string& name, const std::string& message);
   void Skip(TSkipReason reason, const std::string& name, int index);
 
-  std::string zipName;
+  ZipDirectory directory;
   std::string destDir;
   std::string rootDir;
-  TZipSortMode sortMode = TZipSortMode::ByNone;
-  TMultiMode multiMode = TMultiMode::mmNone;
-  std::unique_ptr<platform::TStream> archive;
-  int archiveDisk = -1;
-  int64_t archiveStampNs = 0;
-  uint64_t archiveStampSize = 0;
-  bool directoryRead = false;
   bool cancel = false;
   bool busy = false;
-  int selectedCount = 0;
   uint64_t totalBytes = 0;
   uint64_t totalDone = 0;
 };

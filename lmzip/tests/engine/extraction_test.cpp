@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "lmzip/engine/archive/lmunzip.h"
@@ -406,7 +407,138 @@ class PasswordTest : public ExtractionTest {
     ZipEntrySpec plain = zipEntry("plain.txt", textBytes("open"));
     open(buildZip({e, plain}));
   }
+  // A wrong password that passes the one-byte header check (about one in 256 do) of the archive
+  // openEncrypted made: only the CRC shows it is wrong.
+  std::string falseHeaderMatch() {
+    for (int i = 0; i < 100000; ++i) {
+      TLMUnZip probe;
+      probe.SetZipName(archivePath.string());
+      probe.Password = "p" + std::to_string(i);
+      std::string problem;
+      probe.ReadZip();
+      probe.TestEntry(0, problem);
+      if (problem.find("wrong password or") == 0) return probe.Password;
+    }
+    return "";
+  }
+  // Records the events of an entry's extraction and the passwords OnBadPassword is offered, in
+  // order; the handler answers with `answer` for the password it was offered.
+  void recordEvents(std::function<std::string(const std::string&)> answer) {
+    auto events = std::make_shared<std::vector<std::string>>();
+    zip.OnStartUnZip = [events](int i, std::string&, bool&) { events->push_back("start " + std::to_string(i)); };
+    zip.OnEndUnZip = [events](int i, const std::string&) { events->push_back("end " + std::to_string(i)); };
+    zip.OnBadPassword = [events, answer](int i, std::string& pw) {
+      events->push_back("asked " + std::to_string(i) + " with " + pw);
+      pw = answer(pw);
+    };
+    zip.OnSkippingFile = [this, events](TSkipReason reason, const std::string&, int i, bool&) {
+      skips.push_back(static_cast<int>(reason));
+      events->push_back("skip " + std::to_string(i));
+    };
+    eventLog = events;
+  }
+  std::shared_ptr<std::vector<std::string>> eventLog;
+  // Extracts the archive of openEncrypted: its secret too when `withSecret`, else the plain entry
+  // alone.
+  void extractAll(bool withSecret) {
+    zip.DoAll = true;
+    EXPECT_EQ(zip.UnZip(), withSecret ? 2 : 1);
+    const std::set<std::string> files =
+        withSecret ? std::set<std::string>{"plain.txt", "secret.txt"} : std::set<std::string>{"plain.txt"};
+    EXPECT_EQ(tree(out), files);
+    if (withSecret) {
+      EXPECT_EQ(outText("secret.txt"), "the secret text");
+    }
+  }
 };
+
+// One thread, worker threads and TestEntry ask the same questions in the same order: a password
+// that does not fit is asked about again until the handler gives one that fits, or gives back the
+// one it was offered (the entry is then skipped, or its test fails).
+TEST_F(PasswordTest, WrongPasswordsAskedAboutAlikeOnEveryPath) {
+  using Events = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    int threads;  // 0: TestEntry
+    const char* handlerGives;  // for "wrong"; "right" for "still wrong"; "": what it was offered
+    Events events;
+  };
+  const Case cases[] = {
+      {"one thread", 1, "still wrong",
+       {"start 0", "asked 0 with wrong", "asked 0 with still wrong", "end 0", "start 1", "end 1"}},
+      {"three threads", 3, "still wrong",
+       {"start 0", "asked 0 with wrong", "asked 0 with still wrong", "end 0", "start 1", "end 1"}},
+      {"test", 0, "still wrong", {"asked 0 with wrong", "asked 0 with still wrong"}},
+      {"one thread, handler gives up", 1, "", {"start 0", "asked 0 with wrong", "skip 0", "start 1", "end 1"}},
+      {"three threads, handler gives up", 3, "", {"start 0", "asked 0 with wrong", "skip 0", "start 1", "end 1"}},
+      {"test, handler gives up", 0, "", {"asked 0 with wrong"}},
+  };
+  openEncrypted(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    skips.clear();
+    const std::string gives = c.handlerGives;
+    recordEvents([gives](const std::string& offered) {
+      if (gives.empty()) return offered;
+      return offered == "wrong" ? gives : std::string("right");
+    });
+    zip.Password = "wrong";
+    zip.Threads = c.threads;
+    const bool fits = !gives.empty();
+    if (c.threads == 0) {
+      std::string problem;
+      EXPECT_EQ(zip.TestEntry(0, problem), fits);
+      EXPECT_EQ(problem, fits ? "" : "wrong password");
+    } else {
+      extractAll(fits);
+    }
+    EXPECT_EQ(*eventLog, c.events);
+    EXPECT_EQ(zip.Password, fits ? "right" : "wrong");
+  }
+}
+
+// A wrong password that passed the header check shows in the CRC: extraction asks again and starts
+// the entry over (OnStartUnZip again), a test asks again and decodes again.
+TEST_F(PasswordTest, FalseHeaderMatchAskedAboutAlikeOnEveryPath) {
+  openEncrypted(false);
+  const std::string falseMatch = falseHeaderMatch();
+  ASSERT_FALSE(falseMatch.empty());
+  const std::string asked = "asked 0 with " + falseMatch;
+  struct Case {
+    const char* name;
+    int threads;  // 0: TestEntry
+    bool handlerFixes;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"one thread", 1, true, {"start 0", asked, "start 0", "end 0", "start 1", "end 1"}},
+      {"three threads", 3, true, {"start 0", asked, "start 0", "end 0", "start 1", "end 1"}},
+      {"test", 0, true, {asked}},
+      {"one thread, handler gives up", 1, false, {"start 0", asked, "skip 0", "start 1", "end 1"}},
+      {"three threads, handler gives up", 3, false, {"start 0", asked, "skip 0", "start 1", "end 1"}},
+      {"test, handler gives up", 0, false, {asked}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    skips.clear();
+    const bool fixes = c.handlerFixes;
+    recordEvents([fixes](const std::string& offered) { return fixes ? std::string("right") : offered; });
+    zip.Password = falseMatch;
+    zip.Threads = c.threads;
+    if (c.threads == 0) {
+      std::string problem;
+      EXPECT_EQ(zip.TestEntry(0, problem), fixes);
+      if (!fixes) {
+        EXPECT_EQ(problem.find("wrong password or "), 0u) << problem;
+      }
+    } else {
+      extractAll(fixes);
+    }
+    EXPECT_EQ(*eventLog, c.events);
+  }
+}
 
 TEST_F(PasswordTest, CheckByteFromCrcOrFromTime) {
   for (bool dd : {false, true}) {
@@ -447,17 +579,7 @@ TEST_F(PasswordTest, HandlerSuppliesPasswordOrGivesUp) {
 
 TEST_F(PasswordTest, FalseHeaderMatchAsksAgainAfterCrc) {
   openEncrypted(false);
-  // Find a wrong password that passes the one-byte header check (about one in 256 do).
-  std::string falseMatch;
-  for (int i = 0; i < 100000 && falseMatch.empty(); ++i) {
-    TLMUnZip probe;
-    probe.SetZipName(archivePath.string());
-    probe.Password = "p" + std::to_string(i);
-    std::string problem;
-    probe.ReadZip();
-    probe.TestEntry(0, problem);
-    if (problem.find("wrong password or") == 0) falseMatch = probe.Password;
-  }
+  const std::string falseMatch = falseHeaderMatch();
   ASSERT_FALSE(falseMatch.empty());
   zip.Password = falseMatch;
   std::vector<std::string> offered;

@@ -1,6 +1,6 @@
 // Internal to TLMUnZip: one entry between its preparation (checks, events, where its file goes)
-// and its finish (events), created, decoded and put in place in between by the component's thread
-// or by a worker.
+// and its finish (events), its file created, decoded (EntryExtractor) and put in place in between
+// by the component's thread or by a worker.
 #pragma once
 
 #include <ctime>
@@ -8,14 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/format/zip_header.h"
+#include "lmzip/engine/archive/read/entry_extractor.h"
 #include "lmzip/engine/codec/methods.h"
 #include "lmzip/engine/crypto/data_cipher.h"
 #include "lmzip/engine/platform/target_tree.h"
 
 namespace lmzip::engine {
 
-struct TLMUnZip::ExtractionJob {
+struct ExtractionJob {
   int index = -1;
   TZipHeaderInfo e;
   std::string fname;  // the path the events name
@@ -31,7 +32,7 @@ struct TLMUnZip::ExtractionJob {
   std::time_t modified = 0;  // the entry's date, when it names one (hasModified)
   bool hasModified = false;
   std::unique_ptr<platform::PendingFile> out;
-  DecodeOutcome result{};
+  EntryOutcome result{};
   std::exception_ptr error;  // a worker's failure, raised by FinishEntry
   bool flushToDisk = false;  // FlushFilesOnClose when the entry was prepared
   // Whether the file was put in place, and how that went: by the worker that decoded it when its

@@ -1,5 +1,6 @@
 // TLMUnZip, extraction side: choosing entries, target paths (never outside the target directory),
-// overwrite rules, password checks, the decode pipeline, CRC and size check, dates and attributes.
+// overwrite rules, and what an entry's result means for the events; the entry's data itself goes
+// through EntryExtractor (locate, password, decode, judge) and ExtractionJob (its file).
 // Each file is written under a temporary name and appears under its own name only after its CRC
 // matched, so a failed or cancelled run never leaves a half-written file that looks complete.
 // Directories and files below the target are reached through platform::TargetTree, which never
@@ -9,15 +10,12 @@
 #include <algorithm>
 #include <system_error>
 
-#include "lmzip/engine/archive/read/aes_key_prefetch.h"
-#include "lmzip/engine/archive/read/entry_decryption.h"
-#include "lmzip/engine/archive/read/entry_stages.h"
-#include "lmzip/engine/archive/read/extraction_job.h"
+#include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/read/entry_decryption.h"
+#include "lmzip/engine/archive/read/extraction_job.h"
 #include "lmzip/engine/archive/util/wildcard.h"
 #include "lmzip/engine/archive/util/worker_pool.h"
-#include "lmzip/engine/archive/format/zip_format.h"
-#include "lmzip/engine/crypto/winzip_aes.h"
 #include "lmzip/engine/platform/attributes.h"
 #include "lmzip/engine/platform/dos_time.h"
 #include "lmzip/engine/platform/files.h"
@@ -41,12 +39,12 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
   BusyScope busyScope(*this);
   cancel = false;
   const bool keepOpen = KeepZipOpen;
-  const TZipSortMode mode = sortMode;
+  const TZipSortMode mode = SortMode();
   KeepZipOpen = true;
   int count = 0;
   auto finish = [&] {
     FilesList.clear();
-    if (sortMode != mode) SetSortMode(mode);
+    if (SortMode() != mode) SetSortMode(mode);
     KeepZipOpen = keepOpen;
     if (!keepOpen) ReleaseArchive();
     if (OnUnZipComplete) OnUnZipComplete(count);
@@ -56,7 +54,7 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
     if (!destDir.empty() && !platform::makeDirectories(destDir)) {
       throw EFatalUnzipError("Cannot create directory " + destDir);
     }
-    if (multiMode != TMultiMode::mmNone && sortMode != TZipSortMode::ByNone) SetSortMode(TZipSortMode::ByNone);
+    if (MultiMode() != TMultiMode::mmNone && SortMode() != TZipSortMode::ByNone) SetSortMode(TZipSortMode::ByNone);
     std::vector<std::string> patterns;
     for (std::string p : FilesList) {
       std::replace(p.begin(), p.end(), '\\', '/');
@@ -65,7 +63,7 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
     int numFiles = 0;
     totalBytes = totalDone = 0;
     for (int i = 0; i < Count(); ++i) {
-      TZipHeaderInfo* e = Visible(i);
+      TZipHeaderInfo* e = &directory.visible(i);
       e->ToProcess = DoAll;
       if (!e->Filename().empty() || RecreateDirs || namelessWithData(*e)) {
         if (selectedOnly) {
@@ -98,17 +96,17 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
         throw EFatalUnzipError("Cannot open directory " + (destDir.empty() ? "." : destDir) + ": " + e.code().message());
       }
       const unsigned threads = Threads > 0 ? static_cast<unsigned>(Threads) : WorkerPool::coreCount();
-      if (threads > 1 && numFiles > 1 && multiMode == TMultiMode::mmNone) {
+      if (threads > 1 && numFiles > 1 && MultiMode() == TMultiMode::mmNone) {
         count = ExtractInParallel(*tree, threads);
       } else {
         for (int i = 0; i < Count(); ++i) {
-          if (!Visible(i)->ToProcess) continue;
+          if (!directory.visible(i).ToProcess) continue;
           bool retry;
           do {
             retry = false;
             count += ExtractEntry(i, *tree, retry);
           } while (retry);
-          totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
+          totalDone += directory.visible(i).Filename().empty() ? 0 : directory.visible(i).UncompressedSize;
         }
       }
     }
@@ -140,19 +138,6 @@ std::string sizeMismatch(uint64_t written, uint64_t expected) {
   return "size " + std::to_string(written) + " (should be " + std::to_string(expected) + ")";
 }
 
-// An AES entry is encrypted by its method, whatever its flags say.
-bool needsPassword(const TZipHeaderInfo& e) { return e.Encrypted() || e.IsAes(); }
-
-// A traditionally encrypted entry that fails its CRC may have passed the one-byte password check
-// with a wrong password. An AES entry whose authentication code matched had the right password
-// (the code's key comes from it), so its CRC or size fault is the data's.
-bool passwordInDoubt(const TZipHeaderInfo& e) { return e.Encrypted() && !e.IsAes(); }
-
-// AE-2 entries hold no CRC (their field is 0): the authentication code checks them instead.
-bool crcMatches(const TZipHeaderInfo& e, uint32_t crc) {
-  return (e.IsAes() && !e.Aes.checksCrc()) || crc == e.Crc32;
-}
-
 constexpr const char* kAuthenticationFailed =
     "AES authentication code mismatch: the data is damaged or was altered (nothing kept)";
 
@@ -171,79 +156,20 @@ void TLMUnZip::Skip(TSkipReason reason, const std::string& name, int index) {
   if (OnSkippingFile) OnSkippingFile(reason, name, index, retry);
 }
 
-bool TLMUnZip::LocateData(const TZipHeaderInfo& e, platform::TStream*& stream, uint64_t& dataStart) {
-  const uint32_t disk = std::min(e.DiskNumberStart, kMaxDiskNumber + 1);  // beyond the set: "Cannot open"
-  stream = &VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(disk));
-  return readLocalDataStart(*stream, e.LocalHeaderOffset, dataStart);
-}
+EntryExtractor TLMUnZip::Extractor() { return EntryExtractor(directory, Password, OnBadPassword, keyPrefetch); }
 
-bool TLMUnZip::CheckPassword(int index, const TZipHeaderInfo& e, platform::TStream& stream, uint64_t dataStart,
-                             std::unique_ptr<DataCipher>& cipher) {
-  for (;;) {
-    cipher = openEntryCipher(e, stream, dataStart, Password, keyPrefetch ? keyPrefetch->take(index, Password) : nullptr);
-    if (cipher) return true;
-    if (!OnBadPassword) return false;
-    std::string newPassword = Password;
-    OnBadPassword(index, newPassword);
-    if (newPassword == Password) return false;
-    Password = newPassword;
-  }
-}
-
-TLMUnZip::DecodeOutcome TLMUnZip::DecodeData(const TZipHeaderInfo& e, const CompressionMethodInfo& method,
-                                             platform::TStream& stream, uint64_t dataStart, DataCipher* cipher,
-                                             ByteSink* output, const DecodeHooks* hooks) {
-  uint64_t compressed = e.CompressedSize;
-  EncryptionFrame frame;
-  if (cipher) {
-    frame = encryptionFrame(e);
-    dataStart += frame.header;
-    compressed -= frame.header;  // the window keeps the trailer: it may lie on the next volume
-  }
-  stream.Seek(dataStart);
-  ArchiveWindow window(
-      stream, compressed,
-      [this, hooks] {
-        if (hooks) hooks->beforeChunk();
-        else CheckCancel();
-      },
-      [this]() -> platform::TStream* {
-        if (multiMode == TMultiMode::mmNone) return nullptr;
-        platform::TStream& next = VolumeStream(archiveDisk + 1);
-        next.Seek(0);
-        return &next;
-      });
-  DecryptingSource source(window, cipher, compressed - frame.trailer);
-  const uint64_t size = e.UncompressedSize;
-  CheckingSink sink(output, size, [this, size, hooks](uint64_t written) {
-    if (hooks) {
-      hooks->progress(written);
-      return;
-    }
-    if (OnFilePercentDone) OnFilePercentDone(size ? static_cast<int>(written * 100 / size) : 100);
-    if (OnTotalPercentDone && totalBytes) OnTotalPercentDone(static_cast<int>((totalDone + written) * 100 / totalBytes));
-  });
-  DecodeOutcome outcome;
-  outcome.status = method.decode(source, sink, {e.DataMethod(), e.Flags, e.CompressedSize, e.UncompressedSize});
-  if (window.error) std::rethrow_exception(window.error);
-  if (sink.error) std::rethrow_exception(sink.error);
-  outcome.authentic = true;
-  if (cipher && e.IsAes()) {
-    // The code covers all the data, also what a decoder that stopped early left unread.
-    uint8_t code[kAesCodeSize];
-    const bool complete = source.finish(code, sizeof code);
-    if (window.error) std::rethrow_exception(window.error);
-    outcome.authentic = complete && static_cast<WinZipAes*>(cipher)->authenticate(code);
-  }
-  outcome.crc = sink.crc();
-  outcome.written = sink.written();
-  outcome.oversize = sink.oversize;
-  outcome.writeFailed = sink.writeFailed;
-  return outcome;
+EntryExtractor::Hooks TLMUnZip::ProgressHooks(uint64_t size) {
+  return {[this] { CheckCancel(); },
+          [this, size](uint64_t written) {
+            if (OnFilePercentDone) OnFilePercentDone(size ? static_cast<int>(written * 100 / size) : 100);
+            if (OnTotalPercentDone && totalBytes) {
+              OnTotalPercentDone(static_cast<int>((totalDone + written) * 100 / totalBytes));
+            }
+          }};
 }
 
 int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, ExtractionJob* handOver) {
-  const TZipHeaderInfo e = *Visible(index);
+  const TZipHeaderInfo e = directory.visible(index);
   const std::string fullName = e.FullName();
   bool safe;
   std::string relDir;
@@ -277,9 +203,10 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
     }
     return 1;
   }
+  EntryExtractor extractor = Extractor();
   platform::TStream* stream;
   uint64_t dataStart;
-  if (!LocateData(e, stream, dataStart)) {
+  if (!extractor.locate(e, stream, dataStart)) {
     ReportEntryError(index, fullName, "local header not found");
     return 0;
   }
@@ -312,7 +239,7 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
     leaf = fname.substr(fname.find_last_of('/') + 1);
   }
   std::unique_ptr<DataCipher> cipher;
-  if (needsPassword(e) && !CheckPassword(index, e, *stream, dataStart, cipher)) {
+  if (needsPassword(e) && !(cipher = extractor.openCipher(index, e, *stream, dataStart))) {
     Skip(TSkipReason::BadPassword, fname, index);
     return 0;
   }
@@ -353,7 +280,7 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   // end, decides. A traditionally encrypted one stays here: a wrong password that passed the
   // one-byte header check shows only in the CRC, and the entry is then asked for again.
   const bool workerMayDecode = !cipher || e.IsAes();
-  ExtractionJob& job = handOver && workerMayDecode && multiMode == TMultiMode::mmNone ? *handOver : local;
+  ExtractionJob& job = handOver && workerMayDecode && MultiMode() == TMultiMode::mmNone ? *handOver : local;
   job.index = index;
   job.e = e;
   job.fname = fname;
@@ -374,29 +301,9 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
     Skip(TSkipReason::CantCreate, fname, index);
     return 0;
   }
-  job.result = DecodeData(e, *method, *stream, dataStart, job.cipher.get(), job.out.get());
+  job.result = extractor.decode(e, *method, *stream, dataStart, job.cipher.get(), job.out.get(),
+                                ProgressHooks(e.UncompressedSize));
   return FinishEntry(job, retry);
-}
-
-bool TLMUnZip::ExtractionJob::dataChecksOut() const {
-  return !error && !result.writeFailed && result.authentic && !result.oversize && crcMatches(e, result.crc) &&
-         result.written == e.UncompressedSize;
-}
-
-bool TLMUnZip::ExtractionJob::createFile() {
-  try {
-    out = std::make_unique<platform::PendingFile>(dir, leaf, permissions, replacing);
-    return true;
-  } catch (const std::system_error&) {
-    settled = Settled::NotCreated;
-    return false;
-  }
-}
-
-TLMUnZip::ExtractionJob::Settled TLMUnZip::ExtractionJob::settle() {
-  if (!out->finish(flushToDisk)) return Settled::FlushFailed;
-  if (hasModified) out->setTime(modified);
-  return out->commit() ? Settled::Placed : Settled::PlaceFailed;
 }
 
 int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
@@ -409,54 +316,50 @@ int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
     Skip(TSkipReason::CantCreate, fname, index);
     return 0;
   }
-  const DecodeOutcome& r = job.result;
+  const EntryOutcome& r = job.result;
   platform::PendingFile* out = job.out.get();
   if (r.writeFailed) throw ECantWriteUCF("Cant write uncompressed file");
-  if (!r.authentic) {
-    // Altered data explains whatever else went wrong with it: reported first.
-    out->discard();
-    ReportEntryError(index, fullName, kAuthenticationFailed);
-    return 0;
-  }
-  if (r.oversize) {
-    ReportEntryError(index, fullName, "File is larger than uncompressed size!");
-    return 0;
-  }
-  if (job.dataChecksOut()) {
-    // A worker may have put the file in place already.
-    const ExtractionJob::Settled settled = job.settled == ExtractionJob::Settled::No ? job.settle() : job.settled;
-    if (settled == ExtractionJob::Settled::FlushFailed) throw ECantWriteUCF("Cant write uncompressed file");
-    if (settled == ExtractionJob::Settled::PlaceFailed) {
-      Skip(TSkipReason::CantCreate, fname, index);
+  switch (judgeEntry(e, r)) {
+    case EntryVerdict::NotAuthentic:
+      out->discard();
+      ReportEntryError(index, fullName, kAuthenticationFailed);
       return 0;
+    case EntryVerdict::Oversize:
+      ReportEntryError(index, fullName, "File is larger than uncompressed size!");
+      return 0;
+    case EntryVerdict::Intact: {
+      // A worker may have put the file in place already.
+      const ExtractionJob::Settled settled = job.settled == ExtractionJob::Settled::No ? job.settle() : job.settled;
+      if (settled == ExtractionJob::Settled::FlushFailed) throw ECantWriteUCF("Cant write uncompressed file");
+      if (settled == ExtractionJob::Settled::PlaceFailed) {
+        Skip(TSkipReason::CantCreate, fname, index);
+        return 0;
+      }
+      if (OnEndUnZip) OnEndUnZip(index, fname);
+      return 1;
     }
-    if (OnEndUnZip) OnEndUnZip(index, fname);
-    return 1;
-  }
-  out->discard();
-  if (passwordInDoubt(e)) {
-    // The header check passes one wrong password in 256: ask again.
-    if (OnBadPassword) {
-      std::string newPassword = Password;
-      OnBadPassword(index, newPassword);
-      if (newPassword != Password) {
-        Password = newPassword;
+    case EntryVerdict::PasswordInDoubt:
+      out->discard();
+      // The header check passes one wrong password in 256: ask again, and the entry starts over.
+      if (Extractor().askAgain(index)) {
         retry = true;
         return 0;
       }
-    }
-    Skip(TSkipReason::BadPassword, fname, index);
-    return 0;
+      Skip(TSkipReason::BadPassword, fname, index);
+      return 0;
+    case EntryVerdict::Damaged:
+      out->discard();
+      // Say what differs: a wrong size with a matching CRC is no CRC error.
+      if (r.written != e.UncompressedSize) ReportEntryError(index, fullName, sizeMismatch(r.written, e.UncompressedSize));
+      if (!crcMatches(e, r.crc) && OnBadCRC) OnBadCRC(r.crc, e.Crc32, index);
+      return 0;
   }
-  // Say what differs: a wrong size with a matching CRC is no CRC error.
-  if (r.written != e.UncompressedSize) ReportEntryError(index, fullName, sizeMismatch(r.written, e.UncompressedSize));
-  if (!crcMatches(e, r.crc) && OnBadCRC) OnBadCRC(r.crc, e.Crc32, index);
   return 0;
 }
 
 bool TLMUnZip::TestEntry(int index, std::string& problem) {
   EnsureDirectory();
-  const TZipHeaderInfo e = *Visible(index);
+  const TZipHeaderInfo e = directory.visible(index);
   problem.clear();
   if (namelessWithData(e)) {
     problem = namelessSkipped(index);
@@ -470,35 +373,36 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
     problem = "Unknown Compression Method";
     return false;
   }
+  EntryExtractor extractor = Extractor();
   for (;;) {
     platform::TStream* stream;
     uint64_t dataStart;
-    if (!LocateData(e, stream, dataStart)) {
+    if (!extractor.locate(e, stream, dataStart)) {
       problem = "local header not found";
       return false;
     }
     std::unique_ptr<DataCipher> cipher;
-    if (needsPassword(e) && !CheckPassword(index, e, *stream, dataStart, cipher)) {
+    if (needsPassword(e) && !(cipher = extractor.openCipher(index, e, *stream, dataStart))) {
       problem = "wrong password";
       return false;
     }
-    const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, cipher.get(), nullptr);
-    if (!r.authentic) {
-      problem = kAuthenticationFailed;
-      return false;
-    }
-    if (r.oversize) {
-      problem = "File is larger than uncompressed size!";
-      return false;
-    }
-    if (crcMatches(e, r.crc) && r.written == e.UncompressedSize) return true;
-    if (passwordInDoubt(e) && OnBadPassword) {
-      std::string newPassword = Password;
-      OnBadPassword(index, newPassword);
-      if (newPassword != Password) {
-        Password = newPassword;
-        continue;
-      }
+    const EntryOutcome r =
+        extractor.decode(e, *method, *stream, dataStart, cipher.get(), nullptr, ProgressHooks(e.UncompressedSize));
+    const EntryVerdict verdict = judgeEntry(e, r);
+    switch (verdict) {
+      case EntryVerdict::NotAuthentic:
+        problem = kAuthenticationFailed;
+        return false;
+      case EntryVerdict::Oversize:
+        problem = "File is larger than uncompressed size!";
+        return false;
+      case EntryVerdict::Intact:
+        return true;
+      case EntryVerdict::PasswordInDoubt:
+        if (extractor.askAgain(index)) continue;  // decoded again with the new password
+        break;
+      case EntryVerdict::Damaged:
+        break;
     }
     std::string text;
     if (r.status != DecodeStatus::Ok) {
@@ -510,7 +414,7 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
       std::snprintf(crc, sizeof crc, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
       text = crc;
     }
-    problem = passwordInDoubt(e) ? "wrong password or " + text : text;
+    problem = verdict == EntryVerdict::PasswordInDoubt ? "wrong password or " + text : text;
     return false;
   }
 }

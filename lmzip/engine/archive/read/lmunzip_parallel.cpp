@@ -18,8 +18,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "lmzip/engine/archive/read/aes_key_prefetch.h"
 #include "lmzip/engine/archive/errors.h"
+#include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/read/aes_key_prefetch.h"
 #include "lmzip/engine/archive/read/extraction_job.h"
 #include "lmzip/engine/archive/util/worker_pool.h"
 
@@ -36,7 +37,7 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
   std::deque<std::unique_ptr<ExtractionJob>> window;
   const ExtractionJob* awaited = nullptr;  // the entry this thread waits for (guarded by the mutex)
   int count = 0;
-  AesKeyPrefetch keys(zipName);
+  AesKeyPrefetch keys(ZipName());
   // The archive streams of the workers: taken by a decode, given back after it (at most one per
   // worker is ever opened).
   std::vector<std::unique_ptr<platform::TFileStream>> streams;
@@ -50,10 +51,13 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     }
   } detach{*this};
 
-  const DecodeHooks hooks{[&pool] {
-                            if (pool.stopping()) throw EUserCanceled("User Aborted Operation");
-                          },
-                          [](uint64_t) {}};
+  // The workers' decoding: cancelled through the pool, its progress told by this thread once each
+  // entry is finished.
+  const EntryExtractor::Hooks hooks{[&pool] {
+                                      if (pool.stopping()) throw EUserCanceled("User Aborted Operation");
+                                    },
+                                    [](uint64_t) {}};
+  EntryExtractor extractor = Extractor();
   auto takeStream = [&] {
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -63,14 +67,14 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
         return stream;
       }
     }
-    return std::make_unique<platform::TFileStream>(zipName, platform::TFileStream::ReadOnly);
+    return std::make_unique<platform::TFileStream>(ZipName(), platform::TFileStream::ReadOnly);
   };
   auto decode = [&](ExtractionJob* job) {
     try {
       if (job->createFile()) {  // otherwise reported by FinishEntry
         std::unique_ptr<platform::TFileStream> stream = takeStream();
         job->result =
-            DecodeData(job->e, *job->method, *stream, job->dataStart, job->cipher.get(), job->out.get(), &hooks);
+            extractor.decode(job->e, *job->method, *stream, job->dataStart, job->cipher.get(), job->out.get(), hooks);
         {
           std::lock_guard<std::mutex> lock(mutex);
           streams.push_back(std::move(stream));
@@ -128,10 +132,10 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
   const int keysAhead = 2 * static_cast<int>(threads);
   int asked = 0;
   for (int i = 0; i < Count(); ++i) {
-    if (!Visible(i)->ToProcess) continue;
+    if (!directory.visible(i).ToProcess) continue;
     CheckCancel();
     for (asked = std::max(asked, i); asked < Count() && asked <= i + keysAhead; ++asked) {
-      if (Visible(asked)->ToProcess) keys.ask(pool, asked, *Visible(asked), Password);
+      if (directory.visible(asked).ToProcess) keys.ask(pool, asked, directory.visible(asked), Password);
     }
     auto job = std::make_unique<ExtractionJob>();
     bool retry;
@@ -145,7 +149,7 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
         pool.post([&decode, posted] { decode(posted); });
       } else {
         count += n;
-        totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
+        totalDone += directory.visible(i).Filename().empty() ? 0 : directory.visible(i).UncompressedSize;
       }
     } while (retry);
     // A full window is emptied to half before the next entries are prepared, and this thread

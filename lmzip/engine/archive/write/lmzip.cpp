@@ -130,7 +130,7 @@ void TLMZip::Run::readExistingArchive() {
   if (z.MultiMode() != TMultiMode::mmNone) {
     throw EZipError("Changing a multi-volume archive is not supported yet: " + z.ZipName());
   }
-  old = z.entries.get();
+  old = z.PhysicalEntries();
 }
 
 void TLMZip::Run::expand() {
