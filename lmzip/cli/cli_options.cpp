@@ -9,8 +9,9 @@
 namespace lmzip::cli {
 
 const char* const kUsage =
+    "lmzip-cli " LMZIP_VERSION ": lists, tests, extracts and writes zip archives\n"
     "usage:\n"
-    "  lmzip-cli list    ARCHIVE [-O CODEPAGE]\n"
+    "  lmzip-cli list    ARCHIVE [-q] [-O CODEPAGE]\n"
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
@@ -21,9 +22,13 @@ const char* const kUsage =
     "                    [--info-title TEXT] [--info-text TEXT | --info-file FILE] [--cmdline TEXT]\n"
     "                    [--overwrite prompt|always|never] [--auto-extract] [--user-can-choose-files]\n"
     "                    [--user-can-change-overwrite] [--user-can-disable-cmdline]\n"
+    "  lmzip-cli --version | --help\n"
     "\n"
+    "list:\n"
+    "  -q           the stored names only, one a line (for scripts and shell completion)\n"
     "extract and test:\n"
     "  -d DESTDIR   extract into DESTDIR (default: the current directory)\n"
+
     "  -j           junk the stored directories: every file lands in DESTDIR itself\n"
     "  -o MODE      when a target file exists: always replace it, never (default), or only when the\n"
     "               entry is newer / older than the file\n"
@@ -128,7 +133,7 @@ bool allowed(const std::string& command, const std::string& option) {
   static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O", "--threads"};
   static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
                                             "-e", "-P", "-x", "-n", "--aes", "--threads", "--split"};
-  if (command == "list") return option == "-O";
+  if (command == "list") return option == "-O" || option == "-q";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
   if (command == "add") return add.count(option) > 0 || (option.size() == 2 && option[1] >= '0' && option[1] <= '9');
@@ -149,6 +154,10 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       help = true;
+      return true;
+    }
+    if (a == "--version") {
+      o.showVersion = true;
       return true;
     }
     const SfxOption* sfx = sfxOption(a);
@@ -245,8 +254,8 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
       const struct {
         const char* option;
         bool* into;
-      } flags[] = {{"-j", &o.junkPaths}, {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
-                   {"-e", &o.askPassword}, {"--aes", &o.aes}};
+      } flags[] = {{"-j", &o.junkPaths},     {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
+                   {"-e", &o.askPassword}, {"--aes", &o.aes},  {"-q", &o.namesOnly}};
       for (const auto& f : flags) {
         if (a == f.option) *f.into = true;
       }

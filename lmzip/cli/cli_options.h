@@ -14,6 +14,10 @@ struct Options {
   std::optional<std::string> password;  // -P
   int codePage = 0;                     // -O, 0 = from the locale
   std::vector<std::string> patterns;    // extract, delete: entries; add: the paths to add
+  bool showVersion = false;             // --version
+
+  // list
+  bool namesOnly = false;  // -q: the stored names, one a line
 
   // extract
   std::string destDir;              // -d
@@ -41,7 +45,8 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> sfxSettings;
 };
 
-// Parses argv; on a usage error returns false with `error` set. `--help` sets `help`.
+// Parses argv; on a usage error returns false with `error` set. `--help` sets `help`, `--version`
+// sets options.showVersion (both end the parsing).
 bool parseOptions(int argc, char** argv, Options& options, bool& help, std::string& error);
 
 extern const char* const kUsage;

@@ -45,6 +45,10 @@ std::string methodName(const TZipHeaderInfo& e) {
 }  // namespace
 
 int Cli::list() {
+  if (o.namesOnly) {
+    for (int i = 0; i < zip.Count(); ++i) std::printf("%s\n", zip.Entry(i).FullName().c_str());
+    return 0;
+  }
   // The Method column is as wide as the longest name it shows ("AES-256/Deflated"), so that the
   // Path column starts at one place on every line.
   size_t methodWidth = 9;
