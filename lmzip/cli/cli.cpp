@@ -13,7 +13,8 @@ namespace lmzip::cli {
 
 using namespace lmzip::engine;
 
-Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
+// With -p the data goes to stdout and nothing but problems to stderr: no progress line.
+Cli::Cli(const Options& options) : o(options), progress(isatty(2) && !options.toStdout) {
   zip.DoProcessMessages = true;
   zip.OnProcessMessages = [this] {
     if (console::interrupted()) zip.CancelTheOperation();

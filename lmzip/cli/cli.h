@@ -22,6 +22,7 @@ class Cli {
   int list();
   int test();
   int extract();
+  int extractToStdout();
   int add();
   int remove();
   int sfx();

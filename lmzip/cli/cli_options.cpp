@@ -15,6 +15,7 @@ const char* const kUsage =
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
+    "  lmzip-cli extract ARCHIVE -p [-P PASSWORD] [-O CODEPAGE] [PATTERN...]\n"
     "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
     "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] [--split SIZE] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
@@ -28,7 +29,8 @@ const char* const kUsage =
     "  -q           the stored names only, one a line (for scripts and shell completion)\n"
     "extract and test:\n"
     "  -d DESTDIR   extract into DESTDIR (default: the current directory)\n"
-
+    "  -p           write the entries' data to standard output, one after the other, and nothing\n"
+    "               else (messages go to standard error), as unzip -p does\n"
     "  -j           junk the stored directories: every file lands in DESTDIR itself\n"
     "  -o MODE      when a target file exists: always replace it, never (default), or only when the\n"
     "               entry is newer / older than the file\n"
@@ -130,7 +132,7 @@ bool parseSize(const std::string& text, uint64_t& size) {
 
 // Options each command takes (besides --help).
 bool allowed(const std::string& command, const std::string& option) {
-  static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O", "--threads"};
+  static const std::set<std::string> extract = {"-d", "-j", "-o", "-p", "-P", "-O", "--threads"};
   static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
                                             "-e", "-P", "-x", "-n", "--aes", "--threads", "--split"};
   if (command == "list") return option == "-O" || option == "-q";
@@ -255,7 +257,8 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
         const char* option;
         bool* into;
       } flags[] = {{"-j", &o.junkPaths},     {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
-                   {"-e", &o.askPassword}, {"--aes", &o.aes},  {"-q", &o.namesOnly}};
+                   {"-e", &o.askPassword}, {"--aes", &o.aes},  {"-q", &o.namesOnly},
+                   {"-p", &o.toStdout}};
       for (const auto& f : flags) {
         if (a == f.option) *f.into = true;
       }
@@ -293,6 +296,10 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   if (o.junkPaths && !o.rootDir.empty()) {
     error = "-j and -R exclude each other";
+    return false;
+  }
+  if (o.toStdout && !o.destDir.empty()) {
+    error = "-p and -d exclude each other: -p writes to standard output";
     return false;
   }
   if (o.askPassword && o.password) {

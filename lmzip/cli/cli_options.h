@@ -21,6 +21,7 @@ struct Options {
 
   // extract
   std::string destDir;              // -d
+  bool toStdout = false;            // -p: the data to stdout, nothing else on it
   bool junkPaths = false;           // -j (add: store names only; extract: no directories)
   std::string overwrite = "never";  // -o always|never|newer|older
   int threads = 0;                  // --threads N (extract, add): threads at work, 0 = one per core

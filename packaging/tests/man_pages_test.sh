@@ -20,7 +20,8 @@ for program in "${programs[@]}"; do
   # Long options, and the short ones at the head of a usage line ("  -d DESTDIR   ...").
   options=$( (grep -oE -- '--[a-z][a-z-]+' <<< "$help"; (grep -oE '^ +-[a-zA-Z0-9]\b' <<< "$help" || true) | tr -d ' ') | sort -u)
   for option in $options; do
-    grep -qF -- "$option" <<< "$text" || fail "$program.1 does not mention $option, which --help names"
+    # As a word of its own: -p is not found in --default-path.
+    grep -qE -- "(^|[^a-zA-Z-])$option([^a-zA-Z-]|\$)" <<< "$text" || fail "$program.1 does not mention $option, which --help names"
   done
   echo "$program.1: renders cleanly, names all $(wc -w <<< "$options") options of --help"
 done

@@ -136,9 +136,11 @@ class TLMUnZip {
   // ---- Extraction -----------------------------------------------------------------------------
   int UnZip();
   int UnZipSelected();
-  // Decodes entry `index` without writing it and checks its CRC: true when it is intact. Password
-  // handling as in extraction. `problem` tells what was wrong.
-  bool TestEntry(int index, std::string& problem);
+  // Decodes entry `index` without writing a file and checks its CRC: true when it is intact.
+  // Password handling as in extraction. `problem` tells what was wrong. With `output`, the decoded
+  // bytes go there as they come (before the check at the end: a pipe's reader learns of a bad
+  // entry from `problem`), and a wrong password found only at the end is not asked again.
+  bool TestEntry(int index, std::string& problem, ByteSink* output = nullptr);
   void CancelTheOperation() { cancel = true; }
   // True while an extraction or a write runs (an application pumping its messages from
   // OnProcessMessages can tell that the component is in use). A second run started meanwhile on

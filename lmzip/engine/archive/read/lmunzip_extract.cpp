@@ -454,7 +454,7 @@ int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
   return 0;
 }
 
-bool TLMUnZip::TestEntry(int index, std::string& problem) {
+bool TLMUnZip::TestEntry(int index, std::string& problem, ByteSink* output) {
   EnsureDirectory();
   const TZipHeaderInfo e = *Visible(index);
   problem.clear();
@@ -482,7 +482,11 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
       problem = "wrong password";
       return false;
     }
-    const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, cipher.get(), nullptr);
+    const DecodeOutcome r = DecodeData(e, *method, *stream, dataStart, cipher.get(), output);
+    if (r.writeFailed) {
+      problem = "Cant write uncompressed data";
+      return false;
+    }
     if (!r.authentic) {
       problem = kAuthenticationFailed;
       return false;
@@ -492,7 +496,7 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
       return false;
     }
     if (crcMatches(e, r.crc) && r.written == e.UncompressedSize) return true;
-    if (passwordInDoubt(e) && OnBadPassword) {
+    if (passwordInDoubt(e) && OnBadPassword && !output) {
       std::string newPassword = Password;
       OnBadPassword(index, newPassword);
       if (newPassword != Password) {
