@@ -20,6 +20,7 @@ class Cli {
 
  private:
   int list();
+  int listVerbose();  // verbose_listing.cpp
   int test();
   int extract();
   int extractToStdout();

@@ -11,7 +11,7 @@ namespace lmzip::cli {
 const char* const kUsage =
     "lmzip-cli " LMZIP_VERSION ": lists, tests, extracts and writes zip archives\n"
     "usage:\n"
-    "  lmzip-cli list    ARCHIVE [-q] [-O CODEPAGE]\n"
+    "  lmzip-cli list    ARCHIVE [-q | -v] [-O CODEPAGE]\n"
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
@@ -27,6 +27,8 @@ const char* const kUsage =
     "\n"
     "list:\n"
     "  -q           the stored names only, one a line (for scripts and shell completion)\n"
+    "  -v           verbose: every entry's method, CRC, dates, encryption, system, attributes,\n"
+    "               extra fields and comment, under the archive's size and comment\n"
     "extract and test:\n"
     "  -d DESTDIR   extract into DESTDIR (default: the current directory)\n"
     "  -p           write the entries' data to standard output, one after the other, and nothing\n"
@@ -135,7 +137,7 @@ bool allowed(const std::string& command, const std::string& option) {
   static const std::set<std::string> extract = {"-d", "-j", "-o", "-p", "-P", "-O", "--threads"};
   static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
                                             "-e", "-P", "-x", "-n", "--aes", "--threads", "--split"};
-  if (command == "list") return option == "-O" || option == "-q";
+  if (command == "list") return option == "-O" || option == "-q" || option == "-v";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
   if (command == "add") return add.count(option) > 0 || (option.size() == 2 && option[1] >= '0' && option[1] <= '9');
@@ -258,7 +260,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
         bool* into;
       } flags[] = {{"-j", &o.junkPaths},     {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
                    {"-e", &o.askPassword}, {"--aes", &o.aes},  {"-q", &o.namesOnly},
-                   {"-p", &o.toStdout}};
+                   {"-p", &o.toStdout},    {"-v", &o.verbose}};
       for (const auto& f : flags) {
         if (a == f.option) *f.into = true;
       }
@@ -296,6 +298,10 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   if (o.junkPaths && !o.rootDir.empty()) {
     error = "-j and -R exclude each other";
+    return false;
+  }
+  if (o.namesOnly && o.verbose) {
+    error = "-q and -v exclude each other";
     return false;
   }
   if (o.toStdout && !o.destDir.empty()) {

@@ -18,6 +18,7 @@ struct Options {
 
   // list
   bool namesOnly = false;  // -q: the stored names, one a line
+  bool verbose = false;    // -v: every field of every entry
 
   // extract
   std::string destDir;              // -d

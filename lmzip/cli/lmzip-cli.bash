@@ -40,9 +40,9 @@ _lmzip_cli() {
   if [[ $cur == -* ]]; then
     local options
     case $command in
-      list) options="-q -O" ;;
+      list) options="-q -v -O" ;;
       test) options="-P -O" ;;
-      extract) options="-d -j -o -P -O --threads" ;;
+      extract) options="-d -j -o -p -P -O --threads" ;;
       add) options="-r -j -R -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -u -f -D -y -e -P --aes -x -n --threads --split" ;;
       sfx) options="--config --stub --caption --default-path --info-title --info-text --info-file --cmdline
         --overwrite --auto-extract --user-can-choose-files --user-can-change-overwrite --user-can-disable-cmdline" ;;

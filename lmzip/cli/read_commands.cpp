@@ -52,6 +52,7 @@ std::string methodName(const TZipHeaderInfo& e) {
 }  // namespace
 
 int Cli::list() {
+  if (o.verbose) return listVerbose();
   if (o.namesOnly) {
     for (int i = 0; i < zip.Count(); ++i) std::printf("%s\n", zip.Entry(i).FullName().c_str());
     return 0;

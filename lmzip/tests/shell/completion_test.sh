@@ -39,8 +39,8 @@ bash --norc -c "source '$completion' && complete -p lmzip-cli" | grep -q -- '-F 
 expect "extract" ex
 expect "--help --version" --
 expect "" extract pack.zip -d out de             # after the archive a word is a pattern, not a command
-expect "--help --threads -O -P -d -j -o" extract pack.zip -
-expect "--help -O -q" list pack.zip -
+expect "--help --threads -O -P -d -j -o -p" extract pack.zip -
+expect "--help -O -q -v" list pack.zip -
 expect "always never newer older" extract pack.zip -o ""
 expect "437 850 852 866" list -O ""
 expect "other.ZIP out pack.zip tree" list ""     # archives and folders, not notes.txt
