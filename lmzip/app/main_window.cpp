@@ -57,7 +57,10 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   // A file without an end record is refused with the reason, as lmzip-cli does, not listed as an
   // empty archive.
   zip->OnInCompleteZip = [](engine::TIncompleteZipMode& mode) { mode = engine::TIncompleteZipMode::izAssumeNotAZip; };
-  if (settings.CodePage) zip->OemCodePage = settings.CodePage;
+  // 0: detected from all of an archive's names (the locale's OEM code page when the detector is
+  // unsure); kCodePageFromLocale: the locale's; else the chosen one.
+  zip->DetectCodePage = settings.CodePage == 0;
+  if (settings.CodePage > 0) zip->OemCodePage = settings.CodePage;
   job = new ZipJob(*zip, this);
   job->SetPasswordPrompt([this](const QString& name, bool wrong) {
     TFormPassword prompt(this);

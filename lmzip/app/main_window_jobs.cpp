@@ -126,7 +126,8 @@ void TFormMainZip::ChooseCodePage() {
     int codePage;
     const char* text;
   };
-  static const Choice kChoices[] = {{0, "From the language setting"},
+  static const Choice kChoices[] = {{0, "Detect (from all of the archive's names)"},
+                                    {TLMZSettings::kCodePageFromLocale, "From the language setting"},
                                     {437, "437 (United States)"},
                                     {850, "850 (Western European)"},
                                     {852, "852 (Central European)"},
@@ -147,7 +148,8 @@ void TFormMainZip::ChooseCodePage() {
 
 void TFormMainZip::SetCodePage(int codePage) {
   settings.CodePage = codePage;
-  zip->OemCodePage = codePage ? codePage : engine::platform::defaultOemCodePage();
+  zip->DetectCodePage = codePage == 0;
+  zip->OemCodePage = codePage > 0 ? codePage : engine::platform::defaultOemCodePage();
   // The names are decoded when the directory is read: read it again.
   if (!zip->ZipName().empty() && QFileInfo::exists(QString::fromStdString(zip->ZipName())))
     OpenArchiveFile(QString::fromStdString(zip->ZipName()));

@@ -19,7 +19,10 @@ Cli::Cli(const Options& options) : o(options), progress(isatty(2) && !options.to
   zip.OnProcessMessages = [this] {
     if (console::interrupted()) zip.CancelTheOperation();
   };
+  // -O decides; without it the legacy names' code page is detected (the locale's OEM code page
+  // when the detector is unsure).
   if (o.codePage) zip.OemCodePage = o.codePage;
+  else zip.DetectCodePage = true;
   if (o.password) zip.Password = *o.password;
   // No end record means "not a zip file" here, not an empty listing.
   zip.OnInCompleteZip = [](TIncompleteZipMode& mode) { mode = TIncompleteZipMode::izAssumeNotAZip; };

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "lmzip/engine/platform/codepage.h"
+
 namespace lmzip::cli {
 
 const char* const kUsage =
@@ -37,7 +39,9 @@ const char* const kUsage =
     "  -o MODE      when a target file exists: always replace it, never (default), or only when the\n"
     "               entry is newer / older than the file\n"
     "  -P PASSWORD  password for encrypted entries (without it, asked on the terminal when needed)\n"
-    "  -O CODEPAGE  OEM code page of legacy names: 437, 850, 852 or 866 (default from the locale)\n"
+    "  -O CODEPAGE  code page of legacy names (neither UTF-8 nor with a Unicode path): CP437, CP850,\n"
+    "               CP852, CP866, Windows-1250/1251/1252, Shift_JIS, GBK, GB18030, Big5, EUC-KR\n"
+    "               (or the numbers); default: detected from all the archive's names together\n"
     "  --threads N  extract N entries at once (default: one per core)\n"
     "  PATTERN      entries to extract: * any run, ? any character, <a-z> a set, <!a-z> not in it;\n"
     "               matched case-insensitively against the stored path and name\n"
@@ -81,6 +85,10 @@ const char* const kUsage =
     "archive or failed write.\n";
 
 namespace {
+
+const char* const kCodePages =
+    "CP437, CP850, CP852, CP866, Windows-1250, Windows-1251, Windows-1252, Shift_JIS, GBK, GB18030, Big5, "
+    "EUC-KR, or their numbers";
 
 const std::set<std::string> kCommands = {"list", "test", "extract", "add", "delete", "sfx"};
 
@@ -226,9 +234,9 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     } else if (a == "-P") {
       o.password = value;
     } else if (a == "-O") {
-      o.codePage = std::atoi(value.c_str());
-      if (o.codePage != 437 && o.codePage != 850 && o.codePage != 852 && o.codePage != 866) {
-        error = "unsupported code page '" + value + "' (437, 850, 852, 866)";
+      o.codePage = engine::platform::codePageByName(value);
+      if (!o.codePage) {
+        error = "unsupported code page '" + value + "' (" + kCodePages + ")";
         return false;
       }
     } else if (a == "--threads") {

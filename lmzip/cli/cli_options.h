@@ -12,7 +12,7 @@ struct Options {
   std::string command;                  // list, test, extract, add, delete, sfx
   std::string archive;
   std::optional<std::string> password;  // -P
-  int codePage = 0;                     // -O, 0 = from the locale
+  int codePage = 0;                     // -O, 0 = detected
   std::vector<std::string> patterns;    // extract, delete: entries; add: the paths to add
   bool showVersion = false;             // --version
 

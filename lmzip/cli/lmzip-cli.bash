@@ -27,7 +27,10 @@ _lmzip_cli() {
     -d | -R | --default-path) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     -o) mapfile -t COMPREPLY < <(compgen -W "always never newer older" -- "$cur"); return ;;
     --overwrite) mapfile -t COMPREPLY < <(compgen -W "prompt always never" -- "$cur"); return ;;
-    -O) mapfile -t COMPREPLY < <(compgen -W "437 850 852 866" -- "$cur"); return ;;
+    -O)
+      mapfile -t COMPREPLY < <(compgen -W "CP437 CP850 CP852 CP866 Windows-1250 Windows-1251 Windows-1252 Shift_JIS
+        GBK GB18030 Big5 EUC-KR" -- "$cur")
+      return ;;
     --config | --stub | --info-file) mapfile -t COMPREPLY < <(compgen -f -- "$cur"); compopt -o filenames 2>/dev/null; return ;;
     -P | -x | -n | --threads | --split | --caption | --info-title | --info-text | --cmdline) return ;;
   esac

@@ -9,6 +9,7 @@
 
 #include "lmzip/cli/cli.h"
 #include "lmzip/engine/codec/methods.h"
+#include "lmzip/engine/platform/codepage.h"
 #include "lmzip/engine/platform/stream.h"
 
 namespace lmzip::cli {
@@ -123,6 +124,12 @@ int Cli::listVerbose() {
   std::printf("\n");
   const std::string comment = zip.ZipComment();
   std::printf("Comment:  %s\n", comment.empty() ? "(none)" : comment.c_str());
+  // The code page of the names without a UTF-8 flag or Unicode path (from -O, or detected).
+  const int codePage = zip.NamesCodePage();
+  if (codePage) {
+    std::printf("Names:    legacy names in %s%s\n", platform::codePageLabel(codePage).c_str(),
+                zip.DetectCodePage ? " (detected)" : " (-O)");
+  }
   for (int i = 0; i < zip.Count(); ++i) {
     const TZipHeaderInfo& e = zip.Entry(i);
     std::printf("\n%s\n", e.FullName().c_str());

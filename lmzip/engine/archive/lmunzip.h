@@ -86,8 +86,14 @@ class TLMUnZip {
   int ThisVersion = 221;
 
   std::string Password;
-  // OEM code page for names of legacy archives (437, 850, 852, 866).
+  // OEM code page for names of legacy archives (437, 850, 852, 866, or another code page of
+  // platform/legacy_charsets.h).
   int OemCodePage;
+  // Detect the code page of legacy names from all of an archive's names together (OemCodePage is
+  // then the fallback when the detector is unsure). NamesCodePage() tells the code page the legacy
+  // names were read in: OemCodePage without detection; with it, 0 when the archive has none.
+  bool DetectCodePage = false;
+  int NamesCodePage() const { return namesCodePage; }
 
   // ---- Events ---------------------------------------------------------------------------------
   std::function<void(int NumFiles, uint64_t TotalBytes, bool& StopNow)> OnStartUnZipInfo;
@@ -240,6 +246,7 @@ class TLMUnZip {
   int64_t archiveStampNs = 0;
   uint64_t archiveStampSize = 0;
   bool directoryRead = false;
+  int namesCodePage = 0;
   bool cancel = false;
   bool busy = false;
   int selectedCount = 0;

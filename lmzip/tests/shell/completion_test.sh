@@ -42,7 +42,7 @@ expect "" extract pack.zip -d out de             # after the archive a word is a
 expect "--help --threads -O -P -d -j -o -p" extract pack.zip -
 expect "--help -O -q -v" list pack.zip -
 expect "always never newer older" extract pack.zip -o ""
-expect "437 850 852 866" list -O ""
+expect "CP437 CP850 CP852 CP866" list -O CP
 expect "other.ZIP out pack.zip tree" list ""     # archives and folders, not notes.txt
 expect "out" extract pack.zip -d o
 # Entry names come from the archive, also after options with values, and are quoted for the shell.

@@ -8,6 +8,7 @@
 
 #include "lmzip/engine/archive/sfx/executable_image.h"
 #include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/read/directory_code_page.h"
 #include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "lmzip/engine/platform/codepage.h"
@@ -196,10 +197,13 @@ void TLMUnZip::EnsureDirectory() {
 }
 
 bool TLMUnZip::ReadCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments) {
+  namesCodePage = DetectCodePage ? detectDirectoryCodePage(stream, offset, endCentral.TotalEntries, OemCodePage)
+                                 : OemCodePage;
+  const int codePage = namesCodePage ? namesCodePage : OemCodePage;
   stream.Seek(offset);
   for (uint64_t i = 0; i < endCentral.TotalEntries; ++i) {
     auto entry = std::make_unique<TZipHeaderInfo>();
-    if (!entry->ReadCentralRecord(stream, OemCodePage, loadComments)) return false;
+    if (!entry->ReadCentralRecord(stream, codePage, loadComments)) return false;
     if (!shiftByPrefix(*entry, endCentral.PrefixLength)) return false;
     try {
       entries->Add(entry.get());
