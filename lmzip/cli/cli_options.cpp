@@ -19,7 +19,8 @@ const char* const kUsage =
     "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
     "  lmzip-cli extract ARCHIVE -p [-P PASSWORD] [-O CODEPAGE] [PATTERN...]\n"
     "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
-    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] [--split SIZE] PATH...\n"
+    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] [--split SIZE]\n"
+    "                    [--split-names numbered|info-zip] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
     "  lmzip-cli sfx     ARCHIVE [--config FILE] [--stub FILE] [--caption TEXT] [--default-path DIR]\n"
     "                    [--info-title TEXT] [--info-text TEXT | --info-file FILE] [--cmdline TEXT]\n"
@@ -67,6 +68,8 @@ const char* const kUsage =
     "               at least 64k): ARCHIVE's extension becomes .001, .002, ...; the last volume\n"
     "               is the one to list, test and extract (the others must lie beside it). A set\n"
     "               is always new: an existing ARCHIVE or set of that name is refused\n"
+    "  --split-names info-zip  name the volumes as zip -s does: NAME.z01, NAME.z02, ... and the\n"
+    "               last one ARCHIVE itself (default: numbered, NAME.001, NAME.002, ...)\n"
     "delete:\n"
     "  PATTERN      entries to delete: a stored path, or a pattern (against the stored path when\n"
     "               it has a \"/\", else against the name)\n"
@@ -144,7 +147,8 @@ bool parseSize(const std::string& text, uint64_t& size) {
 bool allowed(const std::string& command, const std::string& option) {
   static const std::set<std::string> extract = {"-d", "-j", "-o", "-p", "-P", "-O", "--threads"};
   static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
-                                            "-e", "-P", "-x", "-n", "--aes", "--threads", "--split"};
+                                            "-e", "-P", "-x", "-n", "--aes", "--threads", "--split",
+                                            "--split-names"};
   if (command == "list") return option == "-O" || option == "-q" || option == "-v";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
@@ -160,7 +164,8 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   std::vector<std::string> positional;
   // The command is the first word that is neither an option nor an option's value; which options
   // are allowed depends on it.
-  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads", "--split"};
+  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads", "--split",
+                                                  "--split-names"};
   std::string command;
   for (int i = 1; i < argc && command.empty(); ++i) {
     const std::string a = argv[i];
@@ -216,7 +221,8 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
                              {"-P", "a password", &value},      {"-O", "a code page", &value},
                              {"-R", "a directory", &o.rootDir}, {"-x", "a pattern", &value},
                              {"-n", "suffixes", &value},        {"--threads", "a number of threads", &value},
-                             {"--split", "a volume size", &value}};
+                             {"--split", "a volume size", &value},
+                             {"--split-names", "numbered or info-zip", &o.splitNames}};
     bool takesValue = false;
     for (const auto& v : valued) {
       if (a != v.option) continue;
@@ -252,6 +258,9 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
         error = "--split needs a volume size of at least 64k (a number with k, m or g), not '" + value + "'";
         return false;
       }
+    } else if (a == "--split-names" && o.splitNames != "numbered" && o.splitNames != "info-zip") {
+      error = "unknown volume naming '" + o.splitNames + "' (numbered, info-zip)";
+      return false;
     } else if (a == "-x") {
       o.exclude.push_back(value);
     } else if (a == "-n") {
@@ -306,6 +315,10 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   if (o.junkPaths && !o.rootDir.empty()) {
     error = "-j and -R exclude each other";
+    return false;
+  }
+  if (o.splitNames != "numbered" && !o.splitSize) {
+    error = "--split-names needs --split";
     return false;
   }
   if (o.namesOnly && o.verbose) {

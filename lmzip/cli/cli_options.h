@@ -39,6 +39,7 @@ struct Options {
   std::vector<std::string> exclude;     // -x
   std::vector<std::string> noCompress;  // -n SUFFIX[:SUFFIX...], as patterns "*SUFFIX"
   uint64_t splitSize = 0;               // --split SIZE: volumes of SIZE bytes, 0 = one file
+  std::string splitNames = "numbered";  // --split-names numbered|info-zip
 
   // sfx
   std::string stub;        // --stub, default: lmzip.bin beside lmzip-cli

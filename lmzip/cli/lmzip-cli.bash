@@ -10,7 +10,7 @@ _lmzip_cli() {
   prev=${COMP_WORDS[COMP_CWORD - 1]}
 
   # Options that take a value: their value is no positional word.
-  local valued=" -d -o -P -O -R -x -n --threads --split --config --stub --caption --default-path
+  local valued=" -d -o -P -O -R -x -n --threads --split --split-names --config --stub --caption --default-path
     --info-title --info-text --info-file --cmdline --overwrite "
   local command="" archive="" positional=0 i word
   for ((i = 1; i < COMP_CWORD; i++)); do
@@ -26,6 +26,7 @@ _lmzip_cli() {
   case $prev in
     -d | -R | --default-path) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     -o) mapfile -t COMPREPLY < <(compgen -W "always never newer older" -- "$cur"); return ;;
+    --split-names) mapfile -t COMPREPLY < <(compgen -W "numbered info-zip" -- "$cur"); return ;;
     --overwrite) mapfile -t COMPREPLY < <(compgen -W "prompt always never" -- "$cur"); return ;;
     -O)
       mapfile -t COMPREPLY < <(compgen -W "CP437 CP850 CP852 CP866 Windows-1250 Windows-1251 Windows-1252 Shift_JIS
@@ -46,7 +47,7 @@ _lmzip_cli() {
       list) options="-q -v -O" ;;
       test) options="-P -O" ;;
       extract) options="-d -j -o -p -P -O --threads" ;;
-      add) options="-r -j -R -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -u -f -D -y -e -P --aes -x -n --threads --split" ;;
+      add) options="-r -j -R -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -u -f -D -y -e -P --aes -x -n --threads --split --split-names" ;;
       sfx) options="--config --stub --caption --default-path --info-title --info-text --info-file --cmdline
         --overwrite --auto-extract --user-can-choose-files --user-can-change-overwrite --user-can-disable-cmdline" ;;
     esac
@@ -55,7 +56,8 @@ _lmzip_cli() {
   fi
 
   if [[ -z $archive ]]; then
-    # The archive: zip files (and self-extractors, the last volume of a set) and folders to walk into.
+    # The archive: zip files (and self-extractors, the last volume of a numbered set; an Info-ZIP
+    # set ends in its .zip) and folders to walk into.
     compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -d -- "$cur"; compgen -f -X '!*.@([zZ][iI][pP]|[eE][xX][eE]|[0-9][0-9][0-9])' -- "$cur")
     return

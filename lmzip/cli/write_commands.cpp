@@ -71,6 +71,7 @@ int Cli::add() {
   if (o.splitSize) {
     zip.MultiZipInfo.MultiMode = TMultiMode::mmBlocks;
     zip.MultiZipInfo.BlockSize = zip.MultiZipInfo.FirstBlockSize = o.splitSize;
+    zip.MultiZipInfo.InfoZipNames = o.splitNames == "info-zip";
   }
   if (o.aes) zip.EncryptionMethod = TEncryptionMethod::Aes256;
   if (o.askPassword || (o.aes && !o.password)) {

@@ -9,6 +9,7 @@
 #include "lmzip/engine/archive/sfx/executable_image.h"
 #include "lmzip/engine/archive/lmunzip.h"
 #include "lmzip/engine/archive/read/directory_code_page.h"
+#include "lmzip/engine/archive/format/volume_names.h"
 #include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "lmzip/engine/platform/codepage.h"
@@ -154,9 +155,8 @@ std::string TLMUnZip::VolumeName(int disk) {
   // the last one too, by its number.
   if (multiMode == TMultiMode::mmNone) return zipName;
   if (disk == static_cast<int>(endCentral.ThisDisk) && !isNumberedVolume(zipName)) return zipName;
-  char ext[16];
-  std::snprintf(ext, sizeof ext, ".%3.3d", disk + 1);
-  return platform::changeExtension(zipName, ext);
+  if (isInfoZipSet(zipName, endCentral.ThisDisk + size_t{1})) return infoZipVolumeName(zipName, static_cast<size_t>(disk) + 1);
+  return numberedVolumeName(zipName, static_cast<size_t>(disk) + 1);
 }
 
 platform::TStream& TLMUnZip::VolumeStream(int disk) {
