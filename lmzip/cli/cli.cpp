@@ -40,7 +40,7 @@ Cli::Cli(const Options& options) : o(options), progress(isatty(2) && !options.to
 
 int Cli::run() {
   zip.SetZipName(o.archive);
-  if (o.command == "add") return add();
+  if (o.command == "add") return o.archive == "-" ? addToStdout() : add();
   if (o.command == "sfx") return sfx();
   zip.ReadZip();
   if (o.command == "list") return list();
@@ -64,8 +64,10 @@ void Cli::warn(const std::string& message) {
 
 void Cli::say(const std::string& line) {
   clearProgress();
-  std::printf("%s\n", line.c_str());
+  std::fprintf(report(), "%s\n", line.c_str());
 }
+
+FILE* Cli::report() const { return o.archive == "-" ? stderr : stdout; }
 
 void Cli::showProgress(int percent) {
   if (!progress || percent == lastPercent) return;

@@ -46,7 +46,8 @@ const char* const kUsage =
     "  --threads N  extract N entries at once (default: one per core)\n"
     "  PATTERN      entries to extract: * any run, ? any character, <a-z> a set, <!a-z> not in it;\n"
     "               matched case-insensitively against the stored path and name\n"
-    "add (creates ARCHIVE when missing; existing entries of the same name are replaced):\n"
+    "add (creates ARCHIVE when missing; existing entries of the same name are replaced; ARCHIVE -\n"
+    "  writes a new archive to standard output, and the result lines to standard error):\n"
     "  -r           recurse into the directories given\n"
     "  -j           junk the paths: store file names only\n"
     "  -R ROOTDIR   take relative PATHs in ROOTDIR and store paths relative to it\n"
@@ -315,6 +316,10 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   if (o.junkPaths && !o.rootDir.empty()) {
     error = "-j and -R exclude each other";
+    return false;
+  }
+  if (o.archive == "-" && o.command == "add" && o.splitSize) {
+    error = "--split writes files: it needs an archive name, not -";
     return false;
   }
   if (o.splitNames != "numbered" && !o.splitSize) {

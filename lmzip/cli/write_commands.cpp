@@ -105,11 +105,12 @@ int Cli::add() {
   const int count = zip.Zip();
   clearProgress();
   // A set of volumes ends in its last one, which is now the archive's name.
-  std::printf("%d %s added or replaced; %s holds %d", count, count == 1 ? "entry" : "entries", zip.ZipName().c_str(),
-              zip.Count());
+  const std::string name = o.archive == "-" ? "standard output" : zip.ZipName();
+  std::fprintf(report(), "%d %s added or replaced; %s holds %d", count, count == 1 ? "entry" : "entries", name.c_str(),
+               zip.Count());
   const uint32_t volumes = zip.EndCentral().ThisDisk + 1;
-  if (volumes > 1) std::printf(" (the last of %u volumes)", volumes);
-  std::printf("\n");
+  if (volumes > 1) std::fprintf(report(), " (the last of %u volumes)", volumes);
+  std::fprintf(report(), "\n");
   return problems ? 1 : 0;
 }
 

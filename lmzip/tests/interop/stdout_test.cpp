@@ -110,3 +110,41 @@ TEST_F(StdoutTest, DamagedEntryIsNamedOnStderr) {
 
 }  // namespace
 }  // namespace lmzip::testing
+
+namespace lmzip::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ArchiveToStdoutTest, PipedArchivePassesThePeers) {
+  TempDir tmp;
+  const fs::path src = tmp / "src";
+  makeSampleTree(src);
+  const fs::path archive = tmp / "a.zip";
+  std::string output;
+  // Through a pipe, as a user runs it; the result lines go to stderr, not into the archive.
+  ASSERT_EQ(runProgram({"sh", "-c", "\"$0\" add - -r . 2> \"$1\" | cat > \"$2\"", cliPath(),
+                        (tmp / "log").string(), archive.string()}, src, &output), 0) << output;
+  const Bytes log = readFileBytes(tmp / "log");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("adding: text.txt"), std::string::npos);
+  EXPECT_EQ(runProgram({"unzip", "-tq", archive.string()}, {}, &output), 0) << output;
+  EXPECT_EQ(runProgram({"7zz", "t", archive.string()}, {}, &output), 0) << output;
+  EXPECT_EQ(runProgram({"python3", "-m", "zipfile", "-t", archive.string()}, {}, &output), 0) << output;
+  expectExtractsTo(archive, src, tmp / "out");
+  // Nothing to add: nothing on stdout, the reason on stderr, no temporary folder left.
+  const ProgramRun none = runWithStreams({cliPath(), "add", "-", (tmp / "missing").string()});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_NE(none.err.find("missing: no such file"), std::string::npos) << none.err;
+  fs::create_directories(tmp / "private");
+  for (const std::string& path : {src.string(), (tmp / "missing").string()}) {
+    runProgram({"sh", "-c", "TMPDIR=\"$1\" \"$0\" add - \"$2\" > /dev/null", cliPath(), (tmp / "private").string(), path});
+  }
+  EXPECT_TRUE(fs::is_empty(tmp / "private"));
+  const ProgramRun split = runWithStreams({cliPath(), "add", "-", "--split", "64k", src.string()});
+  EXPECT_EQ(split.status, 2);
+  EXPECT_NE(split.err.find("--split writes files"), std::string::npos) << split.err;
+}
+
+}  // namespace
+}  // namespace lmzip::testing
