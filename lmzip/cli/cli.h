@@ -42,8 +42,8 @@ class Cli {
   void clearProgress();
   // For extract and test without -P: ask on the terminal when an entry needs a password.
   void askPasswordsOnTerminal();
-  // The paths of `add` as FilesList items.
-  std::vector<std::string> addItems() const;
+  // The paths of `add` as FilesList items; the path "-" becomes `stdinCopy`.
+  std::vector<std::string> addItems(const std::string& stdinCopy) const;
 
   const Options& o;
   engine::TLMZip zip;

@@ -48,6 +48,7 @@ const char* const kUsage =
     "               matched case-insensitively against the stored path and name\n"
     "add (creates ARCHIVE when missing; existing entries of the same name are replaced; ARCHIVE -\n"
     "  writes a new archive to standard output, and the result lines to standard error):\n"
+    "  PATH         a file, a directory or a quoted pattern; - is standard input, stored as \"-\"\n"
     "  -r           recurse into the directories given\n"
     "  -j           junk the paths: store file names only\n"
     "  -R ROOTDIR   take relative PATHs in ROOTDIR and store paths relative to it\n"

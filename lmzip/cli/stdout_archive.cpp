@@ -7,40 +7,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "lmzip/cli/cli.h"
+#include "lmzip/cli/private_folder.h"
 
 namespace lmzip::cli {
 
 namespace {
-
-// A folder made with mkdtemp, removed with what is in it (the one archive) when it goes.
-class PrivateFolder {
- public:
-  PrivateFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lmzip-cli.XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-      throw std::runtime_error("cannot make a temporary folder in " + pattern.substr(0, pattern.rfind('/')) + ": " +
-                               std::strerror(errno));
-    }
-    path = pattern;
-  }
-  ~PrivateFolder() {
-    unlink(archive().c_str());
-    rmdir(path.c_str());
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  std::string archive() const { return path + "/stdout.zip"; }
-
- private:
-  std::string path;
-};
 
 // Copies the file to stdout; false when a read or a write fails.
 bool copyToStdout(const std::string& path) {
@@ -63,14 +39,15 @@ int Cli::addToStdout() {
   // leave the temporary archive behind.
   std::signal(SIGPIPE, SIG_IGN);
   PrivateFolder folder;
-  zip.SetZipName(folder.archive());
+  const std::string archive = folder.file("stdout.zip");
+  zip.SetZipName(archive);
   const int status = add();
-  if (access(folder.archive().c_str(), F_OK) != 0) {
+  if (access(archive.c_str(), F_OK) != 0) {
     // Nothing was added (the problems are reported): an empty pipe, as zip leaves it.
     fail("", "nothing to write");
     return 1;
   }
-  if (!copyToStdout(folder.archive())) {
+  if (!copyToStdout(archive)) {
     fail("", std::string("cannot write the archive to standard output: ") + std::strerror(errno));
     return 2;
   }

@@ -146,5 +146,35 @@ TEST(ArchiveToStdoutTest, PipedArchivePassesThePeers) {
   EXPECT_NE(split.err.find("--split writes files"), std::string::npos) << split.err;
 }
 
+TEST(ArchiveToStdoutTest, StandardInputIsStoredAsDash) {
+  TempDir tmp;
+  writeFileText(tmp / "a.txt", "a file\n");
+  const Bytes data = sampleData("text", 100000);
+  writeFileBytes(tmp / "input", data);
+  // Into a named archive beside a file, and, both ends piped, into an archive on stdout.
+  struct Case {
+    const char* command;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"\"$0\" add named.zip - a.txt < input > /dev/null", {"-", "a.txt"}},
+      {"cat input | \"$0\" add - - 2> /dev/null | cat > piped.zip", {"-"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string output;
+    ASSERT_EQ(runProgram({"sh", "-c", c.command, cliPath()}, tmp.path(), &output), 0) << output;
+    const fs::path archive = tmp / (std::string(c.command).find("named") != std::string::npos ? "named.zip" : "piped.zip");
+    const ProgramRun names = runWithStreams({"python3", "-c",
+                                             "import sys, zipfile; print(' '.join(zipfile.ZipFile(sys.argv[1]).namelist()))",
+                                             archive.string()});
+    std::string expected;
+    for (const auto& n : c.names) expected += (expected.empty() ? "" : " ") + n;
+    EXPECT_EQ(names.out, expected + "\n") << names.err;
+    const ProgramRun peer = runWithStreams({"unzip", "-p", archive.string(), "-"});
+    EXPECT_TRUE(peer.out == std::string(data.begin(), data.end())) << peer.err;
+  }
+}
+
 }  // namespace
 }  // namespace lmzip::testing
