@@ -115,14 +115,6 @@ TEST(MultiVolumeTest, SplitSetWrittenByTheCliIsReadByPeers) {
   EXPECT_EQ(runProgram({"python3", "-m", "zipfile", "-t", (tmp / "joined.zip").string()}, {}, &output), 0) << output;
 }
 
-}  // namespace
-}  // namespace lmzip::testing
-
-namespace lmzip::testing {
-namespace {
-
-namespace fs = std::filesystem;
-
 // Files small enough that no entry runs over more than two 64 KiB volumes (zip -s 0 joins those
 // right), and enough of them for several volumes.
 fs::path makeSplitTree(const fs::path& root) {

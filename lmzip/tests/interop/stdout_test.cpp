@@ -108,14 +108,6 @@ TEST_F(StdoutTest, DamagedEntryIsNamedOnStderr) {
   EXPECT_EQ(run.out.find("lmzip-cli"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace lmzip::testing
-
-namespace lmzip::testing {
-namespace {
-
-namespace fs = std::filesystem;
-
 TEST(ArchiveToStdoutTest, PipedArchivePassesThePeers) {
   TempDir tmp;
   const fs::path src = tmp / "src";
