@@ -25,6 +25,9 @@ packages=(
   shared-mime-info iso-codes xkb-data adwaita-icon-theme openssl
   # WinZip AES entries: AES and HMAC-SHA1 from OpenSSL's libcrypto, PBKDF2 from Nettle
   libssl-dev nettle-dev
+  # Names of legacy archives: their code page detected with uchardet (converted with iconv, which
+  # glibc has); the manual pages' test renders them with man (man-db, groff)
+  libuchardet-dev man-db
   # lmzip (the desktop application): screenshots on a real X server (xvfb-run, xauth), the icon
   # themes of its toolbar, xdg-open/xdg-mime for viewing entries
   xvfb xauth hicolor-icon-theme xdg-utils

@@ -39,7 +39,7 @@ const StringKey kStrings[] = {
 }  // namespace
 
 bool TLMZSettings::IsKnownCodePage(int codePage) {
-  return codePage == 0 || codePage == 437 || codePage == 850 || codePage == 852 || codePage == 866;
+  return codePage == 0 || codePage == kCodePageFromLocale || codePage == 437 || codePage == 850 || codePage == 852 || codePage == 866;
 }
 
 void TLMZSettings::Reset() {

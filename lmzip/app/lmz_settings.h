@@ -27,9 +27,11 @@ class TLMZSettings : public TLMRegistry {
   QString LastAddFolder;
   QString LastExtractFolder;
   QString LastArchiveFolder;
-  // OEM code page for names of legacy (non-UTF-8) archives: 0 = from the user's locale, else
-  // one of CodePages().
+  // Code page for names of legacy (non-UTF-8) archives: 0 = detected from all of an archive's
+  // names (the default), kCodePageFromLocale = the user's locale's OEM code page, else 437, 850,
+  // 852 or 866.
   int CodePage;
+  static constexpr int kCodePageFromLocale = -1;
   // New entries with a password are encrypted with AES-256 (WinZip format) instead of the
   // traditional zip encryption, which older tools read but which is easily broken.
   bool UseAes;

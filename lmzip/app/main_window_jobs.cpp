@@ -80,7 +80,8 @@ void TFormMainZip::ChooseCodePage() {
     int codePage;
     const char* text;
   };
-  static const Choice kChoices[] = {{0, "From the language setting"},
+  static const Choice kChoices[] = {{0, "Detect (from all of the archive's names)"},
+                                    {TLMZSettings::kCodePageFromLocale, "From the language setting"},
                                     {437, "437 (United States)"},
                                     {850, "850 (Western European)"},
                                     {852, "852 (Central European)"},

@@ -13,12 +13,16 @@ namespace lmzip::cli {
 
 using namespace lmzip::engine;
 
-Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
+// With -p the data goes to stdout and nothing but problems to stderr: no progress line.
+Cli::Cli(const Options& options) : o(options), progress(isatty(2) && !options.toStdout) {
   zip.DoProcessMessages = true;
   zip.OnProcessMessages = [this] {
     if (console::interrupted()) zip.CancelTheOperation();
   };
+  // -O decides; without it the legacy names' code page is detected (the locale's OEM code page
+  // when the detector is unsure).
   if (o.codePage) zip.OemCodePage = o.codePage;
+  else zip.DetectCodePage = true;
   if (o.password) zip.Password = *o.password;
   // No end record means "not a zip file" here, not an empty listing.
   zip.OnInCompleteZip = [](TIncompleteZipMode& mode) { mode = TIncompleteZipMode::izAssumeNotAZip; };
@@ -36,7 +40,7 @@ Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
 
 int Cli::run() {
   zip.SetZipName(o.archive);
-  if (o.command == "add") return add();
+  if (o.command == "add") return o.archive == "-" ? addToStdout() : add();
   if (o.command == "sfx") return sfx();
   zip.ReadZip();
   if (o.command == "list") return list();
@@ -60,8 +64,10 @@ void Cli::warn(const std::string& message) {
 
 void Cli::say(const std::string& line) {
   clearProgress();
-  std::printf("%s\n", line.c_str());
+  std::fprintf(report(), "%s\n", line.c_str());
 }
+
+FILE* Cli::report() const { return o.archive == "-" ? stderr : stdout; }
 
 void Cli::showProgress(int percent) {
   if (!progress || percent == lastPercent) return;

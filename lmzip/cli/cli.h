@@ -4,6 +4,7 @@
 // is shown on stderr while it is a terminal.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "lmzip/cli/cli_options.h"
@@ -20,9 +21,12 @@ class Cli {
 
  private:
   int list();
+  int listVerbose();  // verbose_listing.cpp
   int test();
   int extract();
+  int extractToStdout();
   int add();
+  int addToStdout();  // add - PATH...: stdout_archive.cpp
   int remove();
   int sfx();
 
@@ -30,14 +34,16 @@ class Cli {
   void fail(const std::string& name, const std::string& message);
   // Reports what the engine mended and went on with; not counted as a problem.
   void warn(const std::string& message);
-  // Prints a line of results on stdout (clearing the progress line first).
+  // Prints a line of results on report() (clearing the progress line first).
   void say(const std::string& line);
+  // Where result lines go: stdout, or stderr when the archive itself goes to stdout.
+  FILE* report() const;
   void showProgress(int percent);
   void clearProgress();
   // For extract and test without -P: ask on the terminal when an entry needs a password.
   void askPasswordsOnTerminal();
-  // The paths of `add` as FilesList items.
-  std::vector<std::string> addItems() const;
+  // The paths of `add` as FilesList items; the path "-" becomes `stdinCopy`.
+  std::vector<std::string> addItems(const std::string& stdinCopy) const;
 
   const Options& o;
   engine::TLMZip zip;

@@ -6,33 +6,49 @@
 #include <cstdlib>
 #include <set>
 
+#include "lmzip/engine/platform/codepage.h"
+
 namespace lmzip::cli {
 
 const char* const kUsage =
+    "lmzip-cli " LMZIP_VERSION ": lists, tests, extracts and writes zip archives\n"
     "usage:\n"
-    "  lmzip-cli list    ARCHIVE [-O CODEPAGE]\n"
+    "  lmzip-cli list    ARCHIVE [-q | -v] [-O CODEPAGE]\n"
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
+    "  lmzip-cli extract ARCHIVE -p [-P PASSWORD] [-O CODEPAGE] [PATTERN...]\n"
     "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
-    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] [--split SIZE] PATH...\n"
+    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] [--split SIZE]\n"
+    "                    [--split-names numbered|info-zip] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
     "  lmzip-cli sfx     ARCHIVE [--config FILE] [--stub FILE] [--caption TEXT] [--default-path DIR]\n"
     "                    [--info-title TEXT] [--info-text TEXT | --info-file FILE] [--cmdline TEXT]\n"
     "                    [--overwrite prompt|always|never] [--auto-extract] [--user-can-choose-files]\n"
     "                    [--user-can-change-overwrite] [--user-can-disable-cmdline]\n"
+    "  lmzip-cli --version | --help\n"
     "\n"
+    "list:\n"
+    "  -q           the stored names only, one a line (for scripts and shell completion)\n"
+    "  -v           verbose: every entry's method, CRC, dates, encryption, system, attributes,\n"
+    "               extra fields and comment, under the archive's size and comment\n"
     "extract and test:\n"
     "  -d DESTDIR   extract into DESTDIR (default: the current directory)\n"
+    "  -p           write the entries' data to standard output, one after the other, and nothing\n"
+    "               else (messages go to standard error), as unzip -p does\n"
     "  -j           junk the stored directories: every file lands in DESTDIR itself\n"
     "  -o MODE      when a target file exists: always replace it, never (default), or only when the\n"
     "               entry is newer / older than the file\n"
     "  -P PASSWORD  password for encrypted entries (without it, asked on the terminal when needed)\n"
-    "  -O CODEPAGE  OEM code page of legacy names: 437, 850, 852 or 866 (default from the locale)\n"
+    "  -O CODEPAGE  code page of legacy names (neither UTF-8 nor with a Unicode path): CP437, CP850,\n"
+    "               CP852, CP866, Windows-1250/1251/1252, Shift_JIS, GBK, GB18030, Big5, EUC-KR\n"
+    "               (or the numbers); default: detected from all the archive's names together\n"
     "  --threads N  extract N entries at once (default: one per core)\n"
     "  PATTERN      entries to extract: * any run, ? any character, <a-z> a set, <!a-z> not in it;\n"
     "               matched case-insensitively against the stored path and name\n"
-    "add (creates ARCHIVE when missing; existing entries of the same name are replaced):\n"
+    "add (creates ARCHIVE when missing; existing entries of the same name are replaced; ARCHIVE -\n"
+    "  writes a new archive to standard output, and the result lines to standard error):\n"
+    "  PATH         a file, a directory or a quoted pattern; - is standard input, stored as \"-\"\n"
     "  -r           recurse into the directories given\n"
     "  -j           junk the paths: store file names only\n"
     "  -R ROOTDIR   take relative PATHs in ROOTDIR and store paths relative to it\n"
@@ -54,6 +70,8 @@ const char* const kUsage =
     "               at least 64k): ARCHIVE's extension becomes .001, .002, ...; the last volume\n"
     "               is the one to list, test and extract (the others must lie beside it). A set\n"
     "               is always new: an existing ARCHIVE or set of that name is refused\n"
+    "  --split-names info-zip  name the volumes as zip -s does: NAME.z01, NAME.z02, ... and the\n"
+    "               last one ARCHIVE itself (default: numbered, NAME.001, NAME.002, ...)\n"
     "delete:\n"
     "  PATTERN      entries to delete: a stored path, or a pattern (against the stored path when\n"
     "               it has a \"/\", else against the name)\n"
@@ -72,6 +90,10 @@ const char* const kUsage =
     "archive or failed write.\n";
 
 namespace {
+
+const char* const kCodePages =
+    "CP437, CP850, CP852, CP866, Windows-1250, Windows-1251, Windows-1252, Shift_JIS, GBK, GB18030, Big5, "
+    "EUC-KR, or their numbers";
 
 const std::set<std::string> kCommands = {"list", "test", "extract", "add", "delete", "sfx"};
 
@@ -125,10 +147,11 @@ bool parseSize(const std::string& text, uint64_t& size) {
 
 // Options each command takes (besides --help).
 bool allowed(const std::string& command, const std::string& option) {
-  static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O", "--threads"};
+  static const std::set<std::string> extract = {"-d", "-j", "-o", "-p", "-P", "-O", "--threads"};
   static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
-                                            "-e", "-P", "-x", "-n", "--aes", "--threads", "--split"};
-  if (command == "list") return option == "-O";
+                                            "-e", "-P", "-x", "-n", "--aes", "--threads", "--split",
+                                            "--split-names"};
+  if (command == "list") return option == "-O" || option == "-q" || option == "-v";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
   if (command == "add") return add.count(option) > 0 || (option.size() == 2 && option[1] >= '0' && option[1] <= '9');
@@ -143,12 +166,17 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   std::vector<std::string> positional;
   // The command is the first word that is neither an option nor an option's value; which options
   // are allowed depends on it.
-  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads", "--split"};
+  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads", "--split",
+                                                  "--split-names"};
   std::string command;
   for (int i = 1; i < argc && command.empty(); ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       help = true;
+      return true;
+    }
+    if (a == "--version") {
+      o.showVersion = true;
       return true;
     }
     const SfxOption* sfx = sfxOption(a);
@@ -195,7 +223,8 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
                              {"-P", "a password", &value},      {"-O", "a code page", &value},
                              {"-R", "a directory", &o.rootDir}, {"-x", "a pattern", &value},
                              {"-n", "suffixes", &value},        {"--threads", "a number of threads", &value},
-                             {"--split", "a volume size", &value}};
+                             {"--split", "a volume size", &value},
+                             {"--split-names", "numbered or info-zip", &o.splitNames}};
     bool takesValue = false;
     for (const auto& v : valued) {
       if (a != v.option) continue;
@@ -213,9 +242,9 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     } else if (a == "-P") {
       o.password = value;
     } else if (a == "-O") {
-      o.codePage = std::atoi(value.c_str());
-      if (o.codePage != 437 && o.codePage != 850 && o.codePage != 852 && o.codePage != 866) {
-        error = "unsupported code page '" + value + "' (437, 850, 852, 866)";
+      o.codePage = engine::platform::codePageByName(value);
+      if (!o.codePage) {
+        error = "unsupported code page '" + value + "' (" + kCodePages + ")";
         return false;
       }
     } else if (a == "--threads") {
@@ -231,6 +260,9 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
         error = "--split needs a volume size of at least 64k (a number with k, m or g), not '" + value + "'";
         return false;
       }
+    } else if (a == "--split-names" && o.splitNames != "numbered" && o.splitNames != "info-zip") {
+      error = "unknown volume naming '" + o.splitNames + "' (numbered, info-zip)";
+      return false;
     } else if (a == "-x") {
       o.exclude.push_back(value);
     } else if (a == "-n") {
@@ -245,8 +277,9 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
       const struct {
         const char* option;
         bool* into;
-      } flags[] = {{"-j", &o.junkPaths}, {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
-                   {"-e", &o.askPassword}, {"--aes", &o.aes}};
+      } flags[] = {{"-j", &o.junkPaths},     {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
+                   {"-e", &o.askPassword}, {"--aes", &o.aes},  {"-q", &o.namesOnly},
+                   {"-p", &o.toStdout},    {"-v", &o.verbose}};
       for (const auto& f : flags) {
         if (a == f.option) *f.into = true;
       }
@@ -284,6 +317,22 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   if (o.junkPaths && !o.rootDir.empty()) {
     error = "-j and -R exclude each other";
+    return false;
+  }
+  if (o.archive == "-" && o.command == "add" && o.splitSize) {
+    error = "--split writes files: it needs an archive name, not -";
+    return false;
+  }
+  if (o.splitNames != "numbered" && !o.splitSize) {
+    error = "--split-names needs --split";
+    return false;
+  }
+  if (o.namesOnly && o.verbose) {
+    error = "-q and -v exclude each other";
+    return false;
+  }
+  if (o.toStdout && !o.destDir.empty()) {
+    error = "-p and -d exclude each other: -p writes to standard output";
     return false;
   }
   if (o.askPassword && o.password) {

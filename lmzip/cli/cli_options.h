@@ -12,11 +12,17 @@ struct Options {
   std::string command;                  // list, test, extract, add, delete, sfx
   std::string archive;
   std::optional<std::string> password;  // -P
-  int codePage = 0;                     // -O, 0 = from the locale
+  int codePage = 0;                     // -O, 0 = detected
   std::vector<std::string> patterns;    // extract, delete: entries; add: the paths to add
+  bool showVersion = false;             // --version
+
+  // list
+  bool namesOnly = false;  // -q: the stored names, one a line
+  bool verbose = false;    // -v: every field of every entry
 
   // extract
   std::string destDir;              // -d
+  bool toStdout = false;            // -p: the data to stdout, nothing else on it
   bool junkPaths = false;           // -j (add: store names only; extract: no directories)
   std::string overwrite = "never";  // -o always|never|newer|older
   int threads = 0;                  // --threads N (extract, add): threads at work, 0 = one per core
@@ -33,6 +39,7 @@ struct Options {
   std::vector<std::string> exclude;     // -x
   std::vector<std::string> noCompress;  // -n SUFFIX[:SUFFIX...], as patterns "*SUFFIX"
   uint64_t splitSize = 0;               // --split SIZE: volumes of SIZE bytes, 0 = one file
+  std::string splitNames = "numbered";  // --split-names numbered|info-zip
 
   // sfx
   std::string stub;        // --stub, default: lmzip.bin beside lmzip-cli
@@ -41,7 +48,8 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> sfxSettings;
 };
 
-// Parses argv; on a usage error returns false with `error` set. `--help` sets `help`.
+// Parses argv; on a usage error returns false with `error` set. `--help` sets `help`, `--version`
+// sets options.showVersion (both end the parsing).
 bool parseOptions(int argc, char** argv, Options& options, bool& help, std::string& error);
 
 extern const char* const kUsage;

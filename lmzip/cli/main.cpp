@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     std::fputs(cli::kUsage, stdout);
     return 0;
   }
+  if (options.showVersion) {
+    std::puts("lmzip-cli " LMZIP_VERSION);
+    return 0;
+  }
   console::installInterruptHandler();
   try {
     cli::Cli session(options);

@@ -6,6 +6,7 @@
 
 #include "lmzip/cli/cli.h"
 #include "lmzip/console/entry_report.h"
+#include "lmzip/engine/archive/util/wildcard.h"
 #include "lmzip/engine/codec/methods.h"
 
 namespace lmzip::cli {
@@ -38,6 +39,12 @@ std::string padded(std::string text, size_t width) {
   return text;
 }
 
+// Standard output as the sink of the decoded data.
+class StdoutSink : public ByteSink {
+ public:
+  bool write(const uint8_t* data, size_t size) override { return std::fwrite(data, 1, size, stdout) == size; }
+};
+
 std::string methodName(const TZipHeaderInfo& e) {
   return e.IsAes() ? aesMethodName(e.Aes) : compressionMethodName(e.CompressionMethod);
 }
@@ -45,6 +52,11 @@ std::string methodName(const TZipHeaderInfo& e) {
 }  // namespace
 
 int Cli::list() {
+  if (o.verbose) return listVerbose();
+  if (o.namesOnly) {
+    for (int i = 0; i < zip.Count(); ++i) std::printf("%s\n", zip.Entry(i).FullName().c_str());
+    return 0;
+  }
   // The Method column is as wide as the longest name it shows ("AES-256/Deflated"), so that the
   // Path column starts at one place on every line.
   size_t methodWidth = 9;
@@ -81,6 +93,7 @@ int Cli::test() {
 }
 
 int Cli::extract() {
+  if (o.toStdout) return extractToStdout();
   askPasswordsOnTerminal();
   zip.SetDestDir(o.destDir);
   zip.RecreateDirs = !o.junkPaths;
@@ -102,6 +115,28 @@ int Cli::extract() {
   if (chosen == 0 && !o.patterns.empty()) fail("*", "no entry matches the given patterns");
   std::printf("%d of %d entries extracted\n", count, chosen);
   return problems || count < chosen ? 1 : 0;
+}
+
+int Cli::extractToStdout() {
+  askPasswordsOnTerminal();
+  zip.KeepZipOpen = true;
+  StdoutSink out;
+  int chosen = 0;
+  for (int i = 0; i < zip.Count(); ++i) {
+    const TZipHeaderInfo& e = zip.Entry(i);
+    if (e.Filename().empty()) continue;  // a directory has no data
+    const std::string name = e.FullName();
+    if (!o.patterns.empty() &&
+        std::none_of(o.patterns.begin(), o.patterns.end(), [&](const std::string& p) { return wildcardMatch(p, name); })) {
+      continue;
+    }
+    ++chosen;
+    std::string problem;
+    if (!zip.TestEntry(i, problem, &out)) fail(name, problem);
+  }
+  if (std::fflush(stdout) != 0) fail("", "cannot write to standard output");
+  if (chosen == 0 && !o.patterns.empty()) fail("*", "no entry matches the given patterns");
+  return problems ? 1 : 0;
 }
 
 }  // namespace lmzip::cli

@@ -1,10 +1,15 @@
 // lmzip-cli add and delete.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
+#include <stdexcept>
 
 #include "lmzip/cli/cli.h"
+#include "lmzip/cli/private_folder.h"
 #include "lmzip/console/terminal.h"
 #include "lmzip/engine/archive/write/file_list.h"
 #include "lmzip/engine/platform/files.h"
@@ -31,12 +36,31 @@ std::string percentSaved(uint64_t uncompressed, uint64_t compressed) {
   return std::to_string((uncompressed - compressed) * 100 / uncompressed) + "%";
 }
 
+// Copies standard input into `path`; throws naming what failed.
+void copyStdinTo(const std::string& path) {
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) throw std::runtime_error("cannot copy standard input to " + path + ": " + std::strerror(errno));
+  char buf[1 << 16];
+  size_t n;
+  bool ok = true;
+  while (ok && (n = std::fread(buf, 1, sizeof buf, stdin)) > 0) ok = std::fwrite(buf, 1, n, out) == n;
+  ok = ok && !std::ferror(stdin);
+  if (std::fclose(out) != 0 || !ok) {
+    throw std::runtime_error("cannot copy standard input to " + path + ": " + std::strerror(errno));
+  }
+}
+
 }  // namespace
 
-std::vector<std::string> Cli::addItems() const {
-  // Info-ZIP's conventions: a directory gives its own entry, and with -r everything below it.
+std::vector<std::string> Cli::addItems(const std::string& stdinCopy) const {
+  // Info-ZIP's conventions: a directory gives its own entry, and with -r everything below it;
+  // "-" is standard input (its copy).
   std::vector<std::string> items;
   for (std::string path : o.patterns) {
+    if (path == "-") {
+      items.push_back(stdinCopy);
+      continue;
+    }
     if (!o.rootDir.empty() && !path.empty() && path[0] != '/') path = platform::joinPath(o.rootDir, path);
     if (isFilePattern(path)) {
       items.push_back(path);
@@ -71,6 +95,7 @@ int Cli::add() {
   if (o.splitSize) {
     zip.MultiZipInfo.MultiMode = TMultiMode::mmBlocks;
     zip.MultiZipInfo.BlockSize = zip.MultiZipInfo.FirstBlockSize = o.splitSize;
+    zip.MultiZipInfo.InfoZipNames = o.splitNames == "info-zip";
   }
   if (o.aes) zip.EncryptionMethod = TEncryptionMethod::Aes256;
   if (o.askPassword || (o.aes && !o.password)) {
@@ -93,22 +118,35 @@ int Cli::add() {
   // With worker threads, files are started ahead of the one being finished: each file's stored
   // name is kept until its entry is written.
   std::map<std::string, std::string> names;
-  zip.OnStartZip = [&names](const std::string& path, TZipHeaderInfo& header, bool&) { names[path] = header.FullName(); };
+  // Standard input among the paths: copied into a private folder first (the writer reads a file
+  // twice when it encrypts), and stored under the name "-", as zip does.
+  std::unique_ptr<PrivateFolder> stdinFolder;
+  std::string stdinCopy;
+  if (std::count(o.patterns.begin(), o.patterns.end(), "-")) {
+    stdinFolder = std::make_unique<PrivateFolder>();
+    stdinCopy = stdinFolder->file("stdin");
+    copyStdinTo(stdinCopy);
+  }
+  zip.OnStartZip = [&names, &stdinCopy](const std::string& path, TZipHeaderInfo& header, bool&) {
+    if (!stdinCopy.empty() && path == stdinCopy) header.SetFullName("-");
+    names[path] = header.FullName();
+  };
   zip.OnEndZip = [&](const std::string& path, uint64_t uncompressed, uint64_t compressed, uint64_t) {
     const auto found = names.find(path);
     const std::string name = found == names.end() ? path : found->second;
     if (found != names.end()) names.erase(found);
     say((replacing.count(name) ? "updating: " : "  adding: ") + name + (compressed < uncompressed ? " (deflated " + percentSaved(uncompressed, compressed) + ")" : ""));
   };
-  zip.FilesList = addItems();
+  zip.FilesList = addItems(stdinCopy);
   const int count = zip.Zip();
   clearProgress();
   // A set of volumes ends in its last one, which is now the archive's name.
-  std::printf("%d %s added or replaced; %s holds %d", count, count == 1 ? "entry" : "entries", zip.ZipName().c_str(),
-              zip.Count());
+  const std::string name = o.archive == "-" ? "standard output" : zip.ZipName();
+  std::fprintf(report(), "%d %s added or replaced; %s holds %d", count, count == 1 ? "entry" : "entries", name.c_str(),
+               zip.Count());
   const uint32_t volumes = zip.EndCentral().ThisDisk + 1;
-  if (volumes > 1) std::printf(" (the last of %u volumes)", volumes);
-  std::printf("\n");
+  if (volumes > 1) std::fprintf(report(), " (the last of %u volumes)", volumes);
+  std::fprintf(report(), "\n");
   return problems ? 1 : 0;
 }
 

@@ -13,6 +13,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; fail "cpack -G DEB"; }
 
+# check_manuals_and_completion ROOT
+source "$(dirname "$0")/manuals_check.sh"
+
 root=$scratch/root
 for package in "${packages[@]}"; do
   debs=("$scratch/out/${package}_${version}_"*.deb)
@@ -33,6 +36,7 @@ for package in "${packages[@]}"; do
   dpkg-deb -x "$deb" "$root"
 done
 
+check_manuals_and_completion "$root/usr"
 library=$(find "$root" -name 'libkasolink.so.1' | head -1)
 export LD_LIBRARY_PATH=${library:+$(dirname "$library")}
 for p in "${programs[@]}"; do

@@ -9,12 +9,16 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/kasolink-install.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# check_manuals_and_completion ROOT
+source "$(dirname "$0")/manuals_check.sh"
+
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" || { cat "$scratch/install.log"; fail "cmake --install"; }
 
 for p in "${programs[@]}"; do
   [ -x "$prefix/bin/$p" ] || fail "bin/$p is not installed"
 done
+check_manuals_and_completion "$prefix"
 [ -f "$prefix/include/kasolink.h" ] || fail "include/kasolink.h is not installed"
 for doc in kasolink/README.md kasolink/kasolink.md kasolink-dev/examples/receipt.c; do
   [ -f "$prefix/share/doc/$doc" ] || fail "share/doc/$doc is not installed"

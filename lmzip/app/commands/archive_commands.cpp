@@ -42,7 +42,10 @@ ArchiveCommands::ArchiveCommands(TLMZSettings& s, QObject* parent)
   // A file without an end record is refused with the reason, as lmzip-cli does, not listed as an
   // empty archive.
   zip->OnInCompleteZip = [](engine::TIncompleteZipMode& mode) { mode = engine::TIncompleteZipMode::izAssumeNotAZip; };
-  if (settings.CodePage) zip->OemCodePage = settings.CodePage;
+  // 0: detected from all of an archive's names (the locale's OEM code page when the detector is
+  // unsure); kCodePageFromLocale: the locale's; else the chosen one.
+  zip->DetectCodePage = settings.CodePage == 0;
+  if (settings.CodePage > 0) zip->OemCodePage = settings.CodePage;
   job = std::make_unique<ZipJob>(*zip);
   connect(job.get(), &ZipJob::totalPercent, this, &ArchiveCommands::progress);
 }
@@ -285,7 +288,8 @@ QString ArchiveCommands::MakeSelfExtracting(const QString& stub) {
 
 void ArchiveCommands::SetCodePage(int codePage) {
   settings.CodePage = codePage;
-  zip->OemCodePage = codePage ? codePage : engine::platform::defaultOemCodePage();
+  zip->DetectCodePage = codePage == 0;
+  zip->OemCodePage = codePage > 0 ? codePage : engine::platform::defaultOemCodePage();
 }
 
 void ArchiveCommands::ExtractAll(const QString& target, bool paths) {

@@ -87,8 +87,14 @@ class TLMUnZip {
   int ThisVersion = 221;
 
   std::string Password;
-  // OEM code page for names of legacy archives (437, 850, 852, 866).
+  // OEM code page for names of legacy archives (437, 850, 852, 866, or another code page of
+  // platform/legacy_charsets.h).
   int OemCodePage;
+  // Detect the code page of legacy names from all of an archive's names together (OemCodePage is
+  // then the fallback when the detector is unsure). NamesCodePage() tells the code page the legacy
+  // names were read in: OemCodePage without detection; with it, 0 when the archive has none.
+  bool DetectCodePage = false;
+  int NamesCodePage() const { return directory.namesCodePage(); }
 
   // ---- Events ---------------------------------------------------------------------------------
   std::function<void(int NumFiles, uint64_t TotalBytes, bool& StopNow)> OnStartUnZipInfo;
@@ -137,9 +143,11 @@ class TLMUnZip {
   // ---- Extraction -----------------------------------------------------------------------------
   int UnZip();
   int UnZipSelected();
-  // Decodes entry `index` without writing it and checks its CRC: true when it is intact. Password
-  // handling as in extraction. `problem` tells what was wrong.
-  bool TestEntry(int index, std::string& problem);
+  // Decodes entry `index` without writing a file and checks its CRC: true when it is intact.
+  // Password handling as in extraction. `problem` tells what was wrong. With `output`, the decoded
+  // bytes go there as they come (before the check at the end: a pipe's reader learns of a bad
+  // entry from `problem`), and a wrong password found only at the end is not asked again.
+  bool TestEntry(int index, std::string& problem, ByteSink* output = nullptr);
   void CancelTheOperation() { cancel = true; }
   // True while an extraction or a write runs (an application pumping its messages from
   // OnProcessMessages can tell that the component is in use). A second run started meanwhile on

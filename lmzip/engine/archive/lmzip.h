@@ -58,6 +58,9 @@ struct TMultiZipInfo {
   bool SaveZipInfoOnFirstDisk = false;
   bool CheckDiskLabels = true;   // no volume labels on this platform: no effect
   bool WriteDiskLabels = true;   // no volume labels on this platform: no effect
+  // Info-ZIP's volume names (NAME.z01, NAME.z02, ..., the last one ZipName) instead of NAME.001,
+  // NAME.002, ... (format/volume_names.h).
+  bool InfoZipNames = false;
 };
 
 class TLMZip : public TLMUnZip {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lmzip/engine/platform/codepage_tables.h"
+#include "lmzip/engine/platform/legacy_charsets.h"
 
 namespace lmzip::engine::platform {
 namespace {
@@ -48,15 +49,16 @@ int defaultOemCodePage() {
   return 437;
 }
 
-bool isSupportedCodePage(int codePage) {
-  for (const auto& t : kOemCodePages) {
-    if (t.codePage == codePage) return true;
-  }
-  return false;
-}
+bool isSupportedCodePage(int codePage) { return codePageByName(std::to_string(codePage)) != 0; }
 
 std::string oemToUtf8(const std::string& oem, int codePage) {
-  const OemCodePageTable& table = tableFor(codePage);
+  bool tabled = false;
+  for (const auto& t : kOemCodePages) tabled = tabled || t.codePage == codePage;
+  std::string converted;
+  // A name that is not valid in its code page is read as CP437, which takes every byte: a name is
+  // never refused.
+  if (!tabled && legacyToUtf8(oem, codePage, converted)) return converted;
+  const OemCodePageTable& table = tableFor(tabled ? codePage : 437);
   std::string out;
   out.reserve(oem.size() * 2);
   for (unsigned char c : oem) {

@@ -175,6 +175,43 @@ z.writestr(info, b'hi')
   EXPECT_EQ(settings->CodePage, 437);
 }
 
+TEST_F(SettingsTest, DetectIsTheDefaultAndReadsLegacyNamesInTheirCodePage) {
+  // Three names from a DOS host in code page 866, patched over ASCII names of the same length.
+  const std::vector<QString> names = {QString::fromUtf8("Отчёт директора за год.txt"),
+                                      QString::fromUtf8("Письмо в налоговую.doc"),
+                                      QString::fromUtf8("Фотографии с отпуска.jpg")};
+  const std::vector<QByteArray> cp866 = {
+      "\x8E\xE2\xE7\xF1\xE2 \xA4\xA8\xE0\xA5\xAA\xE2\xAE\xE0\xA0 \xA7\xA0 \xA3\xAE\xA4.txt",
+      "\x8F\xA8\xE1\xEC\xAC\xAE \xA2 \xAD\xA0\xAB\xAE\xA3\xAE\xA2\xE3\xEE.doc",
+      "\x94\xAE\xE2\xAE\xA3\xE0\xA0\xE4\xA8\xA8 \xE1 \xAE\xE2\xAF\xE3\xE1\xAA\xA0.jpg"};
+  QString script;
+  for (int i = 0; i < int(names.size()); ++i) {
+    script += QString("info = zipfile.ZipInfo('%1')\ninfo.create_system = 0\nz.writestr(info, b'hi')\n")
+                  .arg(QString(names[i].size(), QChar('a' + i)));
+  }
+  const QString archive = MakeZipWithPython("legacy866.zip", script);
+  QFile file(archive);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  for (int i = 0; i < int(names.size()); ++i) {
+    const QByteArray placeholder(names[i].size(), char('a' + i));
+    ASSERT_EQ(bytes.count(placeholder), 2);
+    ASSERT_EQ(cp866[i].size(), placeholder.size());
+    bytes.replace(placeholder, cp866[i]);
+  }
+  file.seek(0);
+  file.write(bytes);
+  file.close();
+  auto window = NewWindow();
+  EXPECT_EQ(settings->CodePage, 0);  // Detect
+  window->OpenArchiveFile(archive);
+  QStringList listed = Column(*window, 0);
+  listed.sort();
+  QStringList expected(names.begin(), names.end());
+  expected.sort();
+  EXPECT_EQ(listed, expected);
+}
+
 // ---- Association ------------------------------------------------------------------------------
 
 TEST_F(SettingsTest, AssociationWritesTheDesktopFileAndKeepsOtherDefaults) {

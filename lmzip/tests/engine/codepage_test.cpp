@@ -1,4 +1,5 @@
 #include "lmzip/engine/platform/codepage.h"
+#include "lmzip/engine/platform/legacy_charsets.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,8 +17,31 @@ TEST(CodePageTest, OemBytesConvertPerPage) {
       {866, "\xE2\xA5\xE1\xE2", "\xD1\x82\xD0\xB5\xD1\x81\xD1\x82"},  // тест
       {437, "plain ASCII/dir", "plain ASCII/dir"},
       {999, "\x84", "\xC3\xA4"},                                     // unknown page acts as 437
+      // The code pages read through iconv.
+      {1251, "\xF2\xE5\xF1\xF2", "\xD1\x82\xD0\xB5\xD1\x81\xD1\x82"},        // тест
+      {932, "\x95\x5C/a", "\xE8\xA1\xA8/a"},  // 表: its second byte is "\\" in ASCII, not a separator
+      {54936, "\xB1\xA8\xB8\xE6", "\xE6\x8A\xA5\xE5\x91\x8A"},  // 报告
+      {932, "\x82", "\xC3\xA9"},  // cut short in Shift_JIS: read as 437 rather than refused
   };
   for (const auto& c : cases) EXPECT_EQ(oemToUtf8(c.oem, c.page), c.utf8) << c.page;
+}
+
+TEST(CodePageTest, NamesOfCodePages) {
+  struct Case { const char* name; int page; };
+  const Case cases[] = {{"437", 437},       {"cp866", 866},        {"IBM866", 866}, {"windows-1251", 1251},
+                        {"Shift_JIS", 932}, {"sjis", 932},         {"GBK", 936},    {"gb18030", 54936},
+                        {"BIG5", 950},      {"euc-kr", 949},       {"1234", 0},     {"EBCDIC", 0}, {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(codePageByName(c.name), c.page) << c.name;
+  EXPECT_EQ(codePageLabel(932), "Shift_JIS");
+  EXPECT_TRUE(isSupportedCodePage(1250));
+  EXPECT_FALSE(isSupportedCodePage(1234));
+}
+
+TEST(CodePageTest, WesternNamesTellOemFromWindows) {
+  // The detector does not know the OEM Western code pages: where the accented letters lie decides.
+  EXPECT_EQ(detectCodePage({"M\x81ller.txt", "\x9A" "bersicht/Gr\x94\xE1" "e.xls", "caf\x82.doc"}, 850), 850);
+  EXPECT_EQ(detectCodePage({"M\xFCller.txt", "\xDC" "bersicht/Gr\xF6\xDF" "e.xls", "caf\xE9.doc"}, 437), 1252);
+  EXPECT_EQ(detectCodePage({}, 866), 866);
 }
 
 TEST(CodePageTest, Utf8Validation) {

@@ -54,6 +54,7 @@ TEST_F(CliTest, UsageAndArchiveErrorsExitTwo) {
       {{"extract", "x.zip", "-o", "sometimes"}, 2, "unknown overwrite mode"},
       {{"list", "/nonexistent/none.zip"}, 2, "/nonexistent/none.zip"},
       {{"--help"}, 0, "usage:"},
+      {{"--version"}, 0, "lmzip-cli " LMZIP_VERSION},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -73,6 +74,15 @@ TEST_F(CliTest, ListShowsColumns) {
   EXPECT_NE(out.find("b.TXT"), std::string::npos);
   EXPECT_NE(out.find("dir/"), std::string::npos);
   EXPECT_NE(out.find("entries"), std::string::npos);
+}
+
+TEST_F(CliTest, ListQuietGivesTheStoredNamesOnly) {
+  std::string out;
+  ASSERT_EQ(cli({"list", "-q", archive}, &out), 0);
+  std::set<std::string> names;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) names.insert(line);
+  EXPECT_EQ(names, (std::set<std::string>{"a.txt", "c.doc", "dir/", "dir/b.TXT"})) << out;
 }
 
 TEST_F(CliTest, ListKeepsColumnsAlignedForNonAsciiNames) {

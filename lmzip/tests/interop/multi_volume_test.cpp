@@ -5,7 +5,8 @@
 // lmzip-cli, by 7-Zip (its volumes copied to Info-ZIP's names, which 7-Zip reads as a split
 // set), and, joined into one file with every offset moved to count from its start, by unzip -t
 // and Python's zipfile. (Info-ZIP zip 3.0's own joining, zip -s 0, mangles entries that run over
-// more than two volumes, its own sets' too, so it cannot be the judge.)
+// more than two volumes, its own sets' too, so it cannot be the judge.) Info-ZIP's names: a
+// zip -s set read as it lies, and --split-names info-zip sets that 7-Zip and zip -s 0 take.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -112,6 +113,63 @@ TEST(MultiVolumeTest, SplitSetWrittenByTheCliIsReadByPeers) {
   ASSERT_EQ(runProgram(join, {}, &output), 0) << output;
   EXPECT_EQ(runProgram({"unzip", "-t", (tmp / "joined.zip").string()}, {}, &output), 0) << output;
   EXPECT_EQ(runProgram({"python3", "-m", "zipfile", "-t", (tmp / "joined.zip").string()}, {}, &output), 0) << output;
+}
+
+// Files small enough that no entry runs over more than two 64 KiB volumes (zip -s 0 joins those
+// right), and enough of them for several volumes.
+fs::path makeSplitTree(const fs::path& root) {
+  for (int i = 0; i < 8; ++i) {
+    writeFileBytes(root / ("part" + std::to_string(i) + ".bin"), sampleData("random", 20000 + 3000 * i, i + 1));
+  }
+  writeFileBytes(root / "sub/text.txt", sampleData("text", 50000, 9));
+  return root;
+}
+
+TEST(InfoZipNamesTest, ZipSplitSetIsReadUnderItsOwnNames) {
+  TempDir tmp;
+  const fs::path src = makeSplitTree(tmp / "src");
+  std::string output;
+  ASSERT_EQ(runProgram({"zip", "-q", "-r", "-s", "64k", (tmp / "set.zip").string(), "."}, src, &output), 0) << output;
+  ASSERT_TRUE(fs::exists(tmp / "set.z02")) << "too few volumes for the test";
+  // list, test and extract, given the last volume; the same bytes as from the set joined by zip.
+  ASSERT_EQ(runProgram({cliPath(), "list", (tmp / "set.zip").string()}, {}, &output), 0) << output;
+  EXPECT_NE(output.find("part7.bin"), std::string::npos) << output;
+  expectExtractsTo(tmp / "set.zip", src, tmp / "out");
+  // A missing volume is named.
+  fs::rename(tmp / "set.z01", tmp / "away.z01");
+  EXPECT_EQ(runProgram({cliPath(), "test", (tmp / "set.zip").string()}, {}, &output), 2) << output;
+  EXPECT_NE(output.find("set.z01"), std::string::npos) << output;
+}
+
+TEST(InfoZipNamesTest, CliWritesInfoZipNamedSetsThePeersRead) {
+  TempDir tmp;
+  const fs::path src = makeSplitTree(tmp / "src");
+  const fs::path set = tmp / "set.zip";
+  std::string output;
+  ASSERT_EQ(runProgram({cliPath(), "add", "--split", "64k", "--split-names", "info-zip", set.string(), "-r", "."}, src,
+                       &output), 0) << output;
+  ASSERT_TRUE(fs::exists(tmp / "set.z01") && fs::exists(tmp / "set.z02") && fs::exists(set)) << output;
+  EXPECT_FALSE(fs::exists(tmp / "set.001"));
+  EXPECT_EQ(runProgram({"7zz", "t", set.string()}, {}, &output), 0) << output;
+  ASSERT_EQ(runProgram({"zip", "-q", "-s", "0", set.string(), "--out", (tmp / "joined.zip").string()}, {}, &output), 0)
+      << output;
+  EXPECT_EQ(runProgram({"unzip", "-tq", (tmp / "joined.zip").string()}, {}, &output), 0) << output;
+  expectExtractsTo(set, src, tmp / "out");
+  // A second set of that name is refused, whichever naming the first one has.
+  for (const char* naming : {"info-zip", "numbered"}) {
+    EXPECT_EQ(runProgram({cliPath(), "add", "--split", "64k", "--split-names", naming, (tmp / "set.zip").string(), "-r",
+                          "."}, src, &output), 2) << output;
+  }
+}
+
+TEST(InfoZipNamesTest, NamingNeedsASplitAndAKnownName) {
+  TempDir tmp;
+  writeFileText(tmp / "a.txt", "a");
+  std::string output;
+  EXPECT_EQ(runProgram({cliPath(), "add", "x.zip", "--split-names", "info-zip", "a.txt"}, tmp.path(), &output), 2);
+  EXPECT_NE(output.find("--split-names needs --split"), std::string::npos) << output;
+  EXPECT_EQ(runProgram({cliPath(), "add", "x.zip", "--split", "64k", "--split-names", "dos", "a.txt"}, tmp.path(), &output), 2);
+  EXPECT_NE(output.find("unknown volume naming 'dos'"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -82,37 +82,75 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(dir, ec);
 }
 
+namespace {
+
+// Starts argv in a session of its own, without a controlling terminal (a program that asks on the
+// terminal, for a password, must not wait for the person running the tests), in `cwd`, with
+// stdin from `input` and stdout and stderr on the given descriptors. Returns the child's pid.
+pid_t spawn(const std::vector<std::string>& argv, const std::filesystem::path& cwd, const std::filesystem::path& input,
+            int outFd, int errFd, int closeFd) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  setsid();
+  if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+  dup2(outFd, 1);
+  dup2(errFd, 2);
+  close(closeFd);
+  const int in = open(input.c_str(), O_RDONLY);
+  if (in >= 0) dup2(in, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+std::string readAll(int fd) {
+  std::string text;
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  return text;
+}
+
+int exitStatus(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
 int runProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd, std::string* output) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    // A session of its own, without a controlling terminal: a program that asks on the terminal
-    // (a password) must not wait for the person running the tests.
-    setsid();
-    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-    dup2(pipefd[1], 1);
-    dup2(pipefd[1], 2);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    int devnull = open("/dev/null", O_RDONLY);
-    if (devnull >= 0) dup2(devnull, 0);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+  const pid_t pid = spawn(argv, cwd, "/dev/null", pipefd[1], pipefd[1], pipefd[0]);
   close(pipefd[1]);
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  const std::string text = readAll(pipefd[0]);
   close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
   if (output) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return exitStatus(pid);
+}
+
+ProgramRun runWithStreams(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+                          const std::filesystem::path& input) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return {-1, {}, {}};
+  // stderr into a file, so that neither stream can fill up while the other is read.
+  char errName[] = "/tmp/lmzip-stderr.XXXXXX";
+  const int errFd = mkstemp(errName);
+  if (errFd < 0) return {-1, {}, {}};
+  unlink(errName);
+  const pid_t pid = spawn(argv, cwd, input, pipefd[1], errFd, pipefd[0]);
+  close(pipefd[1]);
+  ProgramRun run;
+  run.out = readAll(pipefd[0]);
+  close(pipefd[0]);
+  run.status = exitStatus(pid);
+  lseek(errFd, 0, SEEK_SET);
+  run.err = readAll(errFd);
+  close(errFd);
+  return run;
 }
 
 }  // namespace lmzip::testing

@@ -40,4 +40,13 @@ class TempDir {
 int runProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd = {},
                std::string* output = nullptr);
 
+// As runProgram, with stdin from `input` and stdout and stderr kept apart.
+struct ProgramRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+ProgramRun runWithStreams(const std::vector<std::string>& argv, const std::filesystem::path& cwd = {},
+                          const std::filesystem::path& input = "/dev/null");
+
 }  // namespace lmzip::testing

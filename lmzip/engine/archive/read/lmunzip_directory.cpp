@@ -16,6 +16,7 @@ TLMUnZip::~TLMUnZip() = default;
 ZipDirectory::Hooks TLMUnZip::DirectoryHooks() {
   ZipDirectory::Hooks hooks;
   hooks.oemCodePage = [this] { return OemCodePage; };
+  hooks.detectCodePage = [this] { return DetectCodePage; };
   hooks.keepOpen = [this] { return KeepZipOpen; };
   hooks.incomplete = [this](bool& asked) {
     TIncompleteZipMode mode = IncompleteZipMode;

@@ -357,7 +357,7 @@ int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
   return 0;
 }
 
-bool TLMUnZip::TestEntry(int index, std::string& problem) {
+bool TLMUnZip::TestEntry(int index, std::string& problem, ByteSink* output) {
   EnsureDirectory();
   const TZipHeaderInfo e = directory.visible(index);
   problem.clear();
@@ -387,7 +387,11 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
       return false;
     }
     const EntryOutcome r =
-        extractor.decode(e, *method, *stream, dataStart, cipher.get(), nullptr, ProgressHooks(e.UncompressedSize));
+        extractor.decode(e, *method, *stream, dataStart, cipher.get(), output, ProgressHooks(e.UncompressedSize));
+    if (r.writeFailed) {
+      problem = "Cant write uncompressed data";
+      return false;
+    }
     const EntryVerdict verdict = judgeEntry(e, r);
     switch (verdict) {
       case EntryVerdict::NotAuthentic:
@@ -399,7 +403,8 @@ bool TLMUnZip::TestEntry(int index, std::string& problem) {
       case EntryVerdict::Intact:
         return true;
       case EntryVerdict::PasswordInDoubt:
-        if (extractor.askAgain(index)) continue;  // decoded again with the new password
+        // Decoded again with a new password, unless the bytes already went to the caller's sink.
+        if (!output && extractor.askAgain(index)) continue;
         break;
       case EntryVerdict::Damaged:
         break;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "lmzip/engine/archive/errors.h"
+#include "lmzip/engine/archive/format/volume_names.h"
 #include "lmzip/engine/archive/format/zip_format.h"
+#include "lmzip/engine/archive/read/directory_code_page.h"
 #include "lmzip/engine/archive/sfx/executable_image.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "lmzip/engine/platform/files.h"
@@ -134,9 +136,8 @@ std::string ZipDirectory::volumeName(int disk) const {
   // the last one too, by its number.
   if (multi == TMultiMode::mmNone) return zipName;
   if (disk == static_cast<int>(end.ThisDisk) && !isNumberedVolume(zipName)) return zipName;
-  char ext[16];
-  std::snprintf(ext, sizeof ext, ".%3.3d", disk + 1);
-  return platform::changeExtension(zipName, ext);
+  if (isInfoZipSet(zipName, end.ThisDisk + size_t{1})) return infoZipVolumeName(zipName, static_cast<size_t>(disk) + 1);
+  return numberedVolumeName(zipName, static_cast<size_t>(disk) + 1);
 }
 
 platform::TStream& ZipDirectory::volume(int disk) {
@@ -173,7 +174,9 @@ bool ZipDirectory::upToDate() const {
 }
 
 bool ZipDirectory::readCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments) {
-  const int codePage = hooks.oemCodePage();
+  const int oem = hooks.oemCodePage();
+  namesPage = hooks.detectCodePage() ? detectDirectoryCodePage(stream, offset, end.TotalEntries, oem) : oem;
+  const int codePage = namesPage ? namesPage : oem;
   stream.Seek(offset);
   for (uint64_t i = 0; i < end.TotalEntries; ++i) {
     auto entry = std::make_unique<TZipHeaderInfo>();

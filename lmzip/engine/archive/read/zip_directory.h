@@ -27,6 +27,8 @@ class ZipDirectory {
   // between two reads counts.
   struct Hooks {
     std::function<int()> oemCodePage;
+    // Detect the code page of legacy names from all of the directory's names together.
+    std::function<bool()> detectCodePage;
     std::function<bool()> keepOpen;  // the volume stays open after a read
     // The archive has no end record: how to go on. `asked` tells whether a handler was asked
     // (without one, "assume multi" is an empty listing rather than an error).
@@ -72,6 +74,9 @@ class ZipDirectory {
   void setSelected(int index, bool value);
   void clearSelected();
   int selectedCount() const { return selected; }
+  // The code page the legacy names of the last directory read were read in (0: detection found
+  // none to decide).
+  int namesCodePage() const { return namesPage; }
 
  private:
   void buildVisible();
@@ -91,6 +96,7 @@ class ZipDirectory {
   uint64_t stampSize = 0;
   bool directoryRead = false;
   int selected = 0;
+  int namesPage = 0;
   std::unique_ptr<TSortedZip> entries;  // physical order, owning
   std::unique_ptr<TSortedZip> sorted;   // the visible order when not ByNone
   TEndCentral end;

@@ -2,7 +2,8 @@
 // names them. A set is always written new from FilesList. Its volumes are written as temporary
 // files beside the archive and only renamed at the end of a successful run: "NAME.001",
 // "NAME.002", ... (the archive's extension replaced by the volume's number), and ZipName becomes
-// the last one, which holds the end record. A run that ends with one volume writes an ordinary
+// the last one, which holds the end record; with MultiZipInfo.InfoZipNames Info-ZIP's "NAME.z01",
+// "NAME.z02", ... and the last volume ZipName itself. A run that ends with one volume writes an ordinary
 // archive under ZipName. There are no removable drives to span here: mmSpan writes volumes of
 // BlockSize bytes as mmBlocks does, and the volume-label settings have no effect.
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "lmzip/engine/archive/write/lmzip_run.h"
+#include "lmzip/engine/archive/format/volume_names.h"
 #include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "lmzip/engine/platform/attributes.h"
@@ -24,12 +26,6 @@ namespace {
 // the set ends up as one file (8.5.4): both keep every offset behind them as it is.
 constexpr uint32_t kSplitSignature = 0x08074B50;
 constexpr uint32_t kOneSegmentSignature = 0x30304B50;
-
-std::string volumeName(const std::string& zipName, size_t number) {
-  char ext[32];
-  std::snprintf(ext, sizeof ext, ".%3.3zu", number);
-  return platform::changeExtension(zipName, ext);
-}
 
 bool exists(const std::string& path) {
   return platform::fileInfo(path, false).kind != platform::FileKind::Missing;
@@ -48,7 +44,8 @@ void TLMZip::Run::checkMultiVolumeRun() {
   // A new set takes none of the entries of an archive already there, and the volumes of an older
   // set would mix with the new ones: both are refused rather than replaced.
   for (const std::string& name :
-       {z.ZipName(), volumeName(z.ZipName(), 1), platform::changeExtension(z.ZipName(), ".zfc")}) {
+       {z.ZipName(), numberedVolumeName(z.ZipName(), 1), infoZipVolumeName(z.ZipName(), 1),
+        platform::changeExtension(z.ZipName(), ".zfc")}) {
     if (exists(name)) {
       throw EZipError("A multi-volume set is always written new, and " + name +
                       " exists: remove it or choose another name");
@@ -99,7 +96,11 @@ void TLMZip::Run::commitVolumes(TEndCentral end) {
   std::vector<std::string> named;
   try {
     for (size_t i = 0; i < count; ++i) {
-      const std::string name = volumeName(z.ZipName(), i + 1);
+      // Info-ZIP's names: NAME.z01 ... and the last volume under the archive's own name.
+      const bool infoZip = z.MultiZipInfo.InfoZipNames;
+      const std::string name = !infoZip ? numberedVolumeName(z.ZipName(), i + 1)
+                               : i + 1 < count ? infoZipVolumeName(z.ZipName(), i + 1)
+                                               : z.ZipName();
       out->Volume(i).MoveTo(name, mode);
       named.push_back(name);
     }
