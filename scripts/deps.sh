@@ -23,6 +23,9 @@ packages=(
   shared-mime-info iso-codes xkb-data adwaita-icon-theme openssl
   # WinZip AES entries: AES and HMAC-SHA1 from OpenSSL's libcrypto, PBKDF2 from Nettle
   libssl-dev nettle-dev
+  # lmzip's bzip2, LZMA/xz and Zstandard entries (the packages declare the run-time libraries
+  # through dpkg-shlibdeps); zstd and xz-utils are the rivals of the method benchmarks
+  libbz2-dev liblzma-dev libzstd-dev zstd xz-utils bzip2
   # lmzip (the desktop application): screenshots on a real X server (xvfb-run, xauth), the icon
   # themes of its toolbar, xdg-open/xdg-mime for viewing entries
   xvfb xauth hicolor-icon-theme xdg-utils
