@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "lmzip/engine/codec/write_methods.h"
+
 namespace lmzip::cli {
 
 const char* const kUsage =
@@ -14,8 +16,9 @@ const char* const kUsage =
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
-    "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
-    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] [--split SIZE] PATH...\n"
+    "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [--method M] [--level N] [-u | -f] [-D]\n"
+    "                    [-y] [-e | -P PASSWORD] [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N]\n"
+    "                    [--split SIZE] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
     "  lmzip-cli sfx     ARCHIVE [--config FILE] [--stub FILE] [--caption TEXT] [--default-path DIR]\n"
     "                    [--info-title TEXT] [--info-text TEXT | --info-file FILE] [--cmdline TEXT]\n"
@@ -36,7 +39,12 @@ const char* const kUsage =
     "  -r           recurse into the directories given\n"
     "  -j           junk the paths: store file names only\n"
     "  -R ROOTDIR   take relative PATHs in ROOTDIR and store paths relative to it\n"
-    "  -0 .. -9     compression level: 0 stores, 1 fastest, 9 smallest (default 6)\n"
+    "  -0 .. -9     compression level: 0 stores, 1 fastest, 9 smallest (default 6), in any method\n"
+    "  --method M   compress with deflate (default), store, zstd, xz, lzma or bzip2. Who reads them:\n"
+    "               deflate every zip tool; bzip2 7-Zip, Info-ZIP unzip 6, Python; lzma 7-Zip,\n"
+    "               Python; xz 7-Zip; zstd 7-Zip 24 and newer. Windows' own archiver: deflate only\n"
+    "  --level N    the method's own level instead of -0..-9: deflate 0-9, bzip2 1-9, lzma and xz\n"
+    "               0-9 (the xz tool's presets), zstd 1-22\n"
     "  --threads N  compress N entries at once (default: one per core; the archive is the same\n"
     "               whatever N)\n"
     "  -u           update: replace an entry only when its file is newer, add new files\n"
@@ -127,7 +135,8 @@ bool parseSize(const std::string& text, uint64_t& size) {
 bool allowed(const std::string& command, const std::string& option) {
   static const std::set<std::string> extract = {"-d", "-j", "-o", "-P", "-O", "--threads"};
   static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
-                                            "-e", "-P", "-x", "-n", "--aes", "--threads", "--split"};
+                                            "-e", "-P", "-x", "-n", "--aes", "--threads", "--split",
+                                            "--method", "--level"};
   if (command == "list") return option == "-O";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
@@ -143,7 +152,9 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   std::vector<std::string> positional;
   // The command is the first word that is neither an option nor an option's value; which options
   // are allowed depends on it.
-  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads", "--split"};
+  static const std::set<std::string> withValue = {"-d",      "-o",      "-P",       "-O",      "-R",
+                                                  "-x",      "-n",      "--threads", "--split", "--method",
+                                                  "--level"};
   std::string command;
   for (int i = 1; i < argc && command.empty(); ++i) {
     const std::string a = argv[i];
@@ -187,7 +198,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     // Options with a value: where it goes and what the message calls it.
     struct Valued {
       const char* option;
-      const char* what;
+      std::string what;
       std::string* into;
     };
     std::string value;
@@ -195,7 +206,9 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
                              {"-P", "a password", &value},      {"-O", "a code page", &value},
                              {"-R", "a directory", &o.rootDir}, {"-x", "a pattern", &value},
                              {"-n", "suffixes", &value},        {"--threads", "a number of threads", &value},
-                             {"--split", "a volume size", &value}};
+                             {"--split", "a volume size", &value},
+                             {"--method", "a method (" + engine::writeMethodNames() + ")", &value},
+                             {"--level", "a level", &value}};
     bool takesValue = false;
     for (const auto& v : valued) {
       if (a != v.option) continue;
@@ -231,6 +244,21 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
         error = "--split needs a volume size of at least 64k (a number with k, m or g), not '" + value + "'";
         return false;
       }
+    } else if (a == "--method") {
+      const engine::WriteMethod* m = engine::findWriteMethod(value);
+      if (!m) {
+        error = "unknown method '" + value + "' (" + engine::writeMethodNames() + ")";
+        return false;
+      }
+      o.method = m->id;
+    } else if (a == "--level") {
+      char* end = nullptr;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || n < -1000 || n > 1000) {
+        error = "--level needs a number, not '" + value + "'";
+        return false;
+      }
+      o.methodLevel = static_cast<int>(n);
     } else if (a == "-x") {
       o.exclude.push_back(value);
     } else if (a == "-n") {
@@ -288,6 +316,12 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   if (o.askPassword && o.password) {
     error = "-e and -P exclude each other";
+    return false;
+  }
+  const engine::WriteMethod& method = *engine::findWriteMethod(o.method);
+  if (o.methodLevel && (*o.methodLevel < method.minLevel || *o.methodLevel > method.maxLevel)) {
+    error = "--level for " + std::string(method.name) + " is " + std::to_string(method.minLevel) + " to " +
+            std::to_string(method.maxLevel) + ", not " + std::to_string(*o.methodLevel);
     return false;
   }
   return true;

@@ -55,6 +55,8 @@ std::vector<std::string> Cli::addItems() const {
 
 int Cli::add() {
   zip.PackLevel = o.level;
+  zip.PackMethod = o.method;
+  zip.MethodLevel = o.methodLevel;
   zip.Threads = o.threads;
   zip.SetStorePaths(!o.junkPaths);
   if (!o.rootDir.empty()) {
