@@ -1,8 +1,9 @@
 // The archive listing's column sort, timed on the real window: an archive of N entries made by
 // Python's zipfile is opened in TFormMainZip, shown on the offscreen platform, and each column's
 // header is clicked twice (ascending, then descending). The time of a click runs until the list
-// is painted again. The rival is the list widget's own sortItems() on the same rows (a plain text
-// order, no keys), and the goal a sort of 70,000 entries in under 0.3 s.
+// is painted again. The rival is Qt's stock QSortFilterProxyModel over the same ArchiveModel,
+// sorting by the same keys (its sort role) in the same view, and the goal a sort of 70,000 entries
+// in under 0.3 s.
 // Usage: bench_lmzip_listing [ENTRIES...] (default 10000 70000)
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +22,8 @@
 #include "lmzip/app/archive_listing.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/main_window.h"
+#include "lmzip/app/model/archive_model.h"
+#include "lmzip/app/model/listing_proxy.h"
 
 namespace {
 
@@ -88,8 +92,20 @@ void Run(const QString& folder, int entries) {
   while (!dismissed) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   dismiss.stop();
   const Time open = Measure([&] { window.OpenArchiveFile(archive); });
-  QTreeWidget* list = window.ListViewFiles();
-  std::printf("\n%d entries (opened and listed in %.2f s)\n", list->topLevelItemCount(), open.wall);
+  QTreeView* list = window.ListViewFiles();
+  std::printf("\n%d entries (opened and listed in %.2f s)\n", list->model()->rowCount(), open.wall);
+  // The rival shows the same rows through the stock proxy, by the same keys, in a view of the same
+  // size beside the window.
+  QSortFilterProxyModel stock;
+  stock.setSourceModel(window.Listing());
+  stock.setSortRole(lmzip::app::ArchiveModel::kSortKeyRole);
+  QTreeView rival;
+  rival.setRootIsDecorated(false);
+  rival.setUniformRowHeights(true);
+  rival.setModel(&stock);
+  rival.resize(list->size());
+  for (int column = 0; column < lmzip::app::ColumnCount; ++column) rival.setColumnWidth(column, list->columnWidth(column));
+  rival.show();
   std::printf("%-11s %15s %15s %15s %10s %10s\n", "column", "asc wall/cpu", "desc wall/cpu", "qt wall/cpu",
               "qt/ours", "goal/ours");
   QHeaderView* header = list->header();
@@ -99,7 +115,9 @@ void Run(const QString& folder, int entries) {
     const Time ascending = Measure([&] { emit header->sectionClicked(column); });
     const Time descending = Measure([&] { emit header->sectionClicked(column); });
     window.OpenArchiveFile(archive);
-    const Time qt = Measure([&] { list->sortItems(column, Qt::AscendingOrder); });
+    QApplication::processEvents();
+    const Time qt = Measure([&] { stock.sort(column, Qt::AscendingOrder); });
+    stock.sort(-1);
     // Ratios of CPU times, against the slower of the two clicks.
     const double ours = std::max(ascending.cpu, descending.cpu);
     std::printf("%-11s %7.3f/%-7.3f %7.3f/%-7.3f %7.3f/%-7.3f %9.1fx %9.1fx\n", lmzip::app::kColumns[column].caption,
@@ -121,7 +139,7 @@ int main(int argc, char** argv) {
   QStringList sizes = QApplication::arguments().mid(1);
   if (sizes.isEmpty()) sizes = {"10000", "70000"};
   std::printf("bench_lmzip_listing: seconds per header click until the list is painted (wall/CPU); qt: the "
-              "widget's own sortItems (text order); ratios of CPU times, above 1: ours is faster, within the "
+              "stock QSortFilterProxyModel by the same keys; ratios of CPU times, above 1: ours is faster, within the "
               "%.1f s goal\n",
               kGoalSeconds);
   for (const QString& size : sizes) Run(folder.path(), size.toInt());

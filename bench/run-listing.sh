@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop application's column sort: the real window's list of 10,000 and 70,000 entries
-# (archives made by Python's zipfile at run time), each column clicked twice, against the list
-# widget's own sortItems(). Extra arguments are the entry counts (default 10000 70000).
+# (archives made by Python's zipfile at run time), each column clicked twice, against Qt's stock
+# QSortFilterProxyModel by the same keys. Extra arguments are the entry counts (default 10000 70000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bin/bench_lmzip_listing

@@ -27,6 +27,17 @@ class Rule:
     unless: list = field(default_factory=list)    # glob patterns of files the rule leaves out
 
 
+# The zip engine's public face: the components TLMUnZip and TLMZip, their exceptions and the
+# types and helpers their callers need (an entry's record, the list of files to add, the
+# self-extractor's configuration block and program images, method names, files and streams).
+ENGINE_PUBLIC_HEADERS = [
+    "archive/lmunzip.h", "archive/lmzip.h", "archive/errors.h",
+    "archive/format/zip_header.h", "archive/write/file_list.h",
+    "archive/sfx/sfx_config.h", "archive/sfx/executable_image.h",
+    "codec/methods.h",
+    "platform/files.h", "platform/source_files.h", "platform/stream.h", "platform/codepage.h",
+]
+
 RULES = [
     Rule("kasolink links are byte transports below the protocol and the exports",
          files=["kasolink/link/*"],
@@ -39,6 +50,20 @@ RULES = [
     Rule("lmzip's engine knows no front end and no Qt",
          files=["lmzip/engine/**/*"],
          include=[r"^lmzip/(app|cli|stub)/", r"^Q[A-Za-z]*$", r"^Qt[A-Za-z]*/"]),
+    Rule("the self-extractor stub shares the console library with lmzip-cli, never lmzip-cli itself",
+         files=["lmzip/stub/*"],
+         include=[r"^lmzip/cli/"]),
+    Rule("the console library serves the terminal programs and knows none of them",
+         files=["lmzip/console/*"],
+         include=[r"^lmzip/(app|cli|stub)/"]),
+    Rule("lmzip's front ends use only the engine's public headers",
+         files=["lmzip/app/**/*", "lmzip/cli/*", "lmzip/console/*", "lmzip/stub/*"],
+         include=[r"^lmzip/engine/(?!(" + "|".join(re.escape(h) for h in ENGINE_PUBLIC_HEADERS) + r")$)"]),
+    Rule("lmzip's desktop commands and listing models know no window, dialog or widget",
+         files=["lmzip/app/commands/*", "lmzip/app/model/*"],
+         include=[r"^lmzip/app/(dialogs/|main_window|viewer|app_messages|app_icons)",
+                  r"^Q(Widget|Dialog|MainWindow|MessageBox|Action|Application|AbstractItemView|TreeView|FileDialog)$",
+                  r"^QtWidgets/"]),
     Rule("the fuzz targets link the products' library targets and name none of their sources",
          files=["fuzz/**/*"],
          include=[r"\.(c|cpp)$"],

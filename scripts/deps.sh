@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev
   zlib1g-dev libdeflate-dev
   zip unzip 7zip python3
+  # kasolink for Python: its tests run with pytest in a fresh venv (kasolink/python/tests)
+  python3-venv python3-pytest
   time
   # kasolink-sim draws QR codes with libqrencode and saves printed images as PNG (libpng); the
   # end-to-end tests read the saved QR codes back with zbarimg

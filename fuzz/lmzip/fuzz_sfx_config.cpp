@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lmzip/engine/archive/executable_image.h"
-#include "lmzip/engine/archive/sfx_config.h"
+#include "lmzip/engine/archive/sfx/executable_image.h"
+#include "lmzip/engine/archive/sfx/sfx_config.h"
 #include "lmzip/engine/platform/stream.h"
 
 using namespace lmzip::engine;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "lmzip/engine/archive/zip_header.h"
+#include "lmzip/engine/archive/format/zip_header.h"
 
 namespace lmzip::app {
 
@@ -87,11 +87,15 @@ long long RatioKey(const QString& text) {
 
 bool HasSortKey(int column) { return column >= ColFilename && column < ColPath; }
 
+bool HasTextSortKey(int column) { return column == ColFilename || column == ColAttributes; }
+
 SortKey MakeSortKey(int column, const QStringList& row) {
   SortKey key;
+  if (HasTextSortKey(column)) {
+    key.text = row.value(column).toLower();
+    return key;
+  }
   switch (column) {
-    case ColFilename:
-    case ColAttributes: key.text = row.value(column).toLower(); break;
     case ColDate:
     case ColTime: key.number = DateTimeKey(row); break;
     case ColSize:

@@ -48,6 +48,8 @@ struct SortKey {
 };
 // False for the Path column, which has no key.
 bool HasSortKey(int column);
+// True where the key is a text (name, attributes), false where it is a number.
+bool HasTextSortKey(int column);
 // The key of the row whose texts are `row` in `column` (an empty key for Path). It reads only the
 // texts of SortKeyColumns(column).
 SortKey MakeSortKey(int column, const QStringList& row);

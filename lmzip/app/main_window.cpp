@@ -1,5 +1,5 @@
-// TFormMainZip: layout, actions, the archive listing with its sorting, the status bar and the
-// progress panel.
+// TFormMainZip: layout, actions, the archive listing with its sorting, the status bar, the
+// progress panel, and what the archive commands report.
 #include "lmzip/app/main_window.h"
 
 #include <QAction>
@@ -14,36 +14,32 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "lmzip/app/app_icons.h"
 #include "lmzip/app/app_messages.h"
 #include "lmzip/app/archive_listing.h"
+#include "lmzip/app/commands/archive_commands.h"
 #include "lmzip/app/dialogs/form_about.h"
 #include "lmzip/app/dialogs/form_add.h"
 #include "lmzip/app/dialogs/form_dir_box.h"
 #include "lmzip/app/dialogs/form_lmzip_dir_box.h"
 #include "lmzip/app/dialogs/form_password.h"
-#include "lmzip/app/jobs/zip_job.h"
 #include "lmzip/app/lmz_settings.h"
+#include "lmzip/app/model/archive_model.h"
+#include "lmzip/app/model/listing_proxy.h"
 
 namespace lmzip::app {
-
-namespace {
-// The list row's entry index.
-constexpr int kEntryRole = Qt::UserRole;
-}  // namespace
 
 QString MainWindowCaption() { return QString("Lumora ZIP   -   ") + kMakerWebAddress; }
 
 TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* parent)
-    : QMainWindow(parent), settings(s), zip(std::make_unique<engine::TLMZip>()) {
+    : QMainWindow(parent), settings(s), commands(new ArchiveCommands(s, this)) {
   setObjectName("FormMainZip");
   setWindowTitle(MainWindowCaption());
   setWindowIcon(ProgramIcon());
@@ -52,14 +48,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   if (QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 
-  zip->RecreateDirs = true;
-  zip->SetStorePaths(true);
-  // A file without an end record is refused with the reason, as lmzip-cli does, not listed as an
-  // empty archive.
-  zip->OnInCompleteZip = [](engine::TIncompleteZipMode& mode) { mode = engine::TIncompleteZipMode::izAssumeNotAZip; };
-  if (settings.CodePage) zip->OemCodePage = settings.CodePage;
-  job = new ZipJob(*zip, this);
-  job->SetPasswordPrompt([this](const QString& name, bool wrong) {
+  commands->SetPasswordPrompt([this](const QString& name, bool wrong) {
     TFormPassword prompt(this);
     return prompt.Ask(QFileInfo(name).fileName(), wrong);
   });
@@ -70,7 +59,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   CreateList();
   CreateStatusBar();
   CreateProgressPanel();
-  connect(job, &ZipJob::totalPercent, progressBar, &QProgressBar::setValue);
+  WireCommands();
 
   formAdd = new TFormAdd(settings, this);
   formExtract = new TFormLMZipDirBox(settings, this);
@@ -89,15 +78,29 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   if (commandLine.ShowUsage) AppMessages::Information(this, kUsageText);
 }
 
-TFormMainZip::~TFormMainZip() {
-  // The job unhooks itself from the component: it must go before the component (a member, which
-  // dies before the QObject children).
-  delete job;
-}
+TFormMainZip::~TFormMainZip() = default;
 
+engine::TLMZip& TFormMainZip::LMZip() { return commands->Zip(); }
 QWidget* TFormMainZip::ProgressPanel() const { return panelStatus; }
-bool TFormMainZip::Busy() const { return job->Running(); }
-bool TFormMainZip::RunWaiting() const { return job->Held(); }
+bool TFormMainZip::Busy() const { return commands->Busy(); }
+bool TFormMainZip::RunWaiting() const { return commands->RunWaiting(); }
+
+void TFormMainZip::WireCommands() {
+  connect(commands, &ArchiveCommands::progress, progressBar, &QProgressBar::setValue);
+  connect(commands, &ArchiveCommands::runStarted, this, &TFormMainZip::ShowProgress);
+  connect(commands, &ArchiveCommands::runEnded, this, &TFormMainZip::HideProgress);
+  connect(commands, &ArchiveCommands::notice, this, [this](const QString& text) { AppMessages::Information(this, text); });
+  connect(commands, &ArchiveCommands::warnings, this, [this](const QString& text) { AppMessages::Information(this, text); });
+  connect(commands, &ArchiveCommands::errors, this, [this](const QString& text) { AppMessages::Error(this, text); });
+  connect(commands, &ArchiveCommands::listed, this, [this] {
+    FillList();
+    SetArchiveActions(commands->IsOpen());
+  });
+  connect(commands, &ArchiveCommands::statusChanged, this, [this] {
+    UpdateStatusBar();
+    SetArchiveActions(commands->IsOpen());
+  });
+}
 
 void TFormMainZip::CreateActions() {
   auto action = [this](const QString& text, const char* name, const QKeySequence& key, void (TFormMainZip::*command)()) {
@@ -169,18 +172,18 @@ void TFormMainZip::CreateToolBar() {
 }
 
 void TFormMainZip::CreateList() {
-  list = new QTreeWidget(this);
+  listing = new ArchiveModel(this);
+  sorted = new ListingProxy(this);
+  sorted->setSourceModel(listing);
+  list = new QTreeView(this);
   list->setObjectName("ListViewFiles");
+  list->setModel(sorted);
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setAllColumnsShowFocus(true);
-  list->setColumnCount(ColumnCount);
-  QStringList captions;
-  for (const ColumnSpec& c : kColumns) captions << c.caption;
-  list->setHeaderLabels(captions);
   // The widths are those of the original layout, widened where this platform's font needs more
   // room for a column's caption or its widest usual text.
   const char* const widest[ColumnCount] = {"", "00/00/0000", "00:00", "00000000", "100%", "00000000", "ERHAS", ""};
@@ -191,7 +194,6 @@ void TFormMainZip::CreateList() {
     list->setColumnWidth(c, std::max(kColumns[c].width, needed));
     if (c == ColPath) list->setColumnWidth(c, kColumns[c].width);
   }
-  for (int c : {ColSize, ColRatio, ColPacked}) list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   list->header()->setSectionsClickable(true);
   list->header()->setStretchLastSection(false);
   connect(list->header(), &QHeaderView::sectionClicked, this, &TFormMainZip::SortByColumn);
@@ -236,7 +238,7 @@ void TFormMainZip::CreateProgressPanel() {
   cancelButton = new QPushButton("&Cancel", panelStatus);
   cancelButton->setObjectName("ButtonCancel");
   connect(cancelButton, &QPushButton::clicked, this, [this] {
-    if (job->Running()) AskToCancel("Are you sure you want to abort?");
+    if (commands->Busy()) AskToCancel("Are you sure you want to abort?");
   });
   auto* layout = new QVBoxLayout(panelStatus);
   layout->setContentsMargins(6, 6, 6, 8);
@@ -250,7 +252,7 @@ void TFormMainZip::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shownOnce) return;
   shownOnce = true;
-  SetArchiveActions(!zip->ZipName().empty());
+  SetArchiveActions(commands->IsOpen());
   UpdateStatusBar();
   CentreProgressPanel();
   timerStartup->start();
@@ -263,7 +265,7 @@ void TFormMainZip::resizeEvent(QResizeEvent* event) {
 
 void TFormMainZip::closeEvent(QCloseEvent* event) {
   // The worker uses the component until it stops: the window closes once the cancelled run ended.
-  if (job->Running()) {
+  if (commands->Busy()) {
     event->ignore();
     if (AskToCancel("An operation is still running. Cancel it and close the window?")) closeAfterRun = true;
     return;
@@ -274,15 +276,15 @@ void TFormMainZip::closeEvent(QCloseEvent* event) {
 bool TFormMainZip::AskToCancel(const QString& question) {
   // The run waits at its next check while the question is open: what the answer is about is
   // still undone.
-  job->Hold();
+  commands->Hold();
   const bool yes = AppMessages::Question(this, question);
-  if (yes) job->Cancel();
-  else job->Release();
+  if (yes) commands->Cancel();
+  else commands->Release();
   return yes;
 }
 
 void TFormMainZip::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls() && !job->Running()) event->acceptProposedAction();
+  if (event->mimeData()->hasUrls() && !commands->Busy()) event->acceptProposedAction();
 }
 
 void TFormMainZip::dropEvent(QDropEvent* event) {
@@ -301,20 +303,20 @@ void TFormMainZip::DropPaths(const QStringList& paths) {
       OpenArchiveFile(paths.front());
       return;
     }
-    if (zip->ZipName().empty()) {
+    if (!commands->IsOpen()) {
       AppMessages::Information(this, "No zip file is opened currently. \nFirst open a zip archive with menu/file/open\n"
                                      "or create a new zip archive with menu/file/new");
       return;
     }
-    AddPaths(paths, settings.StoreSubfolders);
+    commands->AddPaths(paths, settings.StoreSubfolders);
   });
 }
 
 void TFormMainZip::Guarded(const std::function<void()>& command) {
-  if (job->Running()) return;
+  if (commands->Busy()) return;
   try {
     command();
-  } catch (const RunCancelled&) {
+  } catch (const ArchiveCommands::RunCancelled&) {
     if (!closeAfterRun) AppMessages::Information(this, "Cancelled. The archive was left as it was.");
   } catch (const std::exception& e) {
     AppMessages::Error(this, QString::fromStdString(e.what()));
@@ -335,30 +337,31 @@ void TFormMainZip::CentreProgressPanel() {
   panelStatus->move(area.center() - QPoint(panelStatus->width() / 2, panelStatus->height() / 2));
 }
 
+void TFormMainZip::ShowProgress(const QString& header) {
+  progressHeader->setText(header);
+  progressBar->setValue(0);
+  CentreProgressPanel();
+  panelStatus->raise();
+  panelStatus->show();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TFormMainZip::HideProgress() {
+  QApplication::restoreOverrideCursor();
+  panelStatus->hide();
+}
+
 void TFormMainZip::UpdateStatusBar() {
-  const bool open = !zip->ZipName().empty();
-  const int count = open ? zip->Count() : 0;
+  const int count = commands->EntryCount();
+  const QString name = commands->ArchiveName();
   statusCount->setText("Count=" + QString::number(count));
-  statusSize->setText("Size=" + (count > 0 ? ArchiveSizeText(QFileInfo(QString::fromStdString(zip->ZipName())).size())
-                                           : QString("0")));
-  statusName->setText(QString::fromStdString(zip->ZipName()));
+  statusSize->setText("Size=" + (count > 0 ? ArchiveSizeText(QFileInfo(name).size()) : QString("0")));
+  statusName->setText(name);
 }
 
 void TFormMainZip::FillList() {
-  list->setUpdatesEnabled(false);
-  list->clear();
   UpdateStatusBar();
-  QList<QTreeWidgetItem*> rows;
-  const int count = zip->ZipName().empty() ? 0 : zip->Count();
-  rows.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    auto* row = new QTreeWidgetItem(RowTexts(zip->Entry(i), zip->DateTime(i)));
-    row->setData(0, kEntryRole, i);
-    for (int c : {ColSize, ColRatio, ColPacked}) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    rows << row;
-  }
-  list->addTopLevelItems(rows);
-  list->setUpdatesEnabled(true);
+  listing->Reset(commands->Zip());
   list->header()->setSortIndicatorShown(false);
   sortColumn = -1;
   sortAscending = true;
@@ -370,92 +373,18 @@ void TFormMainZip::SortByColumn(int column) {
     sortColumn = column;
     sortAscending = true;
   }
-  // A stable sort by the column's key: rows with equal keys (and every row for Path, which has no
-  // key) keep their order. The rows leave the list and come back in one call each, with their keys
-  // made once: a list of many thousand rows sorts at once, not row by row.
-  if (HasSortKey(column)) SortRows(column);
+  const Qt::SortOrder order = sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
+  sorted->sort(column, order);
   list->header()->setSortIndicatorShown(true);
-  list->header()->setSortIndicator(column, sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  list->header()->setSortIndicator(column, order);
 }
 
-void TFormMainZip::SortRows(int column) {
-  list->setUpdatesEnabled(false);
-  QTreeWidgetItem* current = list->currentItem();
-  const QList<QTreeWidgetItem*> selectedItems = list->selectedItems();
-  const QSet<QTreeWidgetItem*> selected(selectedItems.begin(), selectedItems.end());
-  struct Row {
-    SortKey key;
-    QTreeWidgetItem* item;
-  };
-  std::vector<Row> rows;
-  const QList<QTreeWidgetItem*> items = list->invisibleRootItem()->takeChildren();
-  rows.reserve(items.size());
-  QStringList texts(ColumnCount);
-  const QList<int> keyColumns = SortKeyColumns(column);
-  for (QTreeWidgetItem* item : items) {
-    for (int c : keyColumns) texts[c] = item->text(c);
-    rows.push_back({MakeSortKey(column, texts), item});
-  }
-  std::stable_sort(rows.begin(), rows.end(), [this](const Row& a, const Row& b) {
-    return sortAscending ? a.key < b.key : b.key < a.key;
-  });
-  QList<QTreeWidgetItem*> sorted;
-  sorted.reserve(items.size());
-  for (const Row& row : rows) sorted << row.item;
-  list->addTopLevelItems(sorted);
-  // Taking the rows out dropped the selection: select the same rows again, as runs of neighbours.
-  if (current) list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-  QItemSelection selection;
-  QAbstractItemModel* model = list->model();
-  for (int first = 0; first < sorted.size(); ++first) {
-    if (!selected.contains(sorted[first])) continue;
-    int last = first;
-    while (last + 1 < sorted.size() && selected.contains(sorted[last + 1])) ++last;
-    selection.select(model->index(first, 0), model->index(last, ColumnCount - 1));
-    first = last;
-  }
-  list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  list->setUpdatesEnabled(true);
-}
-
-int TFormMainZip::RunJob(const std::function<int()>& work) {
-  int result = 0;
-  try {
-    result = job->Run(work);
-  } catch (const engine::EUserCanceled&) {
-    if (job->Cancelled()) throw RunCancelled();
-    throw;
-  }
-  if (job->CancelCameTooLate())
-    AppMessages::Information(this, "The operation had already finished when it was cancelled: its changes were kept.");
-  ShowEngineMessages();
-  return result;
-}
-
-int TFormMainZip::RunWithProgress(const QString& header, const std::function<int()>& work) {
-  progressHeader->setText(header);
-  progressBar->setValue(0);
-  CentreProgressPanel();
-  panelStatus->raise();
-  panelStatus->show();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Restore {
-    QFrame* panel;
-    ~Restore() {
-      QApplication::restoreOverrideCursor();
-      panel->hide();
-    }
-  } restore{panelStatus};
-  return RunJob(work);
-}
-
-int TFormMainZip::RunQuietly(const std::function<int()>& work) { return RunJob(work); }
-
-void TFormMainZip::ShowEngineMessages() {
-  const QStringList warnings = job->TakeWarnings();
-  if (!warnings.isEmpty()) AppMessages::Information(this, warnings.join('\n'));
-  const QStringList messages = job->TakeMessages();
-  if (!messages.isEmpty()) AppMessages::Error(this, messages.join('\n'));
+QList<int> TFormMainZip::SelectedEntries() const {
+  QList<int> entries;
+  for (const QModelIndex& row : list->selectionModel()->selectedRows())
+    entries << row.data(ArchiveModel::kEntryRole).toInt();
+  std::sort(entries.begin(), entries.end());
+  return entries;
 }
 
 }  // namespace lmzip::app

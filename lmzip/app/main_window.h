@@ -1,21 +1,21 @@
-// TFormMainZip: the archiver's one window. It owns the zip component LMZip through which every
-// archive operation runs, shows the open archive's entries in an eight-column list, and hosts the
-// toolbar, the menus, the status bar and the in-window progress panel. The window's layout, list,
-// sorting and progress are in main_window.cpp; the archive commands in main_window_commands.cpp;
-// the command-line jobs, the start-up step and the options in main_window_jobs.cpp.
+// TFormMainZip: the archiver's one window. Every archive operation runs through its
+// ArchiveCommands, which own the zip component LMZip; the window wires its actions, menus and
+// dialogs to them and shows what they report. It lists the open archive's entries (ArchiveModel,
+// sorted through ListingProxy) in an eight-column view, and hosts the toolbar, the menus, the
+// status bar and the in-window progress panel. The window's layout, listing, sorting and progress
+// are in main_window.cpp; the archive commands' dialogs in main_window_commands.cpp; the
+// command-line jobs, the start-up step and the options in main_window_jobs.cpp.
 //
-// Long work (reading a directory, adding, extracting, testing, deleting) runs on a worker thread
-// through ZipJob: the window keeps painting and the progress panel's Cancel stops the engine at its
-// next check. Commands are not started while a run is in progress. GUI thread only.
+// Long work (reading a directory, adding, extracting, testing, deleting) runs on a worker thread:
+// the window keeps painting and the progress panel's Cancel stops the engine at its next check.
+// Commands are not started while a run is in progress. GUI thread only.
 #pragma once
 
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
-#include <memory>
 
 #include "lmzip/app/command_line.h"
-#include "lmzip/engine/archive/lmzip.h"
 
 class QAction;
 class QFrame;
@@ -23,15 +23,21 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
+
+namespace lmzip::engine {
+class TLMZip;
+}
 
 namespace lmzip::app {
 
+class ArchiveCommands;
+class ArchiveModel;
+class ListingProxy;
 class TLMZSettings;
 class TFormAdd;
 class TFormLMZipDirBox;
 class TFormDirBox;
-class ZipJob;
 
 class TFormMainZip : public QMainWindow {
   Q_OBJECT
@@ -53,8 +59,12 @@ class TFormMainZip : public QMainWindow {
   void SetFileChooser(FileChooser chooser) { fileChooser = std::move(chooser); }
   // The self-extractor stub: lmzip.bin beside the program unless set (tests use their own).
   void SetStubPath(const QString& path) { stubPath = path; }
-  engine::TLMZip& LMZip() { return *zip; }
-  QTreeWidget* ListViewFiles() const { return list; }
+  ArchiveCommands& Commands() { return *commands; }
+  engine::TLMZip& LMZip();
+  // The listing: the view, the entries in the archive's order, and the rows as sorted.
+  QTreeView* ListViewFiles() const { return list; }
+  ArchiveModel* Listing() const { return listing; }
+  ListingProxy* SortedListing() const { return sorted; }
   const TCommandLine& CommandLine() const { return commandLine; }
   QWidget* ProgressPanel() const;
   bool Busy() const;
@@ -108,53 +118,33 @@ class TFormMainZip : public QMainWindow {
   void CreateList();
   void CreateStatusBar();
   void CreateProgressPanel();
+  // Shows what the commands report: their messages, the progress panel of a run, the listing.
+  void WireCommands();
   // Runs a command: not while a run is in progress; errors reach the default handler, a run the
   // user cancelled ends it with a plain word.
   void Guarded(const std::function<void()>& command);
-  // Thrown (no std::exception, so that no command's own handler takes it for a failure) when the
-  // user cancelled a run; caught by Guarded.
-  struct RunCancelled {};
   // Asks `question` while the run waits at its next check: Yes cancels it there, No lets it go on.
   bool AskToCancel(const QString& question);
   void SetArchiveActions(bool enabled);
+  // Lists the archive's entries again, in its own order.
   void FillList();
   void UpdateStatusBar();
   void SortByColumn(int column);
-  // Puts the rows in the order of `column`'s key (sortAscending), keeping the selection.
-  void SortRows(int column);
   void CentreProgressPanel();
-  // Shows the progress panel with `header` and the hourglass, runs `work` on the worker thread,
-  // and restores both (also on failure).
-  int RunWithProgress(const QString& header, const std::function<int()>& work);
-  // Runs `work` on the worker thread without the panel (the caller shows a status window).
-  int RunQuietly(const std::function<int()>& work);
-  // Both: the run, then what the user must know (a cancel that came too late, the engine's
-  // messages). A cancelled run throws RunCancelled.
-  int RunJob(const std::function<int()>& work);
-  void ShowEngineMessages();
-  void ApplyAddOptions();
-  // Clears the password of extraction and of new entries (another archive starts without one).
-  void ForgetPasswords();
-  void ReadDirectory(const QString& fileName);
-  // After a failed open: `fileName`, the archive open before (empty: none), stays open, listed as
-  // it was; when it cannot be read any more, no archive is open.
-  void KeepArchive(const QString& fileName);
+  // The progress panel and the hourglass while a run with progress is in progress.
+  void ShowProgress(const QString& header);
+  void HideProgress();
+  // The selected rows' entry indexes, ascending.
+  QList<int> SelectedEntries() const;
   QStringList ChooseFiles(const FileRequest& request);
   QString StubPath() const;
-  void AddPaths(const QStringList& paths, bool recurse);
-  // Refills the list when the scope ends, also after a failure.
-  struct ListRefill {
-    TFormMainZip* window;
-    ~ListRefill() { window->FillList(); }
-  };
   // Command-line jobs.
   void RunExtractJob();
   void RunAddJob();
 
   TLMZSettings& settings;
   TCommandLine commandLine;
-  std::unique_ptr<engine::TLMZip> zip;
-  ZipJob* job;
+  ArchiveCommands* commands;
   FileChooser fileChooser;
   QString stubPath;
   int sortColumn = -1;
@@ -167,7 +157,9 @@ class TFormMainZip : public QMainWindow {
   TFormLMZipDirBox* formExtract;
   TFormDirBox* formDirBox;
 
-  QTreeWidget* list;
+  ArchiveModel* listing;
+  ListingProxy* sorted;
+  QTreeView* list;
   QLabel* statusCount;
   QLabel* statusSize;
   QLabel* statusName;

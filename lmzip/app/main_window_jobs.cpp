@@ -8,12 +8,12 @@
 
 #include "lmzip/app/app_messages.h"
 #include "lmzip/app/association.h"
+#include "lmzip/app/commands/archive_commands.h"
 #include "lmzip/app/dialogs/form_about.h"
 #include "lmzip/app/dialogs/form_startup.h"
 #include "lmzip/app/dialogs/form_status.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/main_window.h"
-#include "lmzip/engine/platform/codepage.h"
 
 namespace lmzip::app {
 
@@ -41,54 +41,17 @@ void TFormMainZip::RunStartup() {
 void TFormMainZip::RunExtractJob() {
   if (!IsJobArchiveName(commandLine.Archive)) return;
   OpenArchiveFile(commandLine.Archive);
-  zip->FilesList.clear();
-  zip->ClearSelected();
   // Without a target folder the job extracts into the current directory.
   const QString target = commandLine.Arguments.isEmpty() ? QDir::currentPath() : commandLine.Arguments.front();
-  zip->SetDestDir(QFileInfo(target).absoluteFilePath().toStdString());
-  zip->DoAll = true;
-  zip->SetStorePaths(commandLine.Paths);
-  zip->RecreateDirs = commandLine.Paths;
-  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
-  zip->PackLevel = 9;
-  RunWithProgress("Unpacking files", [this] { return zip->UnZip(); });
+  commands->ExtractAll(target, commandLine.Paths);
   timerClose->start();
 }
 
 void TFormMainZip::RunAddJob() {
   if (!IsJobArchiveName(commandLine.Archive)) return;
-  if (QFileInfo::exists(commandLine.Archive)) {
-    OpenArchiveFile(commandLine.Archive);
-  } else {
-    zip->SetZipName(QFileInfo(commandLine.Archive).absoluteFilePath().toStdString());
-    SetArchiveActions(true);
-    UpdateStatusBar();
-  }
-  zip->SetStorePaths(commandLine.Paths);
-  zip->RecreateDirs = commandLine.Paths;
-  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
-  zip->PackLevel = 9;
-  zip->FilesList.clear();
-  zip->ClearSelected();
-  zip->Recurse = false;
-  std::vector<std::string> folders;
-  for (const QString& argument : commandLine.Arguments) {
-    QString path = argument.trimmed();
-    while (path.size() > 1 && path.endsWith('/')) path.chop(1);
-    const QFileInfo info(path);
-    if (info.isDir()) folders.push_back((info.absoluteFilePath() + (path == "/" ? "" : "/") + "*.*").toStdString());
-    else zip->FilesList.push_back(info.absoluteFilePath().toStdString());
-  }
-  ListRefill refill{this};
-  RunWithProgress("Adding files", [this, &folders] {
-    int added = zip->Zip();
-    if (!folders.empty()) {
-      zip->Recurse = commandLine.Recurse;
-      zip->FilesList = folders;
-      added += zip->Zip();
-    }
-    return added;
-  });
+  if (QFileInfo::exists(commandLine.Archive)) OpenArchiveFile(commandLine.Archive);
+  else commands->Name(commandLine.Archive);
+  commands->AddArguments(commandLine.Arguments, commandLine.Paths, commandLine.Recurse);
   timerClose->start();
 }
 
@@ -97,21 +60,12 @@ QString TFormMainZip::StubPath() const {
 }
 
 void TFormMainZip::MakeSelfExtracting() {
-  const QString archive = QString::fromStdString(zip->ZipName());
-  if (!QFileInfo::exists(archive)) throw std::runtime_error("Specified file does not exist");
-  if (archive.endsWith(".exe", Qt::CaseInsensitive)) throw std::runtime_error("File is already an executable");
+  QString target;
   {
     // The status window closes before the message, also when the run fails.
     StatusWindowScope status(this, windowTitle(), "Creating self-extracting EXE file");
-    zip->FilesList.clear();
-    zip->ClearSelected();
-    const QString stub = StubPath();
-    if (!QFileInfo::exists(stub)) throw std::runtime_error(("Lumora zip component: \n" + stub + " not found.").toStdString());
-    RunQuietly([this, &stub] { return zip->MakeSFX(stub.toStdString()); });
+    target = commands->MakeSelfExtracting(StubPath());
   }
-  // The message names the file that was written: on a case-sensitive file system the archive's
-  // name with ".exe" would name a file that does not exist.
-  const QString target = QString::fromStdString(engine::TLMZip::SFXTargetName(archive.toStdString(), false));
   AppMessages::Information(this, "Self extracting archive created at: " + target);
 }
 
@@ -146,11 +100,9 @@ void TFormMainZip::ChooseCodePage() {
 }
 
 void TFormMainZip::SetCodePage(int codePage) {
-  settings.CodePage = codePage;
-  zip->OemCodePage = codePage ? codePage : engine::platform::defaultOemCodePage();
+  commands->SetCodePage(codePage);
   // The names are decoded when the directory is read: read it again.
-  if (!zip->ZipName().empty() && QFileInfo::exists(QString::fromStdString(zip->ZipName())))
-    OpenArchiveFile(QString::fromStdString(zip->ZipName()));
+  if (commands->IsOpen() && QFileInfo::exists(commands->ArchiveName())) OpenArchiveFile(commands->ArchiveName());
 }
 
 void TFormMainZip::About() {

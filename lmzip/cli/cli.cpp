@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "lmzip/cli/entry_report.h"
-#include "lmzip/cli/terminal.h"
+#include "lmzip/console/entry_report.h"
+#include "lmzip/console/terminal.h"
 #include "lmzip/engine/platform/source_files.h"
 
 namespace lmzip::cli {
@@ -16,7 +16,7 @@ using namespace lmzip::engine;
 Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
   zip.DoProcessMessages = true;
   zip.OnProcessMessages = [this] {
-    if (interrupted()) zip.CancelTheOperation();
+    if (console::interrupted()) zip.CancelTheOperation();
   };
   if (o.codePage) zip.OemCodePage = o.codePage;
   if (o.password) zip.Password = *o.password;
@@ -24,7 +24,7 @@ Cli::Cli(const Options& options) : o(options), progress(isatty(2)) {
   zip.OnInCompleteZip = [](TIncompleteZipMode& mode) { mode = TIncompleteZipMode::izAssumeNotAZip; };
   zip.OnEntryError = [this](int, const std::string& name, const std::string& message) { fail(name, message); };
   zip.OnBadCRC = [this](uint32_t calc, uint32_t stored, int index) {
-    fail(zip.Entry(index).FullName(), badCrcText(calc, stored));
+    fail(zip.Entry(index).FullName(), console::badCrcText(calc, stored));
   };
   zip.OnTotalPercentDone = [this](int percent) { showProgress(percent); };
   // The engine's warnings (a fault it mended, such as offsets that do not count a prefix); its
@@ -79,7 +79,7 @@ void Cli::askPasswordsOnTerminal() {
   if (o.password) return;
   zip.OnBadPassword = [this](int index, std::string& password) {
     clearProgress();
-    const auto answer = askHidden(o.archive + " " + zip.Entry(index).FullName() + " password: ");
+    const auto answer = console::askHidden(o.archive + " " + zip.Entry(index).FullName() + " password: ");
     if (answer) password = *answer;
   };
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lmzip/cli/cli_options.h"
-#include "lmzip/cli/interrupt.h"
+#include "lmzip/console/interrupt.h"
 #include "lmzip/engine/archive/lmzip.h"
 
 namespace lmzip::cli {

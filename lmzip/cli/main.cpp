@@ -5,7 +5,7 @@
 
 #include "lmzip/cli/cli.h"
 #include "lmzip/cli/cli_options.h"
-#include "lmzip/cli/interrupt.h"
+#include "lmzip/console/interrupt.h"
 
 int main(int argc, char** argv) {
   using namespace lmzip;
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::fputs(cli::kUsage, stdout);
     return 0;
   }
-  cli::installInterruptHandler();
+  console::installInterruptHandler();
   try {
     cli::Cli session(options);
     return session.run();

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "lmzip/cli/cli.h"
-#include "lmzip/cli/entry_report.h"
+#include "lmzip/console/entry_report.h"
 #include "lmzip/engine/codec/methods.h"
 
 namespace lmzip::cli {
@@ -74,7 +74,7 @@ int Cli::list() {
 int Cli::test() {
   askPasswordsOnTerminal();
   zip.KeepZipOpen = true;
-  const int failed = testEntries(zip, [this](const std::string& name, const std::string& problem) { fail(name, problem); });
+  const int failed = console::testEntries(zip, [this](const std::string& name, const std::string& problem) { fail(name, problem); });
   if (failed == 0) std::printf("No errors detected in %s (%d entries)\n", o.archive.c_str(), zip.Count());
   else std::printf("%d of %d entries failed in %s\n", failed, zip.Count(), o.archive.c_str());
   return failed ? 1 : 0;
@@ -92,7 +92,7 @@ int Cli::extract() {
   if (o.patterns.empty()) zip.DoAll = true;
   else zip.FilesList = o.patterns;
   zip.OnSkippingFile = [this](TSkipReason reason, const std::string& name, int, bool&) {
-    fail(name, extractSkipText(reason));
+    fail(name, console::extractSkipText(reason));
   };
   int chosen = 0;
   zip.OnStartUnZipInfo = [&](int numFiles, uint64_t, bool&) { chosen = numFiles; };

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lmzip/engine/archive/sfx_config.h"
+#include "lmzip/engine/archive/sfx/sfx_config.h"
 
 namespace lmzip::cli {
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "lmzip/cli/cli.h"
-#include "lmzip/cli/terminal.h"
-#include "lmzip/engine/archive/file_list.h"
+#include "lmzip/console/terminal.h"
+#include "lmzip/engine/archive/write/file_list.h"
 #include "lmzip/engine/platform/files.h"
 #include "lmzip/engine/platform/source_files.h"
 
@@ -76,12 +76,12 @@ int Cli::add() {
   }
   if (o.aes) zip.EncryptionMethod = TEncryptionMethod::Aes256;
   if (o.askPassword || (o.aes && !o.password)) {
-    const auto first = askHidden("Enter password: ");
+    const auto first = console::askHidden("Enter password: ");
     if (!first) {
       throw EZipError(std::string(o.askPassword ? "-e" : "--aes") +
                       " needs a terminal to ask for the password (or give it with -P)");
     }
-    const auto second = askHidden("Verify password: ");
+    const auto second = console::askHidden("Verify password: ");
     if (!second || *first != *second) throw EZipError("the two passwords differ");
     if (first->empty()) throw EZipError("an empty password encrypts nothing");
     zip.Password = *first;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "lmzip/cli/interrupt.h"
+#include "lmzip/console/interrupt.h"
 #include "lmzip/engine/archive/errors.h"
 #include "lmzip/stub/self_extractor.h"
 #include "lmzip/stub/stub_options.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::fputs(stub::stubUsage(program).c_str(), stdout);
     return 0;
   }
-  cli::installInterruptHandler();
+  console::installInterruptHandler();
   const std::string self = ownPath(program.c_str());
   try {
     stub::SelfExtractor session(self, options);

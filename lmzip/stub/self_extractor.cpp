@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <system_error>
 
-#include "lmzip/cli/entry_report.h"
-#include "lmzip/cli/interrupt.h"
-#include "lmzip/cli/terminal.h"
-#include "lmzip/engine/archive/executable_image.h"
+#include "lmzip/console/entry_report.h"
+#include "lmzip/console/interrupt.h"
+#include "lmzip/console/terminal.h"
+#include "lmzip/engine/archive/sfx/executable_image.h"
 #include "lmzip/engine/platform/stream.h"
 
 namespace lmzip::stub {
@@ -32,15 +32,15 @@ bool isYes(const std::optional<std::string>& answer, bool byDefault) {
 SelfExtractor::SelfExtractor(const std::string& selfPath, const StubOptions& options) : self(selfPath), o(options) {
   zip.DoProcessMessages = true;
   zip.OnProcessMessages = [this] {
-    if (cli::interrupted()) zip.CancelTheOperation();
+    if (console::interrupted()) zip.CancelTheOperation();
   };
   zip.OnInCompleteZip = [](TIncompleteZipMode& mode) { mode = TIncompleteZipMode::izAssumeNotAZip; };
   zip.OnEntryError = [this](int, const std::string& name, const std::string& message) { fail(name, message); };
   zip.OnBadCRC = [this](uint32_t calc, uint32_t stored, int index) {
-    fail(zip.Entry(index).FullName(), cli::badCrcText(calc, stored));
+    fail(zip.Entry(index).FullName(), console::badCrcText(calc, stored));
   };
   zip.OnBadPassword = [this](int index, std::string& password) {
-    const auto answer = cli::askHidden(self + " " + zip.Entry(index).FullName() + " password: ");
+    const auto answer = console::askHidden(self + " " + zip.Entry(index).FullName() + " password: ");
     if (answer) password = *answer;
   };
 }
@@ -129,7 +129,7 @@ void SelfExtractor::showInformation() {
 bool SelfExtractor::confirmed(int entries, const std::string& dir) {
   if (config.AutoExtract || o.yes) return true;
   std::fflush(stdout);
-  const auto answer = cli::askLine("Extract " + std::to_string(entries) + " entries into " + dir + "? [Y/n] ");
+  const auto answer = console::askLine("Extract " + std::to_string(entries) + " entries into " + dir + "? [Y/n] ");
   // Without a terminal nobody can be asked: the extraction goes ahead, as a script expects.
   return !answer || isYes(answer, true);
 }
@@ -147,7 +147,7 @@ int SelfExtractor::list() {
 
 int SelfExtractor::test() {
   const int failed =
-      cli::testEntries(zip, [this](const std::string& name, const std::string& problem) { fail(name, problem); });
+      console::testEntries(zip, [this](const std::string& name, const std::string& problem) { fail(name, problem); });
   if (failed == 0) std::printf("No errors detected (%d entries)\n", zip.Count());
   else std::printf("%d of %d entries failed\n", failed, zip.Count());
   return failed ? 1 : 0;
@@ -167,12 +167,12 @@ int SelfExtractor::extract() {
                                                            : TUZOverwriteMode::Prompt;
   zip.OnPromptForOverwrite = [](bool& overwrite, int, std::string& name) {
     std::fflush(stdout);
-    overwrite = isYes(cli::askLine("Replace existing file " + name + "? [y/N] "), false);
+    overwrite = isYes(console::askLine("Replace existing file " + name + "? [y/N] "), false);
   };
   if (o.patterns.empty()) zip.DoAll = true;
   else zip.FilesList = o.patterns;
   zip.OnSkippingFile = [this](TSkipReason reason, const std::string& name, int, bool&) {
-    fail(name, cli::extractSkipText(reason));
+    fail(name, console::extractSkipText(reason));
   };
   bool refused = false;
   int chosen = 0;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lmzip/engine/archive/lmunzip.h"
-#include "lmzip/engine/archive/sfx_config.h"
+#include "lmzip/engine/archive/sfx/sfx_config.h"
 #include "lmzip/stub/stub_options.h"
 
 namespace lmzip::stub {

@@ -22,8 +22,12 @@ for package in "${packages[@]}"; do
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "$package: Depends: $depends"
   # Programs and libraries need at least the C library; the -dev package its run-time package.
+  # A Python package: the library of the same version and python3.
   case $package in
     *-dev) [[ $depends == *"${package%-dev} (= $version)"* ]] || fail "$package does not depend on ${package%-dev} (= $version)" ;;
+    python3-*)
+      [[ $depends == *"${package#python3-} (= $version)"* && $depends == *python3* ]] ||
+        fail "$package does not depend on ${package#python3-} (= $version) and python3" ;;
     *)     [[ $depends == *libc6* ]] || fail "$package declares no dependency on libc6 (dpkg-shlibdeps)" ;;
   esac
   dpkg-deb -x "$deb" "$root"
@@ -39,4 +43,13 @@ for program in "$root"/usr/bin/*; do
   [ -n "$out" ] || fail "$(basename "$program") --help prints nothing"
   echo "$(basename "$program") --help: $(head -1 <<< "$out")"
 done
+# The Python package imports from Debian's module folder and drives the unpacked library.
+if [[ " ${packages[*]} " == *" python3-kasolink "* ]]; then
+  site=$root/usr/lib/python3/dist-packages
+  out=$(cd "$scratch" && PYTHONPATH=$site KASOLINK_LIBRARY=$library PYTHONDONTWRITEBYTECODE=1 python3 -c \
+        'import kasolink; print(kasolink.__version__, kasolink.library_version(), kasolink.__file__)' 2>&1) ||
+    fail "import kasolink from $site: $out"
+  [[ $out == "$version 106 $site/kasolink/__init__.py" ]] || fail "python3-kasolink: $out"
+  echo "python3-kasolink: import kasolink: $out"
+fi
 echo "PASS: ${packages[*]} unpack and their programs run"

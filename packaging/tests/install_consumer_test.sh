@@ -21,6 +21,14 @@ for doc in kasolink/README.md kasolink/kasolink.md kasolink-dev/examples/receipt
 done
 library=$(find "$prefix" -name 'libkasolink.so.1' | head -1)
 [ -n "$library" ] || fail "libkasolink.so.1 is not installed"
+# The Python package, when built, drives the installed library.
+if [ -d "$prefix/lib/python3/dist-packages/kasolink" ]; then
+  version=$(cd "$scratch" && PYTHONPATH=$prefix/lib/python3/dist-packages KASOLINK_LIBRARY=$library \
+            PYTHONDONTWRITEBYTECODE=1 python3 -c 'import kasolink; print(kasolink.library_version())' 2>&1) ||
+    fail "import kasolink from the prefix: $version"
+  [ "$version" = 106 ] || fail "kasolink.library_version() from the prefix: $version"
+  echo "python3: import kasolink from the prefix: library version $version"
+fi
 
 cmake -S "$consumer" -B "$scratch/consumer" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
       > "$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log"; fail "consumer project does not configure"; }

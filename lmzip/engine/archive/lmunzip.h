@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "lmzip/engine/archive/errors.h"
-#include "lmzip/engine/archive/sorted_zip.h"
-#include "lmzip/engine/archive/zip_header.h"
+#include "lmzip/engine/archive/read/sorted_zip.h"
+#include "lmzip/engine/archive/format/zip_header.h"
 #include "lmzip/engine/codec/decode_status.h"
 #include "lmzip/engine/codec/methods.h"
 #include "lmzip/engine/crypto/zip_crypto.h"

@@ -9,7 +9,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <atomic>
 
@@ -160,7 +160,7 @@ class CancelTest : public GuiTest {
     EXPECT_EQ(messages.back().kind, MessageKind::Information);
     EXPECT_EQ(messages.back().text, kCancelledText);
     EXPECT_EQ(Contents(Path("kept.zip")), original);
-    EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 1);
+    EXPECT_EQ(RowCount(*window), 1);
     EXPECT_TRUE(window->ProgressPanel()->isHidden());
     EXPECT_FALSE(window->Busy());
     // No temporary file is left beside the archive.
@@ -209,11 +209,11 @@ TEST_F(CancelTest, TheRunWaitsWhileTheQuestionIsOpen) {
     if (yes) {
       EXPECT_TRUE(Said(MessageKind::Information, kCancelledText));
       EXPECT_EQ(Contents(Path("kept.zip")), original);
-      EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 1);
+      EXPECT_EQ(RowCount(*window), 1);
     } else {
       EXPECT_FALSE(Said(MessageKind::Information, kCancelledText));
       EXPECT_EQ(EntryNames(Path("kept.zip")).size(), 9);
-      EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 9);
+      EXPECT_EQ(RowCount(*window), 9);
     }
   }
 }
@@ -241,7 +241,7 @@ TEST_F(CancelTest, CancelAfterTheLastCheckSaysTheChangeWasKept) {
   const QStringList names = EntryNames(Path("kept.zip"));
   ASSERT_EQ(names.size(), 2);
   EXPECT_TRUE(names[1].endsWith("late.txt")) << names[1].toStdString();
-  EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 2);
+  EXPECT_EQ(RowCount(*window), 2);
 }
 
 // Closing the window while a delete runs asks first; Yes cancels the delete (the archive stays as
@@ -288,7 +288,7 @@ TEST_F(CancelTest, ClosingDuringARunAsksFirst) {
       QApplication::processEvents();
       EXPECT_TRUE(window->isVisible());
       EXPECT_EQ(EntryNames(archive).size(), 0);
-      EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 0);
+      EXPECT_EQ(RowCount(*window), 0);
     }
   }
 }

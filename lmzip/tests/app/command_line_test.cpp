@@ -2,7 +2,7 @@
 // after an extract or add job) or, where the window stays open, in process.
 #include <QFile>
 #include <QProcess>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "gui_util.h"
 #include "lmzip/app/command_line.h"
@@ -123,7 +123,7 @@ TEST_F(CommandLineJobTest, OpenJobListsTheArchiveAndStaysOpen) {
   const QString archive = MakeArchiveOfIn();
   auto window = NewWindow({archive});
   window->show();
-  WaitUntil([&] { return window->ListViewFiles()->topLevelItemCount() == 2; });
+  WaitUntil([&] { return RowCount(*window) == 2; });
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(settings->LastArchiveFolder, home.path());
 }

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 #include <optional>
 
@@ -113,7 +113,7 @@ TEST_F(CommandsTest, AddsFilesInEachPathModeAndLevel) {
     EXPECT_EQ(entries[0].name, c.first);
     EXPECT_EQ(entries[1].name, c.second);
     EXPECT_EQ(entries[0].method, c.method);
-    EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 2);
+    EXPECT_EQ(RowCount(*window), 2);
     EXPECT_EQ(settings->LastAddFolder, Path("tree"));
   }
 }
@@ -244,7 +244,7 @@ TEST_F(CommandsTest, ExtractReportsWhatWasWritten) {
     if (c.existing) Write(out.mid(home.path().size() + 1) + "/a.txt", "old");
     auto window = NewWindow();
     window->OpenArchiveFile(archive);
-    window->ListViewFiles()->topLevelItem(1)->setSelected(true);
+    SelectRow(*window, 1);
     messages.clear();
     ChooseExtractOptions(c.all, c.overwrite, c.fullPath, out);
     window->findChild<QAction*>("ActionExtract")->trigger();
@@ -266,7 +266,7 @@ TEST_F(CommandsTest, ExtractSelectedAfterExtractAllTakesOnlyTheSelection) {
   QDir().mkpath(Path("first"));
   ChooseExtractOptions(true, true, true, Path("first"));
   window->Extract();
-  window->ListViewFiles()->topLevelItem(2)->setSelected(true);
+  SelectRow(*window, 2);
   QDir().mkpath(Path("second"));
   ChooseExtractOptions(false, true, true, Path("second"));
   window->Extract();
@@ -282,7 +282,7 @@ TEST_F(CommandsTest, ReportCountsFilesAndNamesTheSkippedOnes) {
                      "for i in range(14): z.writestr('d/e/f%02d.txt' % i, 'x')");
   auto window = NewWindow();
   window->OpenArchiveFile(archive);
-  ASSERT_EQ(window->ListViewFiles()->topLevelItemCount(), 16);
+  ASSERT_EQ(RowCount(*window), 16);
   QDir().mkpath(Path("out"));
   QString skipped = "Not extracted, a file of that name exists (\"Overwrite existing files\" is off): 14";
   for (int i = 0; i < 12; ++i) skipped += QString("\n    d/e/f%1.txt").arg(i, 2, 10, QChar('0'));
@@ -423,7 +423,7 @@ TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntries) {
   window->DeleteSelected();
   EXPECT_EQ(LastMessage(), "no files selected to delete");
 
-  window->ListViewFiles()->topLevelItem(0)->setSelected(true);
+  SelectRow(*window, 0);
   answers = {false};
   window->findChild<QAction*>("ActionDelete")->trigger();
   EXPECT_EQ(LastMessage(), "Are you sure you want to delete the selected files?");
@@ -447,7 +447,7 @@ TEST_F(CommandsTest, ViewAsksBeforeExecutablesAndRefusesSeveralRows) {
   window->ViewSelected();
   EXPECT_EQ(LastMessage(), "You can only view one entry at a time");
   window->ListViewFiles()->clearSelection();
-  window->ListViewFiles()->topLevelItem(0)->setSelected(true);
+  SelectRow(*window, 0);
   answers = {false};
   window->ViewSelected();
   EXPECT_TRUE(LastMessage().startsWith("Are you sure you want to execute \n"));

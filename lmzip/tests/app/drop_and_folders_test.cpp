@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include "gui_util.h"
@@ -26,12 +26,12 @@ TEST_F(DropTest, DroppingAnArchiveOpensItAndFilesAreAdded) {
   ASSERT_EQ(ZipWithEngine(archive, {Path("first.txt")}), 1);
   auto window = NewWindow();
   Drop(window.get(), {archive});
-  EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 1);
+  EXPECT_EQ(RowCount(*window), 1);
   settings->StoreRelativePath = false;
   settings->StoreFullPath = false;
   Drop(window.get(), {Path("second.txt")});
   EXPECT_EQ(EntryNames(archive), QStringList({"first.txt", "second.txt"}));
-  EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 2);
+  EXPECT_EQ(RowCount(*window), 2);
 }
 
 // Relative paths count from the folder that holds what was dropped: a dropped folder keeps its

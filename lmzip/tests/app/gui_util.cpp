@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
+#include "lmzip/app/archive_listing.h"
 #include "lmzip/engine/archive/lmzip.h"
 
 namespace lmzip::app::test {
@@ -103,9 +105,24 @@ QStringList GuiTest::EntryNames(const QString& archive) {
 
 QStringList GuiTest::Column(const TFormMainZip& window, int column) {
   QStringList texts;
-  QTreeWidget* list = window.ListViewFiles();
-  for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
+  const QAbstractItemModel* rows = window.ListViewFiles()->model();
+  for (int i = 0; i < rows->rowCount(); ++i) texts << rows->index(i, column).data().toString();
   return texts;
+}
+
+int GuiTest::RowCount(const TFormMainZip& window) { return window.ListViewFiles()->model()->rowCount(); }
+
+void GuiTest::SelectRow(const TFormMainZip& window, int row) {
+  QTreeView* list = window.ListViewFiles();
+  list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QStringList GuiTest::SelectedNames(const TFormMainZip& window) {
+  QStringList names;
+  for (const QModelIndex& row : window.ListViewFiles()->selectionModel()->selectedRows())
+    names << row.siblingAtColumn(ColFilename).data().toString();
+  names.sort();
+  return names;
 }
 
 void GuiTest::WaitUntil(const std::function<bool()>& done, int limitMs) {

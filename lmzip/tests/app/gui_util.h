@@ -15,6 +15,7 @@
 #include "lmzip/app/app_messages.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/main_window.h"
+#include "lmzip/engine/archive/lmzip.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -44,8 +45,13 @@ class GuiTest : public ::testing::Test {
                            const QString& password = {});
   // The names (full stored paths) of an archive's entries, read by the engine.
   static QStringList EntryNames(const QString& archive);
-  // Row texts of the window's list, by row.
+  // Row texts of the window's list, by row as shown.
   static QStringList Column(const TFormMainZip& window, int column);
+  static int RowCount(const TFormMainZip& window);
+  // Adds the row shown at `row` to the selection, as a Ctrl+click does.
+  static void SelectRow(const TFormMainZip& window, int row);
+  // The file names of the selected rows, sorted.
+  static QStringList SelectedNames(const TFormMainZip& window);
   // Runs the event loop until `done` or a generous limit (a failure then).
   static void WaitUntil(const std::function<bool()>& done, int limitMs = 20000);
 

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "gui_util.h"
 #include "lmzip/app/archive_listing.h"
@@ -32,11 +32,11 @@ add('Zeta/Big.txt', b'x' * 100000, 0x00, zipfile.ZIP_DEFLATED, (2022, 7, 8, 9, 1
 TEST_F(ListingTest, ShowsEveryColumnOfEachEntry) {
   auto window = NewWindow();
   window->OpenArchiveFile(MakeListingArchive());
-  QTreeWidget* list = window->ListViewFiles();
-  ASSERT_EQ(list->columnCount(), 8);
+  const QAbstractItemModel* rows = window->ListViewFiles()->model();
+  ASSERT_EQ(rows->columnCount(), 8);
   const QStringList captions = {"Filename", "date", "Time", "Size", "Ratio", "Packed", "Attributes", "Path"};
-  for (int c = 0; c < 8; ++c) EXPECT_EQ(list->headerItem()->text(c), captions[c]);
-  ASSERT_EQ(list->topLevelItemCount(), 4);
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(rows->headerData(c, Qt::Horizontal).toString(), captions[c]);
+  ASSERT_EQ(RowCount(*window), 4);
   EXPECT_EQ(Column(*window, ColFilename), QStringList({"readme.txt", "empty.dat", "random.bin", "Big.txt"}));
   EXPECT_EQ(Column(*window, ColDate), QStringList({"03/04/2021", "12/31/2020", "01/02/2019", "07/08/2022"}));
   EXPECT_EQ(Column(*window, ColTime), QStringList({"05:06", "23:59", "03:04", "09:10"}));
@@ -60,7 +60,7 @@ TEST_F(ListingTest, MarksEncryptedEntries) {
   ASSERT_EQ(ZipWithEngine(archive, {Path("plain.txt")}, {}, "secret1"), 1);
   auto window = NewWindow();
   window->OpenArchiveFile(archive);
-  ASSERT_EQ(window->ListViewFiles()->topLevelItemCount(), 1);
+  ASSERT_EQ(RowCount(*window), 1);
   EXPECT_TRUE(Column(*window, ColAttributes)[0].startsWith("E"));
 }
 
@@ -155,13 +155,9 @@ add('e.txt', b'x' * 1000, 0x20, (2021, 2, 2, 2, 2, 0), zipfile.ZIP_DEFLATED)
     EXPECT_EQ(Column(*window, ColFilename), c.descending);
   }
   // The selected rows stay selected wherever the sort puts them.
-  QTreeWidget* list = window->ListViewFiles();
-  for (int row : {0, 1, 4}) list->topLevelItem(row)->setSelected(true);  // b.txt, A.txt, d.txt
+  for (int row : {0, 1, 4}) SelectRow(*window, row);  // b.txt, A.txt, d.txt
   emit header->sectionClicked(ColSize);
-  QStringList selected;
-  for (QTreeWidgetItem* item : list->selectedItems()) selected << item->text(ColFilename);
-  selected.sort();
-  EXPECT_EQ(selected, QStringList({"A.txt", "b.txt", "d.txt"}));
+  EXPECT_EQ(SelectedNames(*window), QStringList({"A.txt", "b.txt", "d.txt"}));
 }
 
 TEST_F(ListingTest, ClosingClearsTheListAndDisablesTheArchiveActions) {
@@ -170,7 +166,7 @@ TEST_F(ListingTest, ClosingClearsTheListAndDisablesTheArchiveActions) {
   auto* extract = window->findChild<QAction*>("ActionExtract");
   EXPECT_TRUE(extract->isEnabled());
   window->findChild<QAction*>("ActionClose")->trigger();
-  EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 0);
+  EXPECT_EQ(RowCount(*window), 0);
   EXPECT_FALSE(extract->isEnabled());
   EXPECT_EQ(window->findChild<QLabel*>("StatusCount")->text(), "Count=0");
   EXPECT_EQ(window->findChild<QLabel*>("StatusSize")->text(), "Size=0");
@@ -196,7 +192,7 @@ TEST_F(ListingTest, NotAnArchiveShowsAnError) {
   window->findChild<QAction*>("ActionOpen")->setEnabled(true);
   chosenFiles = {{Path("notes.zip")}};
   window->findChild<QAction*>("ActionOpen")->trigger();
-  EXPECT_EQ(window->ListViewFiles()->topLevelItemCount(), 0);
+  EXPECT_EQ(RowCount(*window), 0);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].kind, MessageKind::Error);
   EXPECT_EQ(messages[0].text, Path("notes.zip") + ":\nNot a valid zip file! (no end of central directory record: "
@@ -224,9 +220,8 @@ TEST_F(ListingTest, NotAnArchiveKeepsTheOpenArchive) {
   };
   auto window = NewWindow();
   window->OpenArchiveFile(good);
-  QTreeWidget* list = window->ListViewFiles();
-  emit list->header()->sectionClicked(ColSize);
-  list->topLevelItem(2)->setSelected(true);
+  emit window->ListViewFiles()->header()->sectionClicked(ColSize);
+  SelectRow(*window, 2);
   const QStringList rows = Column(*window, ColFilename);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,8 +234,7 @@ TEST_F(ListingTest, NotAnArchiveKeepsTheOpenArchive) {
     EXPECT_TRUE(messages[0].text.startsWith(Path(c.name) + ":\nNot a valid zip file! ("))
         << messages[0].text.toStdString();
     EXPECT_EQ(Column(*window, ColFilename), rows);
-    ASSERT_EQ(list->selectedItems().size(), 1);
-    EXPECT_EQ(list->selectedItems()[0]->text(ColFilename), rows[2]);
+    EXPECT_EQ(SelectedNames(*window), QStringList{rows[2]});
     EXPECT_EQ(window->findChild<QLabel*>("StatusCount")->text(), "Count=4");
     EXPECT_EQ(window->findChild<QLabel*>("StatusName")->text(), good);
     EXPECT_TRUE(window->findChild<QAction*>("ActionExtract")->isEnabled());

@@ -10,7 +10,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWindow>
 
 #include "gui_util.h"
@@ -68,9 +68,9 @@ TEST_F(Screenshots, MainWindowAndDialogs) {
   const QString archive = MakeSampleArchive();
   auto window = NewWindow({archive});
   window->show();
-  WaitUntil([&] { return window->ListViewFiles()->topLevelItemCount() > 0; });
-  window->ListViewFiles()->topLevelItem(1)->setSelected(true);
-  window->ListViewFiles()->topLevelItem(2)->setSelected(true);
+  WaitUntil([&] { return RowCount(*window) > 0; });
+  SelectRow(*window, 1);
+  SelectRow(*window, 2);
   Save(window.get(), "main-window");
 
   WhenModal([&](QWidget* add) {

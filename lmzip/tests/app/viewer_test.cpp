@@ -3,7 +3,7 @@
 // asks for one; when it cannot start, the window says why.
 #include <QFile>
 #include <QStandardPaths>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "gui_util.h"
 
@@ -36,7 +36,7 @@ class ViewerTest : public GuiTest {
     ASSERT_EQ(ZipWithEngine(archive, {"*.*"}, Path("files")), 1);
     window = NewWindow();
     window->OpenArchiveFile(archive);
-    window->ListViewFiles()->topLevelItem(0)->setSelected(true);
+    SelectRow(*window, 0);
     window->findChild<QAction*>("ActionView")->trigger();
   }
 

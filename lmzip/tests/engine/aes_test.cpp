@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "engine/writer_util.h"
-#include "lmzip/engine/archive/aes_field.h"
+#include "lmzip/engine/archive/format/aes_field.h"
 
 namespace lmzip::testing {
 namespace {

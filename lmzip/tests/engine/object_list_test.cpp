@@ -1,8 +1,8 @@
-#include "lmzip/engine/archive/object_list.h"
+#include "lmzip/engine/archive/util/object_list.h"
 
 #include <gtest/gtest.h>
 
-#include "lmzip/engine/archive/sorted_zip.h"
+#include "lmzip/engine/archive/read/sorted_zip.h"
 
 namespace lmzip::engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "lmzip/engine/archive/errors.h"
-#include "lmzip/engine/archive/executable_image.h"
-#include "lmzip/engine/archive/sfx_config.h"
+#include "lmzip/engine/archive/sfx/executable_image.h"
+#include "lmzip/engine/archive/sfx/sfx_config.h"
 #include "lmzip/engine/platform/stream.h"
 #include "support/test_data.h"
 

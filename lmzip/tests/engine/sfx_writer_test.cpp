@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "engine/writer_util.h"
-#include "lmzip/engine/archive/sfx_config.h"
-#include "lmzip/engine/archive/zip_format.h"
+#include "lmzip/engine/archive/sfx/sfx_config.h"
+#include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/platform/stream.h"
 
 namespace lmzip::testing {

@@ -1,4 +1,4 @@
-#include "lmzip/engine/archive/stored_name.h"
+#include "lmzip/engine/archive/write/stored_name.h"
 
 #include <gtest/gtest.h>
 

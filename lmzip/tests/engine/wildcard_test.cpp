@@ -1,4 +1,4 @@
-#include "lmzip/engine/archive/wildcard.h"
+#include "lmzip/engine/archive/util/wildcard.h"
 
 #include <gtest/gtest.h>
 

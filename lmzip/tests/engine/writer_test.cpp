@@ -8,7 +8,7 @@
 #include <set>
 
 #include "engine/writer_util.h"
-#include "lmzip/engine/archive/zip_format.h"
+#include "lmzip/engine/archive/format/zip_format.h"
 #include "support/zip_builder.h"
 
 namespace lmzip::testing {

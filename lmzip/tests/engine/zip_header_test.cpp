@@ -1,8 +1,8 @@
-#include "lmzip/engine/archive/zip_header.h"
+#include "lmzip/engine/archive/format/zip_header.h"
 
 #include <gtest/gtest.h>
 
-#include "lmzip/engine/archive/sorted_zip.h"
+#include "lmzip/engine/archive/read/sorted_zip.h"
 #include "support/zip_builder.h"
 
 namespace lmzip::engine {

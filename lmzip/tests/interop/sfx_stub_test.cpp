@@ -12,7 +12,7 @@
 #include "interop/peer_util.h"
 #include "interop/pty_util.h"
 #include "lmzip/engine/archive/lmunzip.h"
-#include "lmzip/engine/archive/sfx_config.h"
+#include "lmzip/engine/archive/sfx/sfx_config.h"
 #include "lmzip/engine/platform/stream.h"
 #include "support/test_data.h"
 

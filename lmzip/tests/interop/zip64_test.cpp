@@ -11,7 +11,7 @@
 #include "interop/peer_util.h"
 #include "lmzip/engine/archive/lmunzip.h"
 #include "lmzip/engine/archive/lmzip.h"
-#include "lmzip/engine/archive/zip_format.h"
+#include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "support/test_data.h"
 #include "support/zip_builder.h"

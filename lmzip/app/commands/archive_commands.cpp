@@ -1,0 +1,330 @@
+// The archive commands: the component's settings for each operation and its runs.
+#include "lmzip/app/commands/archive_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "lmzip/app/jobs/extraction_report.h"
+#include "lmzip/app/lmz_settings.h"
+#include "lmzip/engine/platform/codepage.h"
+
+namespace lmzip::app {
+
+namespace {
+
+// The folder that relative paths count from when `paths` are added: the deepest folder holding
+// every one of them (for a single file or folder, the folder it lies in), so that an added folder
+// keeps its own name.
+QString FolderHolding(const QStringList& paths) {
+  QStringList common;
+  for (int i = 0; i < paths.size(); ++i) {
+    const QString path = QDir::cleanPath(QFileInfo(paths[i]).absoluteFilePath());
+    const QStringList parts = QFileInfo(path).absolutePath().split('/', Qt::SkipEmptyParts);
+    if (i == 0) {
+      common = parts;
+      continue;
+    }
+    qsizetype same = 0;
+    while (same < common.size() && same < parts.size() && common[same] == parts[same]) ++same;
+    common = common.mid(0, same);
+  }
+  return "/" + common.join('/');
+}
+
+}  // namespace
+
+ArchiveCommands::ArchiveCommands(TLMZSettings& s, QObject* parent)
+    : QObject(parent), settings(s), zip(std::make_unique<engine::TLMZip>()) {
+  zip->RecreateDirs = true;
+  zip->SetStorePaths(true);
+  // A file without an end record is refused with the reason, as lmzip-cli does, not listed as an
+  // empty archive.
+  zip->OnInCompleteZip = [](engine::TIncompleteZipMode& mode) { mode = engine::TIncompleteZipMode::izAssumeNotAZip; };
+  if (settings.CodePage) zip->OemCodePage = settings.CodePage;
+  job = std::make_unique<ZipJob>(*zip);
+  connect(job.get(), &ZipJob::totalPercent, this, &ArchiveCommands::progress);
+}
+
+ArchiveCommands::~ArchiveCommands() = default;
+
+int ArchiveCommands::Run(const QString& header, const std::function<int()>& work) {
+  struct Frame {
+    ArchiveCommands* commands;
+    bool shown;
+    ~Frame() {
+      if (shown) emit commands->runEnded();
+    }
+  } frame{this, !header.isEmpty()};
+  if (frame.shown) emit runStarted(header);
+  int result = 0;
+  try {
+    result = job->Run(work);
+  } catch (const engine::EUserCanceled&) {
+    if (job->Cancelled()) throw RunCancelled();
+    throw;
+  }
+  if (job->CancelCameTooLate()) emit notice("The operation had already finished when it was cancelled: its changes were kept.");
+  const QStringList warningList = job->TakeWarnings();
+  if (!warningList.isEmpty()) emit warnings(warningList.join('\n'));
+  const QStringList messages = job->TakeMessages();
+  if (!messages.isEmpty()) emit errors(messages.join('\n'));
+  return result;
+}
+
+void ArchiveCommands::List() {
+  listedCount = EntryCount();
+  emit listed();
+}
+
+void ArchiveCommands::ClearFileList() {
+  zip->FilesList.clear();
+  zip->ClearSelected();
+}
+
+void ArchiveCommands::ReadDirectory(const QString& fileName) {
+  ClearFileList();
+  zip->ClearZip();
+  zip->SetZipName(QFileInfo(fileName).absoluteFilePath().toStdString());
+  Run({}, [this] {
+    zip->ReadZip();
+    return 0;
+  });
+}
+
+void ArchiveCommands::ForgetPasswords() {
+  zip->Password.clear();
+  settings.Password.clear();
+}
+
+void ArchiveCommands::Open(const QString& fileName) {
+  // A password belongs to its archive: another archive starts without one.
+  if (QFileInfo(fileName).absoluteFilePath().toStdString() != zip->ZipName()) ForgetPasswords();
+  const QString previous = ArchiveName();
+  try {
+    ReadDirectory(fileName);
+  } catch (const std::exception& e) {
+    KeepArchive(previous);
+    if (dynamic_cast<const engine::EUserCanceled*>(&e)) throw;
+    throw engine::EZipError(QFileInfo(fileName).absoluteFilePath().toStdString() + ":\n" + e.what());
+  }
+  settings.LastArchiveFolder = QFileInfo(fileName).absolutePath();
+  List();
+}
+
+void ArchiveCommands::KeepArchive(const QString& fileName) {
+  if (!fileName.isEmpty()) {
+    try {
+      ReadDirectory(fileName);
+      // The rows stay as they were (order, selection) unless the archive changed meanwhile.
+      if (zip->Count() != listedCount) List();
+      emit statusChanged();
+      return;
+    } catch (const std::exception&) {
+      // It cannot be read any more: no archive is open.
+    }
+  }
+  zip->SetZipName("");
+  List();
+}
+
+void ArchiveCommands::Close() {
+  ForgetPasswords();
+  zip->SetZipName("");
+  List();
+}
+
+void ArchiveCommands::Create(const QString& fileName) {
+  if (QFileInfo::exists(fileName) && !QFile::remove(fileName))
+    throw std::runtime_error(("Cannot delete " + fileName).toStdString());
+  Close();
+  zip->SetZipName(fileName.toStdString());
+  settings.LastArchiveFolder = QFileInfo(fileName).absolutePath();
+  emit statusChanged();
+}
+
+void ArchiveCommands::Name(const QString& fileName) {
+  zip->SetZipName(QFileInfo(fileName).absoluteFilePath().toStdString());
+  emit statusChanged();
+}
+
+void ArchiveCommands::ApplyAddOptions() {
+  // In this order: later settings win over the component's own couplings.
+  zip->SetStorePaths(settings.StoreRelativePath || settings.StoreFullPath);
+  zip->SetRelativePaths(settings.StoreRelativePath);
+  zip->RecreateDirs = false;
+  zip->Recurse = settings.StoreSubfolders;
+  zip->PackLevel = std::clamp(settings.CompressionLevel, 0, 9);
+  zip->PackMethod = static_cast<uint16_t>(settings.CompressionMethod);
+  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
+  zip->Password = settings.Password.toStdString();
+  zip->EncryptionMethod = settings.UseAes ? engine::TEncryptionMethod::Aes256 : engine::TEncryptionMethod::Traditional;
+  zip->RetainAttributes = true;
+}
+
+void ArchiveCommands::AddFiles(const QStringList& files) {
+  ClearFileList();
+  ApplyAddOptions();
+  for (const QString& file : files) zip->FilesList.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+  zip->SetRootDir(FolderHolding(files).toStdString());
+  settings.LastAddFolder = QFileInfo(files.front()).absolutePath();
+  ListAgain listAgain{this};
+  Run("Adding files", [this] { return zip->Zip(); });
+}
+
+void ArchiveCommands::AddFolder(const QString& folder) {
+  ClearFileList();
+  // The folder's files by a pattern below it; relative names count from its parent, so that they
+  // begin with the folder's own name.
+  zip->FilesList.push_back((QDir::cleanPath(folder) + "/*.*").toStdString());
+  zip->SetRootDir(FolderHolding({folder}).toStdString());
+  settings.LastAddFolder = folder;
+  ApplyAddOptions();
+  ListAgain listAgain{this};
+  Run("Adding directory", [this] { return zip->Zip(); });
+}
+
+void ArchiveCommands::AddPaths(const QStringList& paths, bool recurse) {
+  ClearFileList();
+  ApplyAddOptions();
+  zip->Recurse = recurse;
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    // A dropped folder is added with its contents.
+    zip->FilesList.push_back(info.isDir() ? (info.absoluteFilePath() + "/*.*").toStdString()
+                                          : info.absoluteFilePath().toStdString());
+  }
+  zip->SetRootDir(FolderHolding(paths).toStdString());
+  ListAgain listAgain{this};
+  Run("Adding files", [this] { return zip->Zip(); });
+}
+
+ArchiveCommands::ExtractResult ArchiveCommands::Extract(const QString& target, const QList<int>& selected) {
+  ClearFileList();
+  zip->SetRootDir("");
+  zip->SetDestDir(target.toStdString());
+  zip->RetainAttributes = true;
+  // Folders are no files: the report counts the entries with a file name.
+  int expectedFiles = 0;
+  auto expect = [&](int index) { expectedFiles += zip->Entry(index).Filename().empty() ? 0 : 1; };
+  if (settings.ExtractAllFiles) {
+    zip->DoAll = true;
+    for (int i = 0; i < zip->Count(); ++i) expect(i);
+  } else {
+    zip->DoAll = false;
+    for (int index : selected) {
+      zip->SetSelected(index, true);
+      expect(index);
+    }
+  }
+  zip->RecreateDirs = settings.UseFullPathOfFiles;
+  zip->OverwriteMode = settings.OverwriteExistingFiles ? engine::TUZOverwriteMode::Always : engine::TUZOverwriteMode::Never;
+  ExtractionReport report(*zip);
+  ExtractResult result;
+  try {
+    Run("Extracting files", [this] { return zip->UnZipSelected(); });
+  } catch (const std::exception& e) {
+    // The files written before the failure are there: the report still counts them.
+    result.error = QString("Error extracting: ") + e.what();
+  }
+  result.report = report.Text(expectedFiles);
+  return result;
+}
+
+int ArchiveCommands::ExtractForView(int index, const QString& folder) {
+  ClearFileList();
+  zip->SetSelected(index, true);
+  zip->DoAll = false;
+  zip->SetRootDir("");
+  zip->SetDestDir(folder.toStdString());
+  zip->RecreateDirs = false;
+  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
+  zip->RetainAttributes = false;
+  return Run("Extracting file", [this] { return zip->UnZipSelected(); });
+}
+
+void ArchiveCommands::Delete(const QList<int>& entries) {
+  ClearFileList();
+  for (int index : entries) zip->SetSelected(index, true);
+  ListAgain listAgain{this};
+  Run({}, [this] { return zip->DeleteEntries(); });
+}
+
+ArchiveCommands::TestResult ArchiveCommands::Test() {
+  TestResult result;
+  result.count = zip->Count();
+  Run("Testing files", [&] {
+    // The archive stays open across the entries; a cancel stops the entry being decoded.
+    struct KeepOpen {
+      engine::TLMZip& zip;
+      ~KeepOpen() { zip.KeepZipOpen = false; }
+    } keepOpen{*zip};
+    zip->KeepZipOpen = true;
+    for (int i = 0; i < result.count; ++i) {
+      std::string problem;
+      if (!zip->TestEntry(i, problem))
+        result.problems << QString::fromStdString(zip->Entry(i).FullName() + ": " + problem);
+      if (zip->OnTotalPercentDone) zip->OnTotalPercentDone((i + 1) * 100 / result.count);
+    }
+    return 0;
+  });
+  return result;
+}
+
+QString ArchiveCommands::MakeSelfExtracting(const QString& stub) {
+  const QString archive = ArchiveName();
+  if (!QFileInfo::exists(archive)) throw std::runtime_error("Specified file does not exist");
+  if (archive.endsWith(".exe", Qt::CaseInsensitive)) throw std::runtime_error("File is already an executable");
+  ClearFileList();
+  if (!QFileInfo::exists(stub)) throw std::runtime_error(("Lumora zip component: \n" + stub + " not found.").toStdString());
+  Run({}, [this, &stub] { return zip->MakeSFX(stub.toStdString()); });
+  // The name of the file that was written: on a case-sensitive file system the archive's name
+  // with ".exe" would name a file that does not exist.
+  return QString::fromStdString(engine::TLMZip::SFXTargetName(archive.toStdString(), false));
+}
+
+void ArchiveCommands::SetCodePage(int codePage) {
+  settings.CodePage = codePage;
+  zip->OemCodePage = codePage ? codePage : engine::platform::defaultOemCodePage();
+}
+
+void ArchiveCommands::ExtractAll(const QString& target, bool paths) {
+  ClearFileList();
+  zip->SetDestDir(QFileInfo(target).absoluteFilePath().toStdString());
+  zip->DoAll = true;
+  zip->SetStorePaths(paths);
+  zip->RecreateDirs = paths;
+  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
+  zip->PackLevel = 9;
+  Run("Unpacking files", [this] { return zip->UnZip(); });
+}
+
+void ArchiveCommands::AddArguments(const QStringList& arguments, bool paths, bool recurse) {
+  zip->SetStorePaths(paths);
+  zip->RecreateDirs = paths;
+  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
+  zip->PackLevel = 9;
+  ClearFileList();
+  zip->Recurse = false;
+  std::vector<std::string> folders;
+  for (const QString& argument : arguments) {
+    QString path = argument.trimmed();
+    while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+    const QFileInfo info(path);
+    if (info.isDir()) folders.push_back((info.absoluteFilePath() + (path == "/" ? "" : "/") + "*.*").toStdString());
+    else zip->FilesList.push_back(info.absoluteFilePath().toStdString());
+  }
+  ListAgain listAgain{this};
+  Run("Adding files", [this, &folders, recurse] {
+    int added = zip->Zip();
+    if (!folders.empty()) {
+      zip->Recurse = recurse;
+      zip->FilesList = folders;
+      added += zip->Zip();
+    }
+    return added;
+  });
+}
+
+}  // namespace lmzip::app

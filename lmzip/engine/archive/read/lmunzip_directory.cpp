@@ -1,0 +1,460 @@
+// TLMUnZip, directory side: opening the archive, finding and reading the central directory, the
+// ".zfc" copy, the rebuild from local headers, multi-volume naming, and the per-entry accessors.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <system_error>
+#include <vector>
+
+#include "lmzip/engine/archive/sfx/executable_image.h"
+#include "lmzip/engine/archive/lmunzip.h"
+#include "lmzip/engine/archive/format/zip_format.h"
+#include "lmzip/engine/io/byte_io.h"
+#include "lmzip/engine/platform/codepage.h"
+#include "lmzip/engine/platform/files.h"
+
+namespace lmzip::engine {
+
+namespace {
+constexpr uint64_t kScanPumpInterval = 10240;
+
+// A central record's local-header offset moved by the prefix the archive's offsets do not count;
+// false when the sum would not fit (a hostile record).
+bool shiftByPrefix(TZipHeaderInfo& record, uint64_t prefix) {
+  if (record.LocalHeaderOffset > UINT64_MAX - prefix) return false;
+  record.LocalHeaderOffset += prefix;
+  return true;
+}
+
+// Reads on across volume boundaries: when the current volume ends, the next one is opened and the
+// read continues at its start. Positions and seeks refer to the current volume.
+class VolumeChain : public platform::TStream {
+ public:
+  VolumeChain(platform::TStream& first, std::function<platform::TStream*()> next)
+      : current(&first), next(std::move(next)) {}
+  size_t Read(void* buf, size_t size) override {
+    auto* out = static_cast<uint8_t*>(buf);
+    size_t done = current->Read(out, size);
+    while (done < size) {
+      platform::TStream* following = next();
+      if (!following) break;
+      current = following;
+      const size_t n = current->Read(out + done, size - done);
+      if (n == 0) break;
+      done += n;
+    }
+    return done;
+  }
+  size_t Write(const void*, size_t) override { return 0; }
+  void Seek(uint64_t position) override { current->Seek(position); }
+  uint64_t Position() const override { return current->Position(); }
+  uint64_t Size() override { return current->Size(); }
+
+ private:
+  platform::TStream* current;
+  std::function<platform::TStream*()> next;
+};
+
+bool isRecordSignature(uint32_t signature) {
+  return signature == kLocalHeaderSignature || signature == kCentralRecordSignature ||
+         signature == kEndRecordSignature || signature == kZip64EndRecordSignature ||
+         signature == kDataDescriptorSignature;
+}
+
+// A local header signature met by the scan starts the rebuild only when it leads on: behind the
+// entry's data lies the next record's signature or the end of the file. A program in front of the
+// archive (the stub of a self-extractor, of any size) holds the signature's four bytes among its
+// code and data, but not followed like that. An entry with a data descriptor may give no sizes in
+// its local header; it is taken when its name is plain text.
+bool leadsOn(platform::TStream& stream, uint64_t pos, uint64_t size, int oemCodePage) {
+  stream.Seek(pos);
+  TZipHeaderInfo e;
+  if (!e.ReadLocalHeader(stream, oemCodePage) || e.FilenameLength == 0) return false;
+  const uint64_t dataStart = stream.Position();
+  if (e.CompressedSize > size - dataStart) return false;
+  if (e.HasDataDescriptor() && e.CompressedSize == 0) {
+    const std::string name = e.FullName();
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  }
+  const uint64_t dataEnd = dataStart + e.CompressedSize;
+  // Behind the data: the next record, or a descriptor (with signature; or 12, 16 or 24 bytes).
+  std::vector<uint64_t> candidates = {dataEnd};
+  if (e.HasDataDescriptor()) candidates.insert(candidates.end(), {dataEnd + 12, dataEnd + 16, dataEnd + 24});
+  for (uint64_t next : candidates) {
+    if (next == size) return true;
+    uint8_t sig[4];
+    if (next > size || size - next < sizeof sig) continue;
+    stream.Seek(next);
+    if (stream.ReadExact(sig, sizeof sig) && isRecordSignature(loadLe32(sig))) return true;
+  }
+  return false;
+}
+}  // namespace
+
+TLMUnZip::TLMUnZip() : OemCodePage(platform::defaultOemCodePage()) {}
+
+TLMUnZip::BusyScope::BusyScope(TLMUnZip& zip) : zip(zip) {
+  if (zip.busy) throw EZipError("The archive " + zip.zipName + " is busy with another operation");
+  zip.busy = true;
+}
+TLMUnZip::~TLMUnZip() = default;
+
+void TLMUnZip::SetZipName(const std::string& name) {
+  // File names are case-sensitive here: "A.zip" and "a.zip" are two archives.
+  if (name == zipName) return;
+  ClearZip();
+  zipName = name;
+}
+
+void TLMUnZip::SetDestDir(const std::string& dir) {
+  destDir = dir;
+  while (destDir.size() > 1 && destDir.back() == '/') destDir.pop_back();
+}
+
+void TLMUnZip::SetRootDir(const std::string& dir) {
+  rootDir = dir;
+  if (!rootDir.empty() && rootDir.back() != '/') rootDir += '/';
+}
+
+void TLMUnZip::SetSortMode(TZipSortMode mode) {
+  sortMode = mode;
+  if (directoryRead) BuildVisible();
+}
+
+void TLMUnZip::ClearZip() {
+  ReleaseArchive();
+  sorted.reset();
+  entries.reset();
+  endCentral.Clear();
+  directoryRead = false;
+  selectedCount = 0;
+  multiMode = TMultiMode::mmNone;
+}
+
+void TLMUnZip::ReleaseArchive() {
+  archive.reset();
+  archiveDisk = -1;
+}
+
+namespace {
+
+// Whether `path` names a numbered volume ("set.001"): its extension is all digits, three or more.
+bool isNumberedVolume(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos || path.size() - dot < 4) return false;
+  return path.find_first_not_of("0123456789", dot + 1) == std::string::npos;
+}
+
+}  // namespace
+
+std::string TLMUnZip::VolumeName(int disk) {
+  // The archive named is the last volume, unless it is a numbered volume itself: a set opened
+  // through another of its volumes (with the ".zfc" copy of the directory) finds every volume,
+  // the last one too, by its number.
+  if (multiMode == TMultiMode::mmNone) return zipName;
+  if (disk == static_cast<int>(endCentral.ThisDisk) && !isNumberedVolume(zipName)) return zipName;
+  char ext[16];
+  std::snprintf(ext, sizeof ext, ".%3.3d", disk + 1);
+  return platform::changeExtension(zipName, ext);
+}
+
+platform::TStream& TLMUnZip::VolumeStream(int disk) {
+  if (archive && archiveDisk == disk) return *archive;
+  ReleaseArchive();
+  std::string name = VolumeName(disk);
+  if (multiMode != TMultiMode::mmNone && disk != static_cast<int>(endCentral.ThisDisk)) {
+    if (OnGetNextDisk) OnGetNextDisk(disk + 1, name);
+    if (name.empty()) throw EUserCanceled("User canceled loading new disk.");
+  }
+  try {
+    archive = std::make_unique<platform::TFileStream>(name, platform::TFileStream::ReadOnly);
+  } catch (const std::system_error& e) {
+    throw EFatalUnzipError("Cannot open " + name + ": " + e.code().message());
+  }
+  archiveDisk = disk;
+  return *archive;
+}
+
+platform::TStream& TLMUnZip::ArchiveStream() {
+  return VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(endCentral.ThisDisk));
+}
+
+void TLMUnZip::CheckCancel() {
+  if (DoProcessMessages && OnProcessMessages) OnProcessMessages();
+  if (cancel) {
+    cancel = false;
+    throw EUserCanceled("User Aborted Operation");
+  }
+}
+
+// Reads the directory again when the archive changed on disk since it was read.
+void TLMUnZip::EnsureDirectory() {
+  int64_t ns;
+  uint64_t size;
+  if (directoryRead && platform::fileStamp(zipName, ns, size) && ns == archiveStampNs && size == archiveStampSize) return;
+  ReadZip();
+}
+
+bool TLMUnZip::ReadCentralDirectory(platform::TStream& stream, uint64_t offset, bool loadComments) {
+  stream.Seek(offset);
+  for (uint64_t i = 0; i < endCentral.TotalEntries; ++i) {
+    auto entry = std::make_unique<TZipHeaderInfo>();
+    if (!entry->ReadCentralRecord(stream, OemCodePage, loadComments)) return false;
+    if (!shiftByPrefix(*entry, endCentral.PrefixLength)) return false;
+    try {
+      entries->Add(entry.get());
+    } catch (const EListError&) {
+      return false;  // two entries at one disk and offset
+    }
+    entry.release();
+  }
+  return true;
+}
+
+bool TLMUnZip::RebuildFromLocalHeaders(platform::TStream& stream, bool endRecordRead) {
+  entries = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
+  const uint64_t size = stream.Size();
+  // An executable in front of the archive (a self-extractor's stub) is skipped as a whole when its
+  // headers tell where it ends, and so is a prefix the end record measured; the scan's check of
+  // each candidate covers the rest.
+  uint64_t pos = std::min(std::max(executableImageEnd(stream), endCentral.PrefixLength), size);
+  // Where the end record, when there is one, says the directory starts (without one: nowhere).
+  const uint64_t recordedDirectory = endRecordRead ? endCentral.CentralDirOffset : UINT64_MAX;
+  // Find the first local header: the signature followed by a plausible version-needed field.
+  std::vector<uint8_t> buf(65536);
+  bool found = false;
+  uint64_t sincePump = 0;
+  while (!found && pos + 6 <= size) {
+    stream.Seek(pos);
+    const size_t n = stream.Read(buf.data(), buf.size());
+    if (n < 6) break;
+    size_t i = 0;
+    for (; i + 6 <= n; ++i) {
+      if (loadLe32(&buf[i]) == kLocalHeaderSignature && buf[i + 5] < 10 && leadsOn(stream, pos + i, size, OemCodePage)) {
+        found = true;
+        break;
+      }
+      if (++sincePump >= kScanPumpInterval) {
+        sincePump = 0;
+        CheckCancel();
+      }
+    }
+    pos += i;
+  }
+  if (!found) return false;
+  stream.Seek(pos);
+  for (;;) {
+    auto entry = std::make_unique<TZipHeaderInfo>();
+    if (!entry->ReadLocalHeader(stream, OemCodePage)) break;
+    // A Zip64 size may claim more than the file holds: the scan then ends here, without wrapping.
+    const uint64_t left = size - std::min(size, stream.Position());
+    uint64_t next = entry->CompressedSize > left ? size + 1 : stream.Position() + entry->CompressedSize;
+    if (entry->HasDataDescriptor()) next += kDataDescriptorSize;
+    try {
+      entries->Add(entry.get());
+    } catch (const EListError&) {
+      break;
+    }
+    entry.release();
+    if (next > size) break;
+    stream.Seek(next);
+  }
+  if (entries->Count() == 0) return false;
+  endCentral.Clear();
+  endCentral.TotalEntries = static_cast<uint64_t>(entries->Count());
+  endCentral.CentralDirOffset = stream.Position();
+  // Central records that follow refine the entries they match: same disk, same offset once the
+  // prefix the records do not count is added, and the same name. A record is never paired with
+  // another entry's data.
+  if (recordedDirectory <= endCentral.CentralDirOffset) {
+    endCentral.PrefixLength = endCentral.CentralDirOffset - recordedDirectory;
+  }
+  for (;;) {
+    TZipHeaderInfo central;
+    if (!central.ReadCentralRecord(stream, OemCodePage)) break;
+    if (!shiftByPrefix(central, endCentral.PrefixLength)) continue;
+    int index;
+    if (entries->Find(&central, index) && entries->Items(index)->FullName() == central.FullName()) {
+      TZipHeaderInfo* e = entries->Items(index);
+      const uint64_t offset = e->LocalHeaderOffset;
+      const uint16_t localExtra = e->LocalExtraLength;
+      e->Assign(central);
+      e->LocalHeaderOffset = offset;
+      e->LocalExtraLength = localExtra;
+    }
+  }
+  return true;
+}
+
+void TLMUnZip::ReadZip() {
+  ClearZip();
+  if (zipName.empty()) throw EFatalUnzipError("No archive name given");
+  platform::fileStamp(zipName, archiveStampNs, archiveStampSize);
+  entries = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
+  platform::TStream* stream = &ArchiveStream();
+  std::unique_ptr<platform::TStream> zfc;
+  bool rebuilt = false;
+  // The end record of an archive behind a self-extractor's stub lies behind the stub's program.
+  if (!endCentral.FindEndRecord(*stream, executableImageEnd(*stream))) {
+    // A saved copy of the directory beside a multi-volume set.
+    const std::string zfcName = platform::changeExtension(zipName, ".zfc");
+    try {
+      zfc = std::make_unique<platform::TFileStream>(zfcName, platform::TFileStream::ReadOnly);
+    } catch (const std::system_error&) {
+    }
+    if (zfc && endCentral.FindEndRecord(*zfc)) {
+      stream = zfc.get();
+    } else {
+      zfc.reset();
+      TIncompleteZipMode mode = IncompleteZipMode;
+      if (OnInCompleteZip) OnInCompleteZip(mode);
+      IncompleteZipMode = mode;
+      if (mode == TIncompleteZipMode::izAssumeNotAZip) {
+        ClearZip();
+        throw ENotAZipFile("Not a valid zip file! (no end of central directory record: not a zip archive, or one "
+                           "cut short)");
+      }
+      if (mode == TIncompleteZipMode::izAssumeMulti) {
+        ClearZip();
+        if (!OnInCompleteZip) {  // nobody asked: an empty listing, nothing reported
+          entries = std::make_unique<TSortedZip>(TZipSortMode::ByNone, dupError, true);
+          directoryRead = true;
+          return;
+        }
+        throw EIncompleteZip("Incomplete Zip File");
+      }
+      if (!RebuildFromLocalHeaders(*stream, false)) {
+        ClearZip();
+        throw EBadZipFile("Not a valid zip file!");
+      }
+      rebuilt = true;
+    }
+  }
+  if (!rebuilt) {
+    // Why the directory could not be read, when a Zip64 end record says more than "unreadable".
+    std::string problem;
+    bool ok = endCentral.ReadZip64EndRecord(*stream, problem);
+    if (ok && endCentral.ThisDisk != 0) {
+      multiMode = TMultiMode::mmBlocks;  // no removable-disk spanning on this platform
+      // The file opened by name is the last volume, unless the directory came from the copy.
+      if (zfc) ReleaseArchive();
+      else if (archive) archiveDisk = static_cast<int>(endCentral.ThisDisk);
+      if (endCentral.CentralDirDisk != endCentral.ThisDisk && !zfc) {
+        stream = &VolumeStream(static_cast<int>(endCentral.CentralDirDisk));
+      }
+    }
+    const bool multi = multiMode != TMultiMode::mmNone;
+    // An archive behind a program whose offsets were not adjusted: every offset is moved by the
+    // program's length, as the end record's own position tells.
+    if (ok && !multi && !zfc) endCentral.MeasurePrefix(*stream);
+    const uint64_t offset = zfc ? 0 : endCentral.CentralDirOffset + endCentral.PrefixLength;
+    if (ok && multi && !zfc) {
+      // A central directory may run on into the following volumes, up to the last one.
+      VolumeChain chain(*stream, [this]() -> platform::TStream* {
+        if (archiveDisk >= static_cast<int>(endCentral.ThisDisk)) return nullptr;
+        platform::TStream& following = VolumeStream(archiveDisk + 1);
+        following.Seek(0);
+        return &following;
+      });
+      ok = ReadCentralDirectory(chain, offset, true);
+    } else if (ok) {
+      ok = ReadCentralDirectory(*stream, offset, multi);
+    }
+    if (!ok) {
+      if (multi || zfc || !RebuildFromLocalHeaders(ArchiveStream(), true)) {
+        ClearZip();
+        throw EBadZipFile(problem.empty() ? "Not a valid zip file!" : "Not a valid zip file! (" + problem + ")");
+      }
+    }
+    if (multi) endCentral.ReadZipComment(zfc ? *zfc : ArchiveStream());
+  }
+  directoryRead = true;
+  BuildVisible();
+  if (!KeepZipOpen) ReleaseArchive();
+  if (endCentral.PrefixLength > 0 && OnMessage) {
+    OnMessage(std::to_string(endCentral.PrefixLength) +
+                  " extra bytes at the beginning of the archive, not counted by its offsets: read with the offsets "
+                  "corrected",
+              kWarningCaption);
+  }
+}
+
+void TLMUnZip::InstallDirectory(std::unique_ptr<TSortedZip> list, const TEndCentral& end) {
+  ClearZip();
+  entries = std::move(list);
+  endCentral = end;
+  if (end.ThisDisk != 0) multiMode = TMultiMode::mmBlocks;  // a set of volumes just written
+  platform::fileStamp(zipName, archiveStampNs, archiveStampSize);
+  directoryRead = true;
+  BuildVisible();
+}
+
+void TLMUnZip::BuildVisible() {
+  sorted.reset();
+  if (!entries || sortMode == TZipSortMode::ByNone) return;
+  sorted = std::make_unique<TSortedZip>(sortMode, dupAccept, false);
+  for (int i = 0; i < entries->Count(); ++i) sorted->Add(entries->Items(i));
+}
+
+int TLMUnZip::Count() { return entries ? entries->Count() : 0; }
+
+TZipHeaderInfo* TLMUnZip::Visible(int index) {
+  if (index < 0 || index >= Count()) throw EListError(formatIndexMessage("Index %d is out of range", index));
+  return sorted ? sorted->Items(index) : entries->Items(index);
+}
+
+const TZipHeaderInfo& TLMUnZip::Entry(int index) { return *Visible(index); }
+std::string TLMUnZip::Filename(int index) { return Visible(index)->Filename(); }
+std::string TLMUnZip::Directory(int index) { return Visible(index)->Directory(); }
+uint64_t TLMUnZip::CompressedSize(int index) { return Visible(index)->CompressedSize; }
+uint64_t TLMUnZip::UncompressedSize(int index) { return Visible(index)->UncompressedSize; }
+uint32_t TLMUnZip::ExternalAttributes(int index) { return Visible(index)->ExternalAttributes; }
+bool TLMUnZip::Encrypted(int index) { return Visible(index)->Encrypted(); }
+
+std::time_t TLMUnZip::DateTime(int index) {
+  std::time_t t;
+  if (!dosToTime(Visible(index)->DosDateTime, t)) t = std::time(nullptr);
+  return t;
+}
+
+std::string TLMUnZip::FileComment(int index) {
+  TZipHeaderInfo* e = Visible(index);
+  if (!e->FileComment()) {
+    const bool keep = archive != nullptr;
+    if (!e->ReadFileComment(VolumeStream(multiMode == TMultiMode::mmNone ? 0 : static_cast<int>(endCentral.CentralDirDisk)))) {
+      return std::string();
+    }
+    if (!keep && !KeepZipOpen) ReleaseArchive();
+  }
+  return e->FileComment().value_or(std::string());
+}
+
+std::string TLMUnZip::ZipComment() {
+  if (!directoryRead) return std::string();
+  if (!endCentral.ZipComment()) {
+    endCentral.ReadZipComment(ArchiveStream());
+    if (!KeepZipOpen) ReleaseArchive();
+  }
+  return endCentral.ZipComment().value_or(std::string());
+}
+
+void TLMUnZip::SetSelected(int index, bool value) {
+  TZipHeaderInfo* e = Visible(index);
+  if (e->Selected != value) selectedCount += value ? 1 : -1;
+  e->Selected = value;
+}
+
+void TLMUnZip::ClearSelected() {
+  for (int i = 0; i < Count(); ++i) Visible(i)->Selected = false;
+  selectedCount = 0;
+}
+
+uint64_t TLMUnZip::ArchiveSize() {
+  if (zipName.empty()) return 0;
+  int64_t ns;
+  uint64_t size = 0;
+  platform::fileStamp(zipName, ns, size);
+  return size;
+}
+
+}  // namespace lmzip::engine

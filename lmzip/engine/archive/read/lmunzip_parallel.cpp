@@ -1,0 +1,169 @@
+// TLMUnZip's extraction with worker threads: this thread goes through the entries in order and
+// does everything that touches the component, the events or the target tree (checks, OnStartUnZip,
+// overwrite decisions, directories); an entry that needs no password is posted to the pool, which
+// creates its file under a temporary name, reads the archive through a stream of its own (one per
+// worker, kept for the run) and decodes the entry into the file. A worker whose entry
+// checks out (CRC and size) also puts the file in place (permissions, date, rename onto its name);
+// this thread then reports the entries in order (OnEndUnZip, errors), at most 8 per thread
+// behind. An entry whose name is that of one still on its way waits for it before its target is
+// looked at, so that duplicate names end as with one thread: the last one wins, and "never
+// overwrite" keeps the first. Cancel (checked before each entry and while waiting) and every
+// failure leave by an exception: the pool, destroyed first, stops its workers at their next
+// piece, and the files not finished remove themselves.
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
+#include "lmzip/engine/archive/read/aes_key_prefetch.h"
+#include "lmzip/engine/archive/errors.h"
+#include "lmzip/engine/archive/read/extraction_job.h"
+#include "lmzip/engine/archive/util/worker_pool.h"
+
+namespace lmzip::engine {
+
+namespace {
+// The entry loop waits for several entries at once only while they hold at most this much data.
+constexpr uint64_t kBatchBytes = 1u << 20;
+}  // namespace
+
+int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::deque<std::unique_ptr<ExtractionJob>> window;
+  const ExtractionJob* awaited = nullptr;  // the entry this thread waits for (guarded by the mutex)
+  int count = 0;
+  AesKeyPrefetch keys(zipName);
+  // The archive streams of the workers: taken by a decode, given back after it (at most one per
+  // worker is ever opened).
+  std::vector<std::unique_ptr<platform::TFileStream>> streams;
+  WorkerPool pool(threads);  // after the window, the keys and the streams: destroyed (workers stopped) before them
+  keyPrefetch = &keys;
+  struct Detach {
+    TLMUnZip& zip;
+    ~Detach() {
+      zip.keyPrefetch = nullptr;
+      zip.awaitTarget = nullptr;
+    }
+  } detach{*this};
+
+  const DecodeHooks hooks{[&pool] {
+                            if (pool.stopping()) throw EUserCanceled("User Aborted Operation");
+                          },
+                          [](uint64_t) {}};
+  auto takeStream = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!streams.empty()) {
+        std::unique_ptr<platform::TFileStream> stream = std::move(streams.back());
+        streams.pop_back();
+        return stream;
+      }
+    }
+    return std::make_unique<platform::TFileStream>(zipName, platform::TFileStream::ReadOnly);
+  };
+  auto decode = [&](ExtractionJob* job) {
+    try {
+      if (job->createFile()) {  // otherwise reported by FinishEntry
+        std::unique_ptr<platform::TFileStream> stream = takeStream();
+        job->result =
+            DecodeData(job->e, *job->method, *stream, job->dataStart, job->cipher.get(), job->out.get(), &hooks);
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          streams.push_back(std::move(stream));
+        }
+        if (job->dataChecksOut()) job->settled = job->settle();
+      }
+    } catch (...) {
+      job->error = std::current_exception();
+    }
+    bool awaitedHere;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      job->done = true;
+      awaitedHere = awaited == job;
+    }
+    if (awaitedHere) finished.notify_one();  // no wake-up for entries not yet waited for
+  };
+  std::unordered_multiset<std::string> onTheirWay;  // the paths of the entries in the window
+  auto waitFor = [&](const ExtractionJob* job) {
+    std::unique_lock<std::mutex> lock(mutex);
+    awaited = job;
+    while (!job->done) {
+      finished.wait_for(lock, std::chrono::milliseconds(50));
+      lock.unlock();
+      CheckCancel();
+      lock.lock();
+    }
+    awaited = nullptr;
+  };
+  auto finishFront = [&] {
+    std::unique_ptr<ExtractionJob> job = std::move(window.front());
+    window.pop_front();
+    onTheirWay.erase(onTheirWay.find(job->fname));
+    waitFor(job.get());
+    // The entry's progress once decoded; a cancel asked for there stops the run before the entry
+    // is reported. Its file, and those ahead of it, may be in place already: each of them is
+    // complete and checked, and the others are removed.
+    const uint64_t done = totalDone + job->e.UncompressedSize;
+    if (OnFilePercentDone) OnFilePercentDone(100);
+    if (OnTotalPercentDone && totalBytes) {
+      OnTotalPercentDone(static_cast<int>(std::min(done, totalBytes) * 100 / totalBytes));
+    }
+    CheckCancel();
+    bool retry = false;  // only encrypted entries are asked for again, and they are not here
+    count += FinishEntry(*job, retry);
+    totalDone = done;
+  };
+
+  awaitTarget = [&](const std::string& path) {
+    while (onTheirWay.count(path) != 0) finishFront();
+  };
+
+  const size_t maxSlots = 8 * static_cast<size_t>(threads);
+  // The keys of the AES entries up to this many entries ahead are being derived by the workers.
+  const int keysAhead = 2 * static_cast<int>(threads);
+  int asked = 0;
+  for (int i = 0; i < Count(); ++i) {
+    if (!Visible(i)->ToProcess) continue;
+    CheckCancel();
+    for (asked = std::max(asked, i); asked < Count() && asked <= i + keysAhead; ++asked) {
+      if (Visible(asked)->ToProcess) keys.ask(pool, asked, *Visible(asked), Password);
+    }
+    auto job = std::make_unique<ExtractionJob>();
+    bool retry;
+    do {
+      retry = false;
+      const int n = ExtractEntry(i, tree, retry, job.get());
+      if (n < 0) {
+        ExtractionJob* posted = job.get();
+        onTheirWay.insert(posted->fname);
+        window.push_back(std::move(job));
+        pool.post([&decode, posted] { decode(posted); });
+      } else {
+        count += n;
+        totalDone += Visible(i)->Filename().empty() ? 0 : Visible(i)->UncompressedSize;
+      }
+    } while (retry);
+    // A full window is emptied to half before the next entries are prepared, and this thread
+    // sleeps until the last entry of that half (or of its first megabyte) is decoded (the workers
+    // take the entries in order): it wakes once for several entries, not once for each.
+    if (window.size() >= maxSlots) {
+      // Small entries only: the progress of large ones is not held back.
+      size_t last = 0;
+      uint64_t batchBytes = window[0]->e.UncompressedSize;
+      while (last + 1 < maxSlots / 2 && batchBytes + window[last + 1]->e.UncompressedSize <= kBatchBytes) {
+        batchBytes += window[++last]->e.UncompressedSize;
+      }
+      waitFor(window[last].get());
+      while (window.size() > maxSlots / 2) finishFront();
+    }
+  }
+  while (!window.empty()) finishFront();
+  return count;
+}
+
+}  // namespace lmzip::engine
