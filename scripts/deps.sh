@@ -28,6 +28,9 @@ packages=(
   # Names of legacy archives: their code page detected with uchardet (converted with iconv, which
   # glibc has); the manual pages' test renders them with man (man-db, groff)
   libuchardet-dev man-db
+  # lmzip's bzip2, LZMA/xz and Zstandard entries (the packages declare the run-time libraries
+  # through dpkg-shlibdeps); zstd and xz-utils are the rivals of the method benchmarks
+  libbz2-dev liblzma-dev libzstd-dev zstd xz-utils bzip2
   # lmzip (the desktop application): screenshots on a real X server (xvfb-run, xauth), the icon
   # themes of its toolbar, xdg-open/xdg-mime for viewing entries
   xvfb xauth hicolor-icon-theme xdg-utils

@@ -1,6 +1,8 @@
 // TLMZSettings: keys, value types and defaults of the archiver's settings.
 #include "lmzip/app/lmz_settings.h"
 
+#include "lmzip/engine/codec/write_methods.h"
+
 namespace lmzip::app {
 
 namespace {
@@ -38,6 +40,11 @@ const StringKey kStrings[] = {
 
 }  // namespace
 
+bool TLMZSettings::IsWritableMethod(int method) {
+  // Stored is the level choice "No compression", not a method of its own in the dialog.
+  return method > 0 && method <= 0xFFFF && engine::findWriteMethod(static_cast<uint16_t>(method)) != nullptr;
+}
+
 bool TLMZSettings::IsKnownCodePage(int codePage) {
   return codePage == 0 || codePage == kCodePageFromLocale || codePage == 437 || codePage == 850 || codePage == 852 || codePage == 866;
 }
@@ -46,6 +53,7 @@ void TLMZSettings::Reset() {
   for (const BoolKey& k : kBools) this->*k.field = k.defaultValue;
   for (const StringKey& k : kStrings) (this->*k.field).clear();
   CompressionLevel = kDefaultCompressionLevel;
+  CompressionMethod = kDefaultCompressionMethod;
   CodePage = 0;
   Password.clear();
 }
@@ -56,6 +64,8 @@ void TLMZSettings::Load() {
   for (const StringKey& k : kStrings) ReadString(k.keyPath, k.name, this->*k.field);
   int level = 0;
   if (ReadInteger(kAdd, "compressionlevel", level) && level >= 0 && level <= 10) CompressionLevel = level;
+  int method = 0;
+  if (ReadInteger(kAdd, "compressionmethod", method) && IsWritableMethod(method)) CompressionMethod = method;
   int codePage = 0;
   if (ReadInteger(kRoot, "codepage", codePage) && IsKnownCodePage(codePage)) CodePage = codePage;
 }
@@ -64,6 +74,7 @@ void TLMZSettings::Save() {
   for (const BoolKey& k : kBools) WriteBool(k.keyPath, k.name, this->*k.field);
   for (const StringKey& k : kStrings) WriteString(k.keyPath, k.name, this->*k.field);
   WriteInteger(kAdd, "compressionlevel", CompressionLevel);
+  WriteInteger(kAdd, "compressionmethod", CompressionMethod);
   WriteInteger(kRoot, "codepage", CodePage);
   Flush();
 }

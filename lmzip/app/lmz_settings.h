@@ -14,6 +14,7 @@ namespace lmzip::app {
 class TLMZSettings : public TLMRegistry {
  public:
   static constexpr int kDefaultCompressionLevel = 10;
+  static constexpr int kDefaultCompressionMethod = 8;  // deflate: every zip tool reads it
 
   TLMZSettings() { Reset(); }
 
@@ -24,6 +25,8 @@ class TLMZSettings : public TLMRegistry {
   bool StoreRelativePath;
   bool StoreSubfolders;
   int CompressionLevel;  // 0..10; the add dialog maps it to its four choices
+  // Method of new entries, a zip method id of the writer's table (8 deflate, 93 Zstandard, ...).
+  int CompressionMethod;
   QString LastAddFolder;
   QString LastExtractFolder;
   QString LastArchiveFolder;
@@ -40,6 +43,7 @@ class TLMZSettings : public TLMRegistry {
   void Load();
   void Save();
   static bool IsKnownCodePage(int codePage);
+  static bool IsWritableMethod(int method);
 
  private:
   void Reset();

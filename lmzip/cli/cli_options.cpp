@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "lmzip/engine/codec/write_methods.h"
 #include "lmzip/engine/platform/codepage.h"
 
 namespace lmzip::cli {
@@ -18,9 +19,9 @@ const char* const kUsage =
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
     "  lmzip-cli extract ARCHIVE -p [-P PASSWORD] [-O CODEPAGE] [PATTERN...]\n"
-    "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [-u | -f] [-D] [-y] [-e | -P PASSWORD]\n"
-    "                    [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N] [--split SIZE]\n"
-    "                    [--split-names numbered|info-zip] PATH...\n"
+    "  lmzip-cli add     ARCHIVE [-r] [-j | -R ROOTDIR] [-0..-9] [--method M] [--level N] [-u | -f] [-D]\n"
+    "                    [-y] [-e | -P PASSWORD] [--aes] [-x PATTERN]... [-n SUFFIXES] [--threads N]\n"
+    "                    [--split SIZE] [--split-names numbered|info-zip] PATH...\n"
     "  lmzip-cli delete  ARCHIVE PATTERN...\n"
     "  lmzip-cli sfx     ARCHIVE [--config FILE] [--stub FILE] [--caption TEXT] [--default-path DIR]\n"
     "                    [--info-title TEXT] [--info-text TEXT | --info-file FILE] [--cmdline TEXT]\n"
@@ -52,7 +53,12 @@ const char* const kUsage =
     "  -r           recurse into the directories given\n"
     "  -j           junk the paths: store file names only\n"
     "  -R ROOTDIR   take relative PATHs in ROOTDIR and store paths relative to it\n"
-    "  -0 .. -9     compression level: 0 stores, 1 fastest, 9 smallest (default 6)\n"
+    "  -0 .. -9     compression level: 0 stores, 1 fastest, 9 smallest (default 6), in any method\n"
+    "  --method M   compress with deflate (default), store, zstd, xz, lzma or bzip2. Who reads them:\n"
+    "               deflate every zip tool; bzip2 7-Zip, Info-ZIP unzip 6, Python; lzma 7-Zip,\n"
+    "               Python; xz 7-Zip; zstd 7-Zip 24 and newer. Windows' own archiver: deflate only\n"
+    "  --level N    the method's own level instead of -0..-9: deflate 0-9, bzip2 1-9, lzma and xz\n"
+    "               0-9 (the xz tool's presets), zstd 1-22\n"
     "  --threads N  compress N entries at once (default: one per core; the archive is the same\n"
     "               whatever N)\n"
     "  -u           update: replace an entry only when its file is newer, add new files\n"
@@ -150,7 +156,7 @@ bool allowed(const std::string& command, const std::string& option) {
   static const std::set<std::string> extract = {"-d", "-j", "-o", "-p", "-P", "-O", "--threads"};
   static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
                                             "-e", "-P", "-x", "-n", "--aes", "--threads", "--split",
-                                            "--split-names"};
+                                            "--split-names", "--method", "--level"};
   if (command == "list") return option == "-O" || option == "-q" || option == "-v";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
@@ -167,7 +173,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   // The command is the first word that is neither an option nor an option's value; which options
   // are allowed depends on it.
   static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads", "--split",
-                                                  "--split-names"};
+                                                  "--split-names", "--method", "--level"};
   std::string command;
   for (int i = 1; i < argc && command.empty(); ++i) {
     const std::string a = argv[i];
@@ -215,7 +221,7 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     // Options with a value: where it goes and what the message calls it.
     struct Valued {
       const char* option;
-      const char* what;
+      std::string what;
       std::string* into;
     };
     std::string value;
@@ -224,7 +230,9 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
                              {"-R", "a directory", &o.rootDir}, {"-x", "a pattern", &value},
                              {"-n", "suffixes", &value},        {"--threads", "a number of threads", &value},
                              {"--split", "a volume size", &value},
-                             {"--split-names", "numbered or info-zip", &o.splitNames}};
+                             {"--split-names", "numbered or info-zip", &o.splitNames},
+                             {"--method", "a method (" + engine::writeMethodNames() + ")", &value},
+                             {"--level", "a level", &value}};
     bool takesValue = false;
     for (const auto& v : valued) {
       if (a != v.option) continue;
@@ -263,6 +271,21 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
     } else if (a == "--split-names" && o.splitNames != "numbered" && o.splitNames != "info-zip") {
       error = "unknown volume naming '" + o.splitNames + "' (numbered, info-zip)";
       return false;
+    } else if (a == "--method") {
+      const engine::WriteMethod* m = engine::findWriteMethod(value);
+      if (!m) {
+        error = "unknown method '" + value + "' (" + engine::writeMethodNames() + ")";
+        return false;
+      }
+      o.method = m->id;
+    } else if (a == "--level") {
+      char* end = nullptr;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || n < -1000 || n > 1000) {
+        error = "--level needs a number, not '" + value + "'";
+        return false;
+      }
+      o.methodLevel = static_cast<int>(n);
     } else if (a == "-x") {
       o.exclude.push_back(value);
     } else if (a == "-n") {
@@ -337,6 +360,12 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   }
   if (o.askPassword && o.password) {
     error = "-e and -P exclude each other";
+    return false;
+  }
+  const engine::WriteMethod& method = *engine::findWriteMethod(o.method);
+  if (o.methodLevel && (*o.methodLevel < method.minLevel || *o.methodLevel > method.maxLevel)) {
+    error = "--level for " + std::string(method.name) + " is " + std::to_string(method.minLevel) + " to " +
+            std::to_string(method.maxLevel) + ", not " + std::to_string(*o.methodLevel);
     return false;
   }
   return true;

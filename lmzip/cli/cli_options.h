@@ -31,6 +31,8 @@ struct Options {
   bool recurse = false;             // -r
   std::string rootDir;              // -R
   int level = 6;                    // -0 .. -9
+  uint16_t method = 8;              // --method NAME (the writer's method table)
+  std::optional<int> methodLevel;   // --level N: in the method's own range
   std::string action = "replace";   // -u update, -f freshen; Info-ZIP's default replaces
   bool noDirEntries = false;        // -D
   bool storeLinks = false;          // -y

@@ -10,7 +10,7 @@ _lmzip_cli() {
   prev=${COMP_WORDS[COMP_CWORD - 1]}
 
   # Options that take a value: their value is no positional word.
-  local valued=" -d -o -P -O -R -x -n --threads --split --split-names --config --stub --caption --default-path
+  local valued=" -d -o -P -O -R -x -n --threads --split --split-names --method --level --config --stub --caption --default-path
     --info-title --info-text --info-file --cmdline --overwrite "
   local command="" archive="" positional=0 i word
   for ((i = 1; i < COMP_CWORD; i++)); do
@@ -27,6 +27,7 @@ _lmzip_cli() {
     -d | -R | --default-path) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     -o) mapfile -t COMPREPLY < <(compgen -W "always never newer older" -- "$cur"); return ;;
     --split-names) mapfile -t COMPREPLY < <(compgen -W "numbered info-zip" -- "$cur"); return ;;
+    --method) mapfile -t COMPREPLY < <(compgen -W "deflate store zstd xz lzma bzip2" -- "$cur"); return ;;
     --overwrite) mapfile -t COMPREPLY < <(compgen -W "prompt always never" -- "$cur"); return ;;
     -O)
       mapfile -t COMPREPLY < <(compgen -W "CP437 CP850 CP852 CP866 Windows-1250 Windows-1251 Windows-1252 Shift_JIS
@@ -47,7 +48,7 @@ _lmzip_cli() {
       list) options="-q -v -O" ;;
       test) options="-P -O" ;;
       extract) options="-d -j -o -p -P -O --threads" ;;
-      add) options="-r -j -R -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -u -f -D -y -e -P --aes -x -n --threads --split --split-names" ;;
+      add) options="-r -j -R -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -u -f -D -y -e -P --aes -x -n --threads --split --split-names --method --level" ;;
       sfx) options="--config --stub --caption --default-path --info-title --info-text --info-file --cmdline
         --overwrite --auto-extract --user-can-choose-files --user-can-change-overwrite --user-can-disable-cmdline" ;;
     esac

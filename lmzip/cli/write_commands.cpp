@@ -79,6 +79,8 @@ std::vector<std::string> Cli::addItems(const std::string& stdinCopy) const {
 
 int Cli::add() {
   zip.PackLevel = o.level;
+  zip.PackMethod = o.method;
+  zip.MethodLevel = o.methodLevel;
   zip.Threads = o.threads;
   zip.SetStorePaths(!o.junkPaths);
   if (!o.rootDir.empty()) {

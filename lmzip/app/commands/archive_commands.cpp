@@ -159,6 +159,7 @@ void ArchiveCommands::ApplyAddOptions() {
   zip->RecreateDirs = false;
   zip->Recurse = settings.StoreSubfolders;
   zip->PackLevel = std::clamp(settings.CompressionLevel, 0, 9);
+  zip->PackMethod = static_cast<uint16_t>(settings.CompressionMethod);
   zip->OverwriteMode = engine::TUZOverwriteMode::Always;
   zip->Password = settings.Password.toStdString();
   zip->EncryptionMethod = settings.UseAes ? engine::TEncryptionMethod::Aes256 : engine::TEncryptionMethod::Traditional;

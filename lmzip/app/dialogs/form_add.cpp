@@ -1,6 +1,8 @@
 // The add dialog.
 #include "lmzip/app/dialogs/form_add.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,6 +15,7 @@
 #include "lmzip/app/dialogs/dialog_buttons.h"
 #include "lmzip/app/dialogs/form_lmzip_password.h"
 #include "lmzip/app/lmz_settings.h"
+#include "lmzip/engine/codec/write_methods.h"
 
 namespace lmzip::app {
 
@@ -54,6 +57,18 @@ TFormAdd::TFormAdd(TLMZSettings& s, QWidget* parent) : QDialog(parent), settings
   for (const LevelChoice& c : kLevels) level->addItem(c.text);
   auto* levelLabel = new QLabel("Co&mpression level", options);
   levelLabel->setBuddy(level);
+  method = new QComboBox(options);
+  method->setObjectName("ComboMethod");
+  for (const engine::WriteMethod& m : engine::writeMethods()) {
+    if (m.id != 0) method->addItem(m.title, int(m.id));
+  }
+  auto* methodLabel = new QLabel("Compression m&ethod", options);
+  methodLabel->setBuddy(method);
+  methodReaders = new QLabel(options);
+  methodReaders->setObjectName("LabelMethodReaders");
+  methodReaders->setWordWrap(true);
+  methodReaders->setIndent(4);
+  connect(method, &QComboBox::currentIndexChanged, this, &TFormAdd::RefreshMethodReaders);
   auto* optionsLayout = new QVBoxLayout(options);
   for (QWidget* w : std::initializer_list<QWidget*>{relativePath, absolutePath, noPath, subFolders, recurseNote})
     optionsLayout->addWidget(w);
@@ -61,6 +76,11 @@ TFormAdd::TFormAdd(TLMZSettings& s, QWidget* parent) : QDialog(parent), settings
   levelRow->addWidget(levelLabel);
   levelRow->addWidget(level, 1);
   optionsLayout->addLayout(levelRow);
+  auto* methodRow = new QHBoxLayout;
+  methodRow->addWidget(methodLabel);
+  methodRow->addWidget(method, 1);
+  optionsLayout->addLayout(methodRow);
+  optionsLayout->addWidget(methodReaders);
 
   auto button = [this](const char* text, const char* name) { return NewButton(this, text, name); };
   QPushButton* addFiles = button("&Add file(s)", "ButtonAddFiles");
@@ -100,6 +120,11 @@ TFormAdd::TFormAdd(TLMZSettings& s, QWidget* parent) : QDialog(parent), settings
   layout->setSizeConstraint(QLayout::SetFixedSize);  // shrinks to fit its controls
 }
 
+void TFormAdd::RefreshMethodReaders() {
+  const auto* m = engine::findWriteMethod(static_cast<uint16_t>(method->currentData().toInt()));
+  methodReaders->setText(m ? QString("%1: %2").arg(m->title, m->openedBy) : QString());
+}
+
 void TFormAdd::RefreshPasswordLabel() {
   passwordState->setText(settings.Password.trimmed().isEmpty() ? QString() : QString("Password is\nACTIVE"));
 }
@@ -110,6 +135,8 @@ void TFormAdd::showEvent(QShowEvent* event) {
   else noPath->setChecked(true);
   subFolders->setChecked(settings.StoreSubfolders);
   level->setCurrentIndex(ItemOfLevel(settings.CompressionLevel));
+  method->setCurrentIndex(std::max(0, method->findData(settings.CompressionMethod)));
+  RefreshMethodReaders();
   RefreshPasswordLabel();
   QDialog::showEvent(event);
 }
@@ -119,6 +146,7 @@ void TFormAdd::hideEvent(QHideEvent* event) {
   settings.StoreFullPath = absolutePath->isChecked();
   settings.StoreSubfolders = subFolders->isChecked();
   settings.CompressionLevel = LevelOfItem(level->currentIndex());
+  settings.CompressionMethod = method->currentData().toInt();
   QDialog::hideEvent(event);
 }
 

@@ -1,6 +1,7 @@
 // TFormAdd: the add dialog. It shows the add options from the settings when it appears and writes
 // them back when it disappears (also when it was closed with "&Close"), and leads to adding files
-// or a folder. The password buttons set or clear the settings' current password.
+// or a folder. The password buttons set or clear the settings' current password. The method choice
+// says who can open what it writes.
 #pragma once
 
 #include <QDialog>
@@ -33,6 +34,7 @@ class TFormAdd : public QDialog {
 
  private:
   void RefreshPasswordLabel();
+  void RefreshMethodReaders();
 
   TLMZSettings& settings;
   Choice choice = Close;
@@ -41,6 +43,8 @@ class TFormAdd : public QDialog {
   QRadioButton* noPath;
   QCheckBox* subFolders;
   QComboBox* level;
+  QComboBox* method;     // the writer's methods but stored (that is the level "No compression")
+  QLabel* methodReaders;  // who opens the chosen method
   QLabel* passwordState;
 };
 

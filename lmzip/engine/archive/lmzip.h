@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,12 @@ class TLMZip : public TLMUnZip {
   ~TLMZip() override;
 
   // ---- Writer settings ----------------------------------------------------------------------
-  int PackLevel = 6;            // 0 stores, 1..9 deflate levels
+  int PackLevel = 6;            // 0 stores, 1..9 from fastest to smallest, in any method
+  // Method of new entries: 8 deflate, 0 stored, or 12 bzip2, 14 LZMA, 93 Zstandard, 95 xz (the
+  // writer's method table, codec/write_methods.h). MethodLevel, when set, is the method's own
+  // level instead of PackLevel's step (Zstandard 1-22, ...).
+  uint16_t PackMethod = 8;
+  std::optional<int> MethodLevel;
   bool Recurse = false;         // patterns descend into subdirectories
   bool Dispose = false;         // delete each added source file after a successful run
   TZipAction ZipAction = TZipAction::zaUpdate;

@@ -25,7 +25,7 @@ struct SymbolEntries {
   uint32_t lit[288];
   uint32_t dist[32];
   uint32_t codeLen[19];
-  SymbolEntries() {
+  explicit SymbolEntries(bool deflate64) {
     for (unsigned s = 0; s < 256; ++s) lit[s] = makeLiteralEntry(s);
     lit[256] = makeEntry(0, 0, kEntryEndOfBlock);
     for (unsigned s = 257; s < 286; ++s) {
@@ -37,9 +37,16 @@ struct SymbolEntries {
     // even where they do not test the invalid flag.
     dist[30] = dist[31] = kEntryInvalid | kEntryCodeWithExtra;
     for (unsigned s = 0; s < 19; ++s) codeLen[s] = makeEntry(s, 0, 0);
+    if (deflate64) {
+      // Deflate64: symbol 285 is base 3 with 16 extra bits; distance codes 30 and 31 reach 64 KiB.
+      lit[285] = makeEntry(3, 0, kEntryCodeWithExtra | kEntryLongLength);
+      dist[30] = makeEntry(32769, 14, kEntryCodeWithExtra);
+      dist[31] = makeEntry(49153, 14, kEntryCodeWithExtra);
+    }
   }
 };
-const SymbolEntries kSymbols;
+const SymbolEntries kSymbols(false);
+const SymbolEntries kSymbols64(true);
 
 // The slots of a root table that the pairing walks in one vector step.
 constexpr size_t kPairStep = 8;
@@ -126,8 +133,9 @@ void BlockTables::loadFixed() {
   std::fill(fixed + 256, fixed + 280, 7);
   std::fill(fixed + 280, fixed + 288, 8);
   std::fill(fixed + 288, fixed + 320, 5);
-  buildHuffmanTable(lit, kLitTableSize, kLitBits, fixed, 288, kSymbols.lit, false);
-  buildHuffmanTable(dist, kDistTableSize, kDistBits, fixed + 288, 32, kSymbols.dist, false);
+  const SymbolEntries& symbols = deflate64 ? kSymbols64 : kSymbols;
+  buildHuffmanTable(lit, kLitTableSize, kLitBits, fixed, 288, symbols.lit, false);
+  buildHuffmanTable(dist, kDistTableSize, kDistBits, fixed + 288, 32, symbols.dist, false);
   fixedLoaded = true;  // the fixed literal codes (8 and 9 bits) never pair
 }
 
@@ -137,8 +145,9 @@ bool BlockTables::buildCodeLenTable(const uint8_t* codeLenLengths) {
 
 DecodeStatus BlockTables::buildLitDist(unsigned hlit, unsigned hdist) {
   if (lens[256] == 0) return DecodeStatus::BadData;  // a block must be able to end
-  if (!buildHuffmanTable(lit, kLitTableSize, kLitBits, lens, hlit, kSymbols.lit, false) ||
-      !buildHuffmanTable(dist, kDistTableSize, kDistBits, lens + hlit, hdist, kSymbols.dist, false)) {
+  const SymbolEntries& symbols = deflate64 ? kSymbols64 : kSymbols;
+  if (!buildHuffmanTable(lit, kLitTableSize, kLitBits, lens, hlit, symbols.lit, false) ||
+      !buildHuffmanTable(dist, kDistTableSize, kDistBits, lens + hlit, hdist, symbols.dist, false)) {
     return DecodeStatus::BadData;
   }
   if (pairingOutputGuess != 0 && pairingPays(lens, pairingOutputGuess)) pairRootLiterals(lit);

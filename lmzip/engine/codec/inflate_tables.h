@@ -32,6 +32,10 @@ constexpr size_t kHistory = 32768;
 constexpr size_t kMaxMatch = 258;
 constexpr unsigned kMaxOverrun = 8;  // zero bytes fed in past the end before the input counts as truncated
 
+// Deflate64's length symbol 285 (base 3): 16 extra bits follow its code, more than an entry's extra
+// bits field holds, so its entry carries this flag (bit 15, unused otherwise) instead.
+constexpr uint32_t kEntryLongLength = 0x8000;
+
 inline uint64_t lowBits(uint64_t v, unsigned n) { return v & ((uint64_t(1) << n) - 1); }
 
 // A root entry of the literal/length table may hold two literals (see huffman_table.h) when the
@@ -66,6 +70,9 @@ struct BlockTables {
   // The output expected of the coming block, for the choice of two-literal entries (the
   // whole-buffer decoder sets it; 0 never pairs).
   size_t pairingOutputGuess = 0;
+  // Deflate64 symbols (64 KiB distances with codes 30 and 31, symbol 285 a long length) instead of
+  // deflate's; the streaming decoder sets it per format.
+  bool deflate64 = false;
 
   // Loads the fixed codes of block type 1 unless they are loaded already.
   void loadFixed();
@@ -89,7 +96,7 @@ DecodeStatus BlockTables::readDynamicHeader(Bits& bits) {
   const unsigned hlit = bits.take(5) + 257;
   const unsigned hdist = bits.take(5) + 1;
   const unsigned hclen = bits.take(4) + 4;
-  if (hlit > 286 || hdist > 30) return DecodeStatus::BadData;
+  if (hlit > 286 || hdist > (deflate64 ? 32u : 30u)) return DecodeStatus::BadData;
   uint8_t clLens[19] = {};
   for (unsigned i = 0; i < hclen; ++i) {
     if (DecodeStatus s = bits.need(3); s != DecodeStatus::Ok) return s;

@@ -1,10 +1,13 @@
-// Method table: stored, shrunk, reduced with factors 1-4, imploded, deflated.
+// Method table: stored, shrunk, reduced with factors 1-4, imploded, deflated, Deflate64, and the
+// methods of the distribution's libraries (bzip2, LZMA, Zstandard, xz).
 #include "lmzip/engine/codec/methods.h"
 
 #include <memory>
 
+#include "lmzip/engine/codec/deflate64.h"
 #include "lmzip/engine/codec/inflate.h"
 #include "lmzip/engine/codec/legacy_decoders.h"
+#include "lmzip/engine/codec/library_codecs.h"
 
 namespace lmzip::engine {
 namespace {
@@ -81,10 +84,29 @@ DecodeStatus decodeDeflated(ByteSource& in, ByteSink& out, const MethodParameter
   return inflater.run(again, out);
 }
 
+DecodeStatus decodeDeflated64(ByteSource& in, ByteSink& out, const MethodParameters&) { return inflate64Stream(in, out); }
+
+DecodeStatus decodeBzip2(ByteSource& in, ByteSink& out, const MethodParameters&) { return bunzip2(in, out); }
+
+// General purpose flag bit 1 of an LZMA entry: its data ends with the end marker.
+constexpr uint16_t kLzmaEndMarkerFlag = 0x0002;
+
+DecodeStatus decodeLzma(ByteSource& in, ByteSink& out, const MethodParameters& e) {
+  return unlzma(in, out, (e.flags & kLzmaEndMarkerFlag) != 0, e.uncompressedSize);
+}
+
+DecodeStatus decodeZstd(ByteSource& in, ByteSink& out, const MethodParameters&) { return unzstd(in, out); }
+
+DecodeStatus decodeXz(ByteSource& in, ByteSink& out, const MethodParameters& e) {
+  return unxz(in, out, e.uncompressedSize);
+}
+
 constexpr CompressionMethodInfo kMethods[] = {
     {0, "Stored", copyStored},        {1, "Shrunk", decodeShrunk},     {2, "Reduced1", decodeReduced},
     {3, "Reduced2", decodeReduced},   {4, "Reduced3", decodeReduced},  {5, "Reduced4", decodeReduced},
-    {6, "Imploded", decodeImploded},  {8, "Deflated", decodeDeflated},
+    {6, "Imploded", decodeImploded},  {8, "Deflated", decodeDeflated},   {9, "Deflate64", decodeDeflated64},
+    {12, "BZip2", decodeBzip2},       {14, "LZMA", decodeLzma},         {93, "Zstd", decodeZstd},
+    {95, "XZ", decodeXz},
 };
 
 }  // namespace
@@ -99,13 +121,21 @@ const CompressionMethodInfo* findCompressionMethod(uint16_t id) {
 const char* compressionMethodName(uint16_t id) {
   if (const auto* m = findCompressionMethod(id)) return m->name;
   switch (id) {
-    case 9: return "Deflate64";
-    case 12: return "BZip2";
-    case 14: return "LZMA";
-    case 93: return "Zstd";
+    case 7: return "Tokenized";
+    case 10: return "PKWARE-DCL";
+    case 18: return "IBM-TERSE";
+    case 19: return "IBM-LZ77";
+    case 94: return "MP3";
+    case 96: return "JPEG";
+    case 97: return "WavPack";
+    case 98: return "PPMd";
     case 99: return "AES";
     default: return "Unknown";
   }
+}
+
+std::string unsupportedMethodText(uint16_t id) {
+  return std::string("Unknown Compression Method (") + compressionMethodName(id) + ", method " + std::to_string(id) + ")";
 }
 
 }  // namespace lmzip::engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "lmzip/engine/codec/decode_status.h"
 #include "lmzip/engine/io/byte_io.h"
@@ -12,7 +13,8 @@ namespace lmzip::engine {
 // What a decoder needs to know of the entry it decodes.
 struct MethodParameters {
   uint16_t method;            // compression method id (2-5 give the reduce factor)
-  uint16_t flags;             // general purpose flags (bits 1 and 2 shape an imploded stream)
+  uint16_t flags;             // general purpose flags (bits 1 and 2 shape an imploded stream, bit 1
+                              // marks an LZMA stream's end marker)
   uint64_t compressedSize;    // as stored (implode picks its distance table by it)
   uint64_t uncompressedSize;  // where formats without an end marker stop
 };
@@ -25,9 +27,13 @@ struct CompressionMethodInfo {
   DecodeFunction decode;
 };
 
-// The row for a method id, or nullptr for methods the engine cannot read (Deflate64, bzip2, ...).
+// The row for a method id, or nullptr for methods the engine cannot read (PPMd, JPEG, ...).
 const CompressionMethodInfo* findCompressionMethod(uint16_t id);
-// A name for any method id, known or not ("Method 9" for unknown ones).
+// A name for any method id: the table's, a known name for methods the engine cannot read ("PPMd"),
+// else "Unknown".
 const char* compressionMethodName(uint16_t id);
+// The error for an entry in a method the engine cannot read, naming it:
+// "Unknown Compression Method (PPMd, method 98)".
+std::string unsupportedMethodText(uint16_t id);
 
 }  // namespace lmzip::engine

@@ -118,6 +118,58 @@ TEST_F(CommandsTest, AddsFilesInEachPathModeAndLevel) {
   }
 }
 
+// The method choice says who opens each method, is remembered, and is what new entries get; the
+// level "No compression" stores whatever the method.
+TEST_F(CommandsTest, AddsWithTheChosenMethod) {
+  struct Case {
+    const char* title;
+    int levelItem;
+    int method;
+    const char* readers;  // part of the note under the choice
+  } cases[] = {
+      {"Zstandard", 0, 93, "Zstandard: 7-Zip 24 and newer; not Windows' own archiver or Info-ZIP"},
+      {"bzip2", 1, 12, "Info-ZIP unzip 6"},
+      {"LZMA", 2, 14, "Python"},
+      {"xz", 1, 95, "xz: 7-Zip;"},
+      {"Deflate", 1, 8, "every zip tool"},
+      {"xz", 3, 0, "xz: 7-Zip;"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title + std::string(" item ") + std::to_string(c.levelItem));
+    const QString archive = Path(QString("method%1.zip").arg(n++));
+    auto window = NewWindow();
+    chosenFiles = {{archive}, {Path("tree/a.txt"), Path("tree/sub/b.txt")}};
+    QString note;
+    WhenModal([&](QWidget* dialog) {
+      auto* combo = dialog->findChild<QComboBox*>("ComboMethod");
+      combo->setCurrentIndex(combo->findText(c.title));
+      dialog->findChild<QComboBox*>("ComboLevel")->setCurrentIndex(c.levelItem);
+      note = dialog->findChild<QLabel*>("LabelMethodReaders")->text();
+      Click(dialog, "ButtonAddFiles");
+    });
+    window->findChild<QAction*>("ActionNew")->trigger();
+    EXPECT_TRUE(note.contains(c.readers)) << note.toStdString();
+    const std::vector<Stored> entries = StoredEntries(archive);
+    ASSERT_EQ(entries.size(), 2u);
+    for (const Stored& e : entries) EXPECT_EQ(e.method, c.method) << e.name.toStdString();
+    EXPECT_EQ(settings->CompressionMethod, c.method == 0 ? 95 : c.method);
+  }
+  // Shown again as chosen, and kept across a restart.
+  settings->Save();
+  TLMZSettings restarted;
+  restarted.Load();
+  EXPECT_EQ(restarted.CompressionMethod, 95);
+  auto window = NewWindow();
+  QString shown;
+  WhenModal([&](QWidget* dialog) {
+    shown = dialog->findChild<QComboBox*>("ComboMethod")->currentText();
+    Click(dialog, "ButtonClose");
+  });
+  window->AddCommand();
+  EXPECT_EQ(shown, "xz");
+}
+
 TEST_F(CommandsTest, AddsAFolderWithAndWithoutSubFolders) {
   struct Case {
     bool subFolders;

@@ -375,7 +375,7 @@ TEST_F(AesTest, FaultyOrLyingFieldsAreClearErrors) {
       {"version 3", 4, {3}, "unknown version 3"},
       {"strength 4", 8, {4}, "unknown key strength 4"},
       {"strength 0", 8, {0}, "unknown key strength 0"},
-      {"method 14 inside (LZMA)", 9, {14}, "Unknown Compression Method"},
+      {"method 98 inside (PPMd)", 9, {98}, "Unknown Compression Method (PPMd, method 98)"},
       {"lying strength: 128 for 256", 8, {1}, "wrong password"},
       {"lying method: stored for deflated", 9, {0}, "(should be 20000)"},
       {"compressed size too short for salt, verifier and code", 20, {27, 0, 0, 0}, "too short", true},

@@ -389,11 +389,11 @@ TEST_F(ExtractionTest, FilesListPatternsAndSelection) {
 }
 
 TEST_F(ExtractionTest, UnknownMethodReportedAndRunGoesOn) {
-  open(buildZip({zipEntry("d64.bin", textBytes("not really deflate64"), 9), zipEntry("ok.txt", textBytes("ok"))}));
+  open(buildZip({zipEntry("ppmd.bin", textBytes("not really PPMd"), 98), zipEntry("ok.txt", textBytes("ok"))}));
   std::vector<std::string> messages;
   zip.OnMessage = [&](const std::string& text, const std::string& caption) { messages.push_back(text + "|" + caption); };
   EXPECT_EQ(zip.UnZip(), 1);
-  EXPECT_EQ(messages, std::vector<std::string>{"Unknown Compression Method|Zip Error"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Unknown Compression Method (PPMd, method 98)|Zip Error"});
   EXPECT_EQ(tree(out), std::set<std::string>{"ok.txt"});
 }
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 struct PeerCase {
   const char* file;
   int entries;
-  int unknownMethod;  // entries in a method we do not read (Deflate64)
+  int unknownMethod;  // entries in a method we do not read
   std::vector<uint16_t> methods;
   uint16_t fileFlags;  // flag bits every file entry has: what the archive stands for
 };
@@ -40,7 +40,7 @@ TEST_P(PeerArchiveTest, EveryEntryTestsCleanAndExtracts) {
     methods.insert(zip.Entry(i).CompressionMethod);
     EXPECT_EQ(zip.Entry(i).Flags & c.fileFlags, c.fileFlags) << zip.Entry(i).FullName();
     if (!zip.TestEntry(i, problem)) {
-      EXPECT_EQ(problem, "Unknown Compression Method") << zip.Entry(i).FullName();
+      EXPECT_NE(problem.find("Unknown Compression Method ("), std::string::npos) << zip.Entry(i).FullName();
       ++unknown;
     }
   }
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     PeerArchives, PeerArchiveTest,
     ::testing::Values(PeerCase{"Zip.shrink.zip", 3, 0, {0, 1}, 0}, PeerCase{"Zip.reduce1.zip", 3, 0, {1, 2}, 0},
                       PeerCase{"Zip.implode.zip", 3, 0, {6}, 0}, PeerCase{"zipcrypto.zip", 8, 0, {0}, 0x1},
-                      PeerCase{"Zip.deflate64.zip", 6, 3, {9}, 0}, PeerCase{"Zip.EntryComment.zip", 1, 0, {}, 0},
+                      PeerCase{"Zip.deflate64.zip", 6, 0, {9}, 0}, PeerCase{"Zip.EntryComment.zip", 1, 0, {}, 0},
                       PeerCase{"Zip.LongComment.zip", 1, 0, {}, 0}, PeerCase{"Zip.deflate.dd.zip", 3, 0, {8}, 0x8},
                       PeerCase{"Zip.none.datadescriptors.zip", 2, 0, {0}, 0x8}),
     [](const ::testing::TestParamInfo<PeerCase>& info) {

@@ -278,6 +278,13 @@ TEST_F(CliWriteTest, ExitStatusesAndMessages) {
       {"--split below 64k", {"add", archive, "--split", "63k", "src/a.txt"}, 2, "--split needs a volume size of at least 64k"},
       {"--split without a size", {"add", archive, "--split", "12x", "src/a.txt"}, 2, "not '12x'"},
       {"--split onto an archive", {"add", archive, "--split", "1m", "src/a.txt"}, 2, "A multi-volume set is always written new"},
+      {"an unknown method", {"add", archive, "--method", "ppmd", "src/a.txt"}, 2,
+       "unknown method 'ppmd' (store, deflate, bzip2, lzma, xz, zstd)"},
+      {"a level beyond the method's", {"add", archive, "--method", "zstd", "--level", "23", "src/a.txt"}, 2,
+       "--level for zstd is 1 to 22, not 23"},
+      {"bzip2 has no level 0", {"add", archive, "--level", "0", "--method", "bzip2", "src/a.txt"}, 2,
+       "--level for bzip2 is 1 to 9, not 0"},
+      {"--level without a number", {"add", archive, "--level", "max", "src/a.txt"}, 2, "--level needs a number, not 'max'"},
       {"delete: no match", {"delete", archive, "*.pdf"}, 1, "no entry matches"},
       {"delete: no archive", {"delete", "none.zip", "a.txt"}, 2, "none.zip"},
   };

@@ -94,6 +94,20 @@ TEST_F(SfxStubTest, ExecutableExtractsTheTreeIdenticallyAndLeavesTheArchive) {
   expectSameFilesModesAndTimes(tmp / "src", tmp / "run");
 }
 
+// Every method the engine writes is read by the stub as well (it links the same method table).
+TEST_F(SfxStubTest, ExtractsEntriesOfEveryWrittenMethod) {
+  for (const char* method : {"bzip2", "lzma", "xz", "zstd"}) {
+    SCOPED_TRACE(method);
+    fs::remove(archive);
+    std::string out;
+    ASSERT_EQ(runProgram({cliPath(), "add", archive.string(), "-r", ".", "--method", method}, tmp / "src", &out), 0) << out;
+    ASSERT_EQ(sfx({"--auto-extract"}, &out), 0) << out;
+    const fs::path target = tmp / (std::string("run-") + method);
+    ASSERT_EQ(run(exe, {}, target, &out), 0) << out;
+    expectSameFilesModesAndTimes(tmp / "src", target);
+  }
+}
+
 TEST_F(SfxStubTest, PeersReadTheExecutable) {
   ASSERT_EQ(sfx({}), 0);  // t.EXE, no block
   ASSERT_EQ(sfx({"--caption", "peers"}), 0);  // t.exe, with a block

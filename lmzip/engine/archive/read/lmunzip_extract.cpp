@@ -271,8 +271,9 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   }
   const CompressionMethodInfo* method = findCompressionMethod(e.DataMethod());
   if (!method) {
-    if (OnMessage) OnMessage("Unknown Compression Method", "Zip Error");
-    ReportEntryError(index, fullName, "Unknown Compression Method");
+    const std::string text = unsupportedMethodText(e.DataMethod());
+    if (OnMessage) OnMessage(text, "Zip Error");
+    ReportEntryError(index, fullName, text);
     return 0;
   }
   ExtractionJob local;
@@ -370,7 +371,7 @@ bool TLMUnZip::TestEntry(int index, std::string& problem, ByteSink* output) {
   if (!problem.empty()) return false;
   const CompressionMethodInfo* method = findCompressionMethod(e.DataMethod());
   if (!method) {
-    problem = "Unknown Compression Method";
+    problem = unsupportedMethodText(e.DataMethod());
     return false;
   }
   EntryExtractor extractor = Extractor();

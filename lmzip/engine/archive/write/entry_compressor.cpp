@@ -1,5 +1,5 @@
 // One new entry's data: CRC pre-pass and encryption header (traditional) or salt and verifier
-// (AES), stored copy or deflate, encryption of every byte that leaves the compressor, the AES
+// (AES), stored copy, deflate or a library encoder, encryption of every byte that leaves the compressor, the AES
 // authentication code behind the data (see entry_compressor.h; PKWARE APPNOTE 6.1 for the
 // traditional encryption, crypto/winzip_aes.h for AES).
 #include "lmzip/engine/archive/write/entry_compressor.h"
@@ -8,8 +8,10 @@
 #include <exception>
 #include <vector>
 
+#include "lmzip/engine/archive/errors.h"
 #include "lmzip/engine/codec/crc32.h"
 #include "lmzip/engine/codec/deflate_encoder.h"
+#include "lmzip/engine/codec/write_methods.h"
 #include "lmzip/engine/crypto/winzip_aes.h"
 #include "lmzip/engine/crypto/zip_crypto.h"
 
@@ -152,7 +154,18 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
   }
   CountingSource counting(source, progress);
   EncryptingSink encrypting(sink, crypto.get());
-  if (settings.level <= 0) {
+  const WriteMethod* library = findWriteMethod(settings.method);
+  if (library && library->encode) {
+    result.status = library->encode(settings.level, counting, encrypting);
+    if (result.status == DecodeStatus::BadData) {
+      // The library refused to start or went wrong (out of memory): the run stops with why.
+      result.status = DecodeStatus::SourceFailed;
+      counting.error = std::make_exception_ptr(EZipError(std::string(library->title) + " compressor failed"));
+    }
+    result.method = library->id;
+    result.internalAttributes = 0;
+    result.flags = library->flags;
+  } else if (settings.method == 0 || settings.level <= 0) {
     result.status = copyStored(counting, encrypting);
     result.method = 0;
     result.internalAttributes = 0;

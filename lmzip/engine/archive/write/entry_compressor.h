@@ -1,4 +1,4 @@
-// Compression of one new entry's data: the stored copy or the deflate encoder, through encryption
+// Compression of one new entry's data: the stored copy, the deflate encoder or a library encoder, through encryption
 // when a password is set (traditional with its 12-byte header, or WinZip AES with salt, verifier
 // and authentication code), with the CRC-32 and size of what was read and progress per piece. Where the bytes go is the sink's business: the archive being
 // written, or a buffer or spill file of a worker thread that the writer appends later, so that
@@ -20,7 +20,8 @@ namespace lmzip::engine {
 class DeflateEncoder;
 
 struct EntryCompression {
-  int level = 6;         // 0 stores, 1..9 deflate
+  uint16_t method = 8;   // 0 stored, 8 deflate, or another row of the writer's method table
+  int level = 6;         // in the method's own range; deflate at 0 stores
   std::string password;  // empty: no encryption
   // With a password: WinZip AES of this strength; none: traditional encryption.
   std::optional<AesStrength> aes;
@@ -41,9 +42,9 @@ struct CompressedEntry {
   uint32_t crc32 = 0;
   uint64_t uncompressedSize = 0;
   uint64_t compressedSize = 0;   // bytes handed to the sink, encryption header (and AES code) included
-  uint16_t method = 0;           // 0 stored, 8 deflated (for AES: the method inside)
+  uint16_t method = 0;           // 0 stored, 8 deflated, ... (for AES: the method inside)
   bool aes = false;              // encrypted with WinZip AES
-  uint16_t flags = 0;            // level bits 1-2 of deflate, bit 0 when encrypted
+  uint16_t flags = 0;            // level bits 1-2 of deflate (bit 1: LZMA's end marker), bit 0 when encrypted
   uint16_t internalAttributes = 0;  // 1 text, 0 binary (deflate's look at the data; 0 stored)
 };
 

@@ -14,6 +14,7 @@
 #include "lmzip/engine/archive/write/entry_carry.h"
 #include "lmzip/engine/archive/write/lmzip_run.h"
 #include "lmzip/engine/archive/format/zip_format.h"
+#include "lmzip/engine/codec/write_methods.h"
 #include "lmzip/engine/platform/attributes.h"
 #include "lmzip/engine/platform/dos_time.h"
 #include "lmzip/engine/platform/source_files.h"
@@ -161,7 +162,15 @@ TZipHeaderInfo TLMZip::Run::newRecord(const SourceFile& src, const platform::Fil
 EntryCompression TLMZip::Run::compressionSettings(const NewEntry& n) {
   const SourceFile& src = sources[static_cast<size_t>(n.source)];
   EntryCompression settings;
-  settings.level = matchesFileList(z.NoCompressList, src.path) ? 0 : z.PackLevel;
+  const WriteMethod* method = findWriteMethod(z.PackMethod);
+  if (!method) throw EZipError("Cannot compress with method " + std::to_string(z.PackMethod));
+  const int step = std::clamp(z.PackLevel, 0, 9);
+  // An empty file is stored in every method: an empty stream of a library method is longer than
+  // nothing, and 7-Zip takes the bytes behind an empty entry's end for damage.
+  const bool store = matchesFileList(z.NoCompressList, src.path) || (step == 0 && !z.MethodLevel) ||
+                     (method->encode && n.e.UncompressedSize == 0);
+  settings.method = store ? 0 : method->id;
+  settings.level = store ? 0 : z.MethodLevel.value_or(method->scale[step]);
   settings.password = z.Password;
   settings.aes = aesStrength();
   settings.randomBytes = z.RandomBytes;
@@ -215,6 +224,7 @@ void TLMZip::Run::takeResult(NewEntry& n, const CompressedEntry& r, const EntryC
   e.UncompressedSize = r.uncompressedSize;
   e.CompressedSize = r.compressedSize;
   e.CompressionMethod = r.method;
+  if (const WriteMethod* method = findWriteMethod(r.method)) e.VersionNeeded = std::max(kVersionNeeded, method->versionNeeded);
   e.Flags = static_cast<uint16_t>((e.Flags & ~7u) | r.flags);
   e.InternalAttributes = r.internalAttributes;
   if (r.aes) {
@@ -225,7 +235,7 @@ void TLMZip::Run::takeResult(NewEntry& n, const CompressedEntry& r, const EntryC
     e.SetLocalExtra(withAes);
     e.SetCentralExtra(withAes);
     e.CompressionMethod = kMethodAes;
-    e.VersionNeeded = kVersionNeededAes;
+    e.VersionNeeded = std::max(e.VersionNeeded, kVersionNeededAes);
     if (ae2) e.Crc32 = 0;
   }
 }

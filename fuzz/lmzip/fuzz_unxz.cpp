@@ -1,0 +1,4 @@
+// xz decoding of arbitrary bytes (method 95), laid out as method_harness.h describes.
+#include "method_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return fuzzMethod(95, data, size); }
