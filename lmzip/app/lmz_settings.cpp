@@ -8,6 +8,8 @@ namespace {
 const char* const kRoot = "\\software\\lumora\\lmzip\\";
 const char* const kExtract = "\\software\\lumora\\lmzip\\extractoptions\\";
 const char* const kAdd = "\\software\\lumora\\lmzip\\addoptions\\";
+const char* const kWindow = "\\software\\lumora\\lmzip\\window\\";
+const char* const kRecent = "\\software\\lumora\\lmzip\\recentarchives\\";
 
 // Where each field lives.
 struct BoolKey {
@@ -24,6 +26,8 @@ const BoolKey kBools[] = {
     {kAdd, "storerelativepath", &TLMZSettings::StoreRelativePath, true},
     {kAdd, "storesubfolders", &TLMZSettings::StoreSubfolders, true},
     {kAdd, "useaes256", &TLMZSettings::UseAes, false},
+    {kWindow, "sortascending", &TLMZSettings::SortAscending, true},
+    {kWindow, "flatview", &TLMZSettings::FlatView, false},
 };
 struct StringKey {
   const char* keyPath;
@@ -34,6 +38,8 @@ const StringKey kStrings[] = {
     {kRoot, "lastaddfolder", &TLMZSettings::LastAddFolder},
     {kRoot, "lastextractfolder", &TLMZSettings::LastExtractFolder},
     {kRoot, "lastarchivefolder", &TLMZSettings::LastArchiveFolder},
+    {kWindow, "geometry", &TLMZSettings::WindowGeometry},
+    {kWindow, "columns", &TLMZSettings::ColumnLayout},
 };
 
 }  // namespace
@@ -47,6 +53,8 @@ void TLMZSettings::Reset() {
   for (const StringKey& k : kStrings) (this->*k.field).clear();
   CompressionLevel = kDefaultCompressionLevel;
   CodePage = 0;
+  SortColumn = -1;
+  RecentArchives.clear();
   Password.clear();
 }
 
@@ -58,6 +66,13 @@ void TLMZSettings::Load() {
   if (ReadInteger(kAdd, "compressionlevel", level) && level >= 0 && level <= 10) CompressionLevel = level;
   int codePage = 0;
   if (ReadInteger(kRoot, "codepage", codePage) && IsKnownCodePage(codePage)) CodePage = codePage;
+  int sortColumn = -1;
+  if (ReadInteger(kWindow, "sortcolumn", sortColumn) && sortColumn >= -1 && sortColumn < 16) SortColumn = sortColumn;
+  // One key per archive (file names may hold any character but '/' and NUL).
+  for (int i = 0; i < kMaxRecentArchives; ++i) {
+    QString name;
+    if (ReadString(kRecent, QString::number(i), name) && !name.isEmpty()) RecentArchives << name;
+  }
 }
 
 void TLMZSettings::Save() {
@@ -65,6 +80,9 @@ void TLMZSettings::Save() {
   for (const StringKey& k : kStrings) WriteString(k.keyPath, k.name, this->*k.field);
   WriteInteger(kAdd, "compressionlevel", CompressionLevel);
   WriteInteger(kRoot, "codepage", CodePage);
+  WriteInteger(kWindow, "sortcolumn", SortColumn);
+  for (int i = 0; i < kMaxRecentArchives; ++i)
+    WriteString(kRecent, QString::number(i), i < RecentArchives.size() ? RecentArchives[i] : QString());
   Flush();
 }
 

@@ -20,6 +20,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -126,6 +127,14 @@ class TFormMainZip : public QMainWindow {
   // Asks `question` while the run waits at its next check: Yes cancels it there, No lets it go on.
   bool AskToCancel(const QString& question);
   void SetArchiveActions(bool enabled);
+  // The window's remembered state (main_window_state.cpp): geometry, columns and sort restored
+  // when the window is made and kept in the settings when it closes; the title naming the open
+  // archive; the File menu's recent archives.
+  void RestoreWindowState();
+  void KeepWindowState();
+  void UpdateTitle();
+  void RememberArchive(const QString& fileName);
+  void FillRecentMenu();
   // Lists the archive's entries again, in its own order.
   void FillList();
   void UpdateStatusBar();
@@ -150,6 +159,8 @@ class TFormMainZip : public QMainWindow {
   int sortColumn = -1;
   bool sortAscending = true;
   bool shownOnce = false;
+  // The remembered sort is applied to the first archive the window lists.
+  bool listedOnce = false;
   // The window was closed during a run and the user chose to cancel it: it closes after the run.
   bool closeAfterRun = false;
 
@@ -184,9 +195,11 @@ class TFormMainZip : public QMainWindow {
   QAction* actAssociate;
   QAction* actCodePage;
   QAction* actAbout;
+  QMenu* menuRecent;
 };
 
-// The window's caption.
+// The window's caption with no archive open, and with `archive` open ("docs.zip — Lumora ZIP").
 QString MainWindowCaption();
+QString ArchiveWindowCaption(const QString& archive);
 
 }  // namespace lmzip::app
