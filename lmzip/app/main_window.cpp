@@ -140,6 +140,7 @@ void TFormMainZip::CreateActions() {
   actView->setIcon(AppIcon(AppIconId::View));
   actView->setToolTip("View selected item");
   actSelectAll = action("Se&lect all", "ActionSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A), &TFormMainZip::SelectAll);
+  actFind = action("&Find...", "ActionFind", QKeySequence(Qt::CTRL | Qt::Key_F), &TFormMainZip::Find);
   actTest = action("&Test archive", "ActionTest", QKeySequence(Qt::CTRL | Qt::Key_T), &TFormMainZip::TestArchive);
   actTest->setIcon(AppIcon(AppIconId::Test));
   actAssociate = action("&Associate  .zip  files with  Lumora Zip", "ActionAssociate", {}, &TFormMainZip::Associate);
@@ -159,7 +160,7 @@ void TFormMainZip::CreateMenus() {
   file->addSeparator();
   file->addAction(actExit);
   QMenu* actions = menuBar()->addMenu("&Actions");
-  actions->addActions({actAdd, actDelete, actExtract, actView, actSelectAll});
+  actions->addActions({actAdd, actDelete, actExtract, actView, actSelectAll, actFind});
   actions->addSeparator();
   actions->addAction(actTest);
   QMenu* options = menuBar()->addMenu("&Options");
@@ -207,7 +208,14 @@ void TFormMainZip::CreateList() {
   // The last column (Path) takes the room the others leave.
   list->header()->setStretchLastSection(true);
   connect(list->header(), &QHeaderView::sectionClicked, this, &TFormMainZip::SortByColumn);
-  setCentralWidget(list);
+  // The find bar above the rows.
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(CreateFindBar());
+  layout->addWidget(list, 1);
+  setCentralWidget(central);
 }
 
 void TFormMainZip::CreateStatusBar() {
@@ -373,6 +381,7 @@ void TFormMainZip::UpdateStatusBar() {
 void TFormMainZip::FillList() {
   UpdateStatusBar();
   listing->Reset(commands->Zip());
+  UpdateFindCount();
   list->header()->setSortIndicatorShown(false);
   const int remembered = settings.SortColumn;
   const bool rememberedAscending = settings.SortAscending;

@@ -20,6 +20,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -68,6 +69,9 @@ class TFormMainZip : public QMainWindow {
   ListingProxy* SortedListing() const { return sorted; }
   const TCommandLine& CommandLine() const { return commandLine; }
   QWidget* ProgressPanel() const;
+  // The find bar's field and its count of the rows found.
+  QLineEdit* FindEdit() const { return findEdit; }
+  QLabel* FindCount() const { return findCount; }
   bool Busy() const;
   // True while a run waits at a check for a question about cancelling it (tests wait for it).
   bool RunWaiting() const;
@@ -90,6 +94,9 @@ class TFormMainZip : public QMainWindow {
   void DeleteSelected();
   void ViewSelected();
   void SelectAll();
+  // Shows the find bar with the cursor in its field (Ctrl+F); EndFind clears and hides it.
+  void Find();
+  void EndFind();
   void TestArchive();
   void Associate();
   void ChooseCodePage();
@@ -117,6 +124,10 @@ class TFormMainZip : public QMainWindow {
   void CreateMenus();
   void CreateToolBar();
   void CreateList();
+  // The find bar (main_window_find.cpp): hidden until Find.
+  QWidget* CreateFindBar();
+  void ApplyFind(const QString& text);
+  void UpdateFindCount();
   void CreateStatusBar();
   void CreateProgressPanel();
   // Shows what the commands report: their messages, the progress panel of a run, the listing.
@@ -171,6 +182,9 @@ class TFormMainZip : public QMainWindow {
   ArchiveModel* listing;
   ListingProxy* sorted;
   QTreeView* list;
+  QWidget* findBar;
+  QLineEdit* findEdit;
+  QLabel* findCount;
   QLabel* statusCount;
   QLabel* statusSize;
   QLabel* statusName;
@@ -191,6 +205,7 @@ class TFormMainZip : public QMainWindow {
   QAction* actExtract;
   QAction* actView;
   QAction* actSelectAll;
+  QAction* actFind;
   QAction* actTest;
   QAction* actAssociate;
   QAction* actCodePage;
