@@ -152,5 +152,16 @@ TEST_F(WindowTest, EveryMenuAndItemHasItsOwnMnemonic) {
   EXPECT_EQ(window->findChild<QAction*>("ActionExit")->shortcut(), QKeySequence("Ctrl+Q"));
 }
 
+// Folder entries (stored with their path and no name) show the folder's own name, not a blank.
+TEST_F(WindowTest, FolderRowsShowTheirNames) {
+  auto window = NewWindow();
+  window->OpenArchiveFile(MakeZipWithPython("folders.zip", R"(
+for name in ['docs/', 'docs/sub/', 'docs/sub/a.txt', 'x/']:
+    z.writestr(name, b'' if name.endswith('/') else b'a')
+)"));
+  EXPECT_EQ(Column(*window, ColFilename), QStringList({"docs", "sub", "a.txt", "x"}));
+  EXPECT_EQ(Column(*window, ColPath), QStringList({"docs/", "docs/sub/", "docs/sub/", "x/"}));
+}
+
 }  // namespace
 }  // namespace lmzip::app::test
