@@ -57,6 +57,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   CreateMenus();
   CreateToolBar();
   CreateList();
+  CreateEntryMenu();
   CreateStatusBar();
   CreateProgressPanel();
   WireCommands();

@@ -72,6 +72,8 @@ class TFormMainZip : public QMainWindow {
   // The find bar's field and its count of the rows found.
   QLineEdit* FindEdit() const { return findEdit; }
   QLabel* FindCount() const { return findCount; }
+  // The entries' context menu.
+  QMenu* EntryMenu() const { return entryMenu; }
   bool Busy() const;
   // True while a run waits at a check for a question about cancelling it (tests wait for it).
   bool RunWaiting() const;
@@ -124,6 +126,10 @@ class TFormMainZip : public QMainWindow {
   void CreateMenus();
   void CreateToolBar();
   void CreateList();
+  // The entries' context menu and double-click (main_window_entry_menu.cpp).
+  void CreateEntryMenu();
+  // Puts the full stored paths of the selected entries on the clipboard, one a line.
+  void CopySelectedPaths();
   // The find bar (main_window_find.cpp): hidden until Find.
   QWidget* CreateFindBar();
   void ApplyFind(const QString& text);
@@ -211,6 +217,7 @@ class TFormMainZip : public QMainWindow {
   QAction* actCodePage;
   QAction* actAbout;
   QMenu* menuRecent;
+  QMenu* entryMenu;
 };
 
 // The window's caption with no archive open, and with `archive` open ("docs.zip — Lumora ZIP").
