@@ -10,6 +10,8 @@ namespace {
 const char* const kRoot = "\\software\\lumora\\lmzip\\";
 const char* const kExtract = "\\software\\lumora\\lmzip\\extractoptions\\";
 const char* const kAdd = "\\software\\lumora\\lmzip\\addoptions\\";
+const char* const kWindow = "\\software\\lumora\\lmzip\\window\\";
+const char* const kRecent = "\\software\\lumora\\lmzip\\recentarchives\\";
 
 // Where each field lives.
 struct BoolKey {
@@ -26,6 +28,8 @@ const BoolKey kBools[] = {
     {kAdd, "storerelativepath", &TLMZSettings::StoreRelativePath, true},
     {kAdd, "storesubfolders", &TLMZSettings::StoreSubfolders, true},
     {kAdd, "useaes256", &TLMZSettings::UseAes, false},
+    {kWindow, "sortascending", &TLMZSettings::SortAscending, true},
+    {kWindow, "flatview", &TLMZSettings::FlatView, false},
 };
 struct StringKey {
   const char* keyPath;
@@ -36,6 +40,8 @@ const StringKey kStrings[] = {
     {kRoot, "lastaddfolder", &TLMZSettings::LastAddFolder},
     {kRoot, "lastextractfolder", &TLMZSettings::LastExtractFolder},
     {kRoot, "lastarchivefolder", &TLMZSettings::LastArchiveFolder},
+    {kWindow, "geometry", &TLMZSettings::WindowGeometry},
+    {kWindow, "columns", &TLMZSettings::ColumnLayout},
 };
 
 }  // namespace
@@ -55,6 +61,8 @@ void TLMZSettings::Reset() {
   CompressionLevel = kDefaultCompressionLevel;
   CompressionMethod = kDefaultCompressionMethod;
   CodePage = 0;
+  SortColumn = -1;
+  RecentArchives.clear();
   Password.clear();
 }
 
@@ -68,6 +76,13 @@ void TLMZSettings::Load() {
   if (ReadInteger(kAdd, "compressionmethod", method) && IsWritableMethod(method)) CompressionMethod = method;
   int codePage = 0;
   if (ReadInteger(kRoot, "codepage", codePage) && IsKnownCodePage(codePage)) CodePage = codePage;
+  int sortColumn = -1;
+  if (ReadInteger(kWindow, "sortcolumn", sortColumn) && sortColumn >= -1 && sortColumn < 16) SortColumn = sortColumn;
+  // One key per archive (file names may hold any character but '/' and NUL).
+  for (int i = 0; i < kMaxRecentArchives; ++i) {
+    QString name;
+    if (ReadString(kRecent, QString::number(i), name) && !name.isEmpty()) RecentArchives << name;
+  }
 }
 
 void TLMZSettings::Save() {
@@ -76,6 +91,9 @@ void TLMZSettings::Save() {
   WriteInteger(kAdd, "compressionlevel", CompressionLevel);
   WriteInteger(kAdd, "compressionmethod", CompressionMethod);
   WriteInteger(kRoot, "codepage", CodePage);
+  WriteInteger(kWindow, "sortcolumn", SortColumn);
+  for (int i = 0; i < kMaxRecentArchives; ++i)
+    WriteString(kRecent, QString::number(i), i < RecentArchives.size() ? RecentArchives[i] : QString());
   Flush();
 }
 

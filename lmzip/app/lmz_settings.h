@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "lmzip/app/lmz_registry.h"
 
@@ -39,6 +40,16 @@ class TLMZSettings : public TLMRegistry {
   // traditional zip encryption, which older tools read but which is easily broken.
   bool UseAes;
   QString Password;  // never stored
+  // The window as the user left it: geometry and column layout (Qt's saved states, base64), the
+  // sort (column -1: the archive's order), the flat list instead of the folder view, and the
+  // archives opened last, newest first.
+  QString WindowGeometry;
+  QString ColumnLayout;
+  int SortColumn;
+  bool SortAscending;
+  bool FlatView;
+  QStringList RecentArchives;
+  static constexpr int kMaxRecentArchives = 10;
 
   void Load();
   void Save();

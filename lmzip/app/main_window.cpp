@@ -57,9 +57,11 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   CreateMenus();
   CreateToolBar();
   CreateList();
+  CreateEntryMenu();
   CreateStatusBar();
   CreateProgressPanel();
   WireCommands();
+  RestoreWindowState();
 
   formAdd = new TFormAdd(settings, this);
   formExtract = new TFormLMZipDirBox(settings, this);
@@ -95,10 +97,13 @@ void TFormMainZip::WireCommands() {
   connect(commands, &ArchiveCommands::listed, this, [this] {
     FillList();
     SetArchiveActions(commands->IsOpen());
+    if (commands->IsOpen()) RememberArchive(commands->ArchiveName());
+    UpdateTitle();
   });
   connect(commands, &ArchiveCommands::statusChanged, this, [this] {
     UpdateStatusBar();
     SetArchiveActions(commands->IsOpen());
+    UpdateTitle();
   });
 }
 
@@ -116,10 +121,11 @@ void TFormMainZip::CreateActions() {
   actOpen = action("&Open archive", "ActionOpen", QKeySequence(Qt::CTRL | Qt::Key_O), &TFormMainZip::OpenArchive);
   actOpen->setIcon(AppIcon(AppIconId::Open));
   actOpen->setToolTip("Open Archive");
-  actClose = action("&Close archive", "ActionClose", {}, &TFormMainZip::CloseArchive);
+  actClose = action("&Close archive", "ActionClose", QKeySequence(Qt::CTRL | Qt::Key_W), &TFormMainZip::CloseArchive);
   actSfx = action("&Make self-extracting archive", "ActionSfx", {}, &TFormMainZip::MakeSelfExtracting);
   actExit = new QAction("E&xit", this);
   actExit->setObjectName("ActionExit");
+  actExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(actExit, &QAction::triggered, this, &QWidget::close);
   actAdd = action("&Add files or folders ...", "ActionAdd", QKeySequence(Qt::Key_Insert), &TFormMainZip::AddCommand);
   actAdd->setIcon(AppIcon(AppIconId::Add));
@@ -135,6 +141,7 @@ void TFormMainZip::CreateActions() {
   actView->setIcon(AppIcon(AppIconId::View));
   actView->setToolTip("View selected item");
   actSelectAll = action("Se&lect all", "ActionSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A), &TFormMainZip::SelectAll);
+  actFind = action("&Find...", "ActionFind", QKeySequence(Qt::CTRL | Qt::Key_F), &TFormMainZip::Find);
   actTest = action("&Test archive", "ActionTest", QKeySequence(Qt::CTRL | Qt::Key_T), &TFormMainZip::TestArchive);
   actTest->setIcon(AppIcon(AppIconId::Test));
   actAssociate = action("&Associate  .zip  files with  Lumora Zip", "ActionAssociate", {}, &TFormMainZip::Associate);
@@ -144,13 +151,17 @@ void TFormMainZip::CreateActions() {
 
 void TFormMainZip::CreateMenus() {
   QMenu* file = menuBar()->addMenu("&File");
-  file->addActions({actNew, actOpen, actClose});
+  file->addActions({actNew, actOpen});
+  menuRecent = file->addMenu("Open &recent");
+  menuRecent->setObjectName("MenuRecent");
+  connect(menuRecent, &QMenu::aboutToShow, this, &TFormMainZip::FillRecentMenu);
+  file->addAction(actClose);
   file->addSeparator();
   file->addAction(actSfx);
   file->addSeparator();
   file->addAction(actExit);
-  QMenu* actions = menuBar()->addMenu("Actions");
-  actions->addActions({actAdd, actDelete, actExtract, actView, actSelectAll});
+  QMenu* actions = menuBar()->addMenu("&Actions");
+  actions->addActions({actAdd, actDelete, actExtract, actView, actSelectAll, actFind});
   actions->addSeparator();
   actions->addAction(actTest);
   QMenu* options = menuBar()->addMenu("&Options");
@@ -195,9 +206,17 @@ void TFormMainZip::CreateList() {
     if (c == ColPath) list->setColumnWidth(c, kColumns[c].width);
   }
   list->header()->setSectionsClickable(true);
-  list->header()->setStretchLastSection(false);
+  // The last column (Path) takes the room the others leave.
+  list->header()->setStretchLastSection(true);
   connect(list->header(), &QHeaderView::sectionClicked, this, &TFormMainZip::SortByColumn);
-  setCentralWidget(list);
+  // The find bar above the rows.
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(CreateFindBar());
+  layout->addWidget(list, 1);
+  setCentralWidget(central);
 }
 
 void TFormMainZip::CreateStatusBar() {
@@ -270,6 +289,7 @@ void TFormMainZip::closeEvent(QCloseEvent* event) {
     if (AskToCancel("An operation is still running. Cancel it and close the window?")) closeAfterRun = true;
     return;
   }
+  KeepWindowState();
   QMainWindow::closeEvent(event);
 }
 
@@ -362,9 +382,20 @@ void TFormMainZip::UpdateStatusBar() {
 void TFormMainZip::FillList() {
   UpdateStatusBar();
   listing->Reset(commands->Zip());
+  UpdateFindCount();
   list->header()->setSortIndicatorShown(false);
+  const int remembered = settings.SortColumn;
+  const bool rememberedAscending = settings.SortAscending;
   sortColumn = -1;
   sortAscending = true;
+  // The sort the user chose last time orders the first archive listed; later listings show the
+  // archive's own order until a header is clicked.
+  if (listedOnce || !commands->IsOpen()) return;
+  listedOnce = true;
+  if (remembered >= 0 && remembered < ColumnCount && HasSortKey(remembered)) {
+    SortByColumn(remembered);
+    if (!rememberedAscending) SortByColumn(remembered);
+  }
 }
 
 void TFormMainZip::SortByColumn(int column) {
@@ -377,6 +408,8 @@ void TFormMainZip::SortByColumn(int column) {
   sorted->sort(column, order);
   list->header()->setSortIndicatorShown(true);
   list->header()->setSortIndicator(column, order);
+  settings.SortColumn = column;
+  settings.SortAscending = sortAscending;
 }
 
 QList<int> TFormMainZip::SelectedEntries() const {

@@ -20,6 +20,8 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -67,6 +69,11 @@ class TFormMainZip : public QMainWindow {
   ListingProxy* SortedListing() const { return sorted; }
   const TCommandLine& CommandLine() const { return commandLine; }
   QWidget* ProgressPanel() const;
+  // The find bar's field and its count of the rows found.
+  QLineEdit* FindEdit() const { return findEdit; }
+  QLabel* FindCount() const { return findCount; }
+  // The entries' context menu.
+  QMenu* EntryMenu() const { return entryMenu; }
   bool Busy() const;
   // True while a run waits at a check for a question about cancelling it (tests wait for it).
   bool RunWaiting() const;
@@ -89,6 +96,9 @@ class TFormMainZip : public QMainWindow {
   void DeleteSelected();
   void ViewSelected();
   void SelectAll();
+  // Shows the find bar with the cursor in its field (Ctrl+F); EndFind clears and hides it.
+  void Find();
+  void EndFind();
   void TestArchive();
   void Associate();
   void ChooseCodePage();
@@ -116,6 +126,14 @@ class TFormMainZip : public QMainWindow {
   void CreateMenus();
   void CreateToolBar();
   void CreateList();
+  // The entries' context menu and double-click (main_window_entry_menu.cpp).
+  void CreateEntryMenu();
+  // Puts the full stored paths of the selected entries on the clipboard, one a line.
+  void CopySelectedPaths();
+  // The find bar (main_window_find.cpp): hidden until Find.
+  QWidget* CreateFindBar();
+  void ApplyFind(const QString& text);
+  void UpdateFindCount();
   void CreateStatusBar();
   void CreateProgressPanel();
   // Shows what the commands report: their messages, the progress panel of a run, the listing.
@@ -126,6 +144,14 @@ class TFormMainZip : public QMainWindow {
   // Asks `question` while the run waits at its next check: Yes cancels it there, No lets it go on.
   bool AskToCancel(const QString& question);
   void SetArchiveActions(bool enabled);
+  // The window's remembered state (main_window_state.cpp): geometry, columns and sort restored
+  // when the window is made and kept in the settings when it closes; the title naming the open
+  // archive; the File menu's recent archives.
+  void RestoreWindowState();
+  void KeepWindowState();
+  void UpdateTitle();
+  void RememberArchive(const QString& fileName);
+  void FillRecentMenu();
   // Lists the archive's entries again, in its own order.
   void FillList();
   void UpdateStatusBar();
@@ -150,6 +176,8 @@ class TFormMainZip : public QMainWindow {
   int sortColumn = -1;
   bool sortAscending = true;
   bool shownOnce = false;
+  // The remembered sort is applied to the first archive the window lists.
+  bool listedOnce = false;
   // The window was closed during a run and the user chose to cancel it: it closes after the run.
   bool closeAfterRun = false;
 
@@ -160,6 +188,9 @@ class TFormMainZip : public QMainWindow {
   ArchiveModel* listing;
   ListingProxy* sorted;
   QTreeView* list;
+  QWidget* findBar;
+  QLineEdit* findEdit;
+  QLabel* findCount;
   QLabel* statusCount;
   QLabel* statusSize;
   QLabel* statusName;
@@ -180,13 +211,17 @@ class TFormMainZip : public QMainWindow {
   QAction* actExtract;
   QAction* actView;
   QAction* actSelectAll;
+  QAction* actFind;
   QAction* actTest;
   QAction* actAssociate;
   QAction* actCodePage;
   QAction* actAbout;
+  QMenu* menuRecent;
+  QMenu* entryMenu;
 };
 
-// The window's caption.
+// The window's caption with no archive open, and with `archive` open ("docs.zip — Lumora ZIP").
 QString MainWindowCaption();
+QString ArchiveWindowCaption(const QString& archive);
 
 }  // namespace lmzip::app

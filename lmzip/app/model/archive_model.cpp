@@ -9,6 +9,13 @@ namespace {
 
 bool RightAligned(int column) { return column == ColSize || column == ColRatio || column == ColPacked; }
 
+// A folder entry stores its whole path as its folder and no name: the row shows the last part
+// of the path ("docs/sub/" shows "sub") so that it is not a blank line.
+QString FolderName(const QString& path) {
+  const int end = path.endsWith('/') ? path.size() - 1 : path.size();
+  return path.mid(path.lastIndexOf('/', end - 1) + 1, end - path.lastIndexOf('/', end - 1) - 1);
+}
+
 }  // namespace
 
 ArchiveModel::ArchiveModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -41,7 +48,9 @@ QVariant ArchiveModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(rows.size())) return {};
   const int row = index.row();
   switch (role) {
-    case Qt::DisplayRole: return Texts(row)[index.column()];
+    case Qt::DisplayRole:
+      if (index.column() == ColFilename && IsFolder(row)) return FolderName(Texts(row)[ColPath]);
+      return Texts(row)[index.column()];
     case Qt::TextAlignmentRole:
       return RightAligned(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case kEntryRole: return row;

@@ -84,9 +84,11 @@ TEST_F(ArchiveModelTest, RowsHoldEachEntrysTextsPathAndKind) {
     EXPECT_EQ(index.data(ArchiveModel::kEntryRole).toInt(), row);
     EXPECT_EQ(model.IsFolder(row), paths[row].endsWith('/'));
     EXPECT_EQ(index.data(ArchiveModel::kFolderRole).toBool(), paths[row].endsWith('/'));
-    // The display texts are archive_listing's, from the engine's entry.
-    for (int c = 0; c < ColumnCount; ++c)
-      EXPECT_EQ(model.index(row, c).data().toString(), RowTexts(reader.Entry(row), reader.DateTime(row))[c]) << c;
+    // The display texts are archive_listing's, from the engine's entry; a folder, which has no
+    // name of its own, shows the last part of its path instead of a blank.
+    QStringList texts = RowTexts(reader.Entry(row), reader.DateTime(row));
+    if (model.IsFolder(row)) texts[ColFilename] = paths[row].chopped(1).section('/', -1);
+    for (int c = 0; c < ColumnCount; ++c) EXPECT_EQ(model.index(row, c).data().toString(), texts[c]) << c;
   }
   EXPECT_EQ(model.Texts(1), QStringList({"readme.txt", "03/04/2021", "05:06", "4000", model.Texts(1)[ColRatio], model.Texts(1)[ColPacked], "", "docs/"}));
   EXPECT_TRUE(model.Texts(1)[ColRatio].endsWith('%'));

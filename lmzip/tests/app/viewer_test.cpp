@@ -78,6 +78,23 @@ TEST_F(ViewerTest, StartsTheAssociatedProgramWithTheFile) {
   }
 }
 
+// A double-click on a file entry opens it as View does; one on a folder opens nothing.
+TEST_F(ViewerTest, DoubleClickOpensAFileEntry) {
+  Write("data/applications/viewer.desktop", "[Desktop Entry]\nType=Application\nName=Show\nExec=fake-viewer %f\n");
+  Write("config/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop\n");
+  const QString archive = MakeZipWithPython("click.zip", "z.writestr('docs/', b'')\nz.writestr('docs/notes.txt', b'text')\n");
+  window = NewWindow();
+  window->OpenArchiveFile(archive);
+  QTreeView* list = window->ListViewFiles();
+  emit list->doubleClicked(list->model()->index(0, 0));
+  EXPECT_FALSE(QFileInfo::exists(Path("fake-viewer.args")));
+  emit list->doubleClicked(list->model()->index(1, 0));
+  const QStringList args = ArgumentsOf("fake-viewer");
+  ASSERT_EQ(args.size(), 1);
+  EXPECT_TRUE(args[0].endsWith("/notes.txt"));
+  EXPECT_TRUE(messages.empty());
+}
+
 // A program that needs a terminal where there is none (vim, the usual text program of a desktop
 // without a terminal emulator) says why, for the file's own program and for the text program
 // offered when the file has none. (xdg-mime itself passes over entries whose program is missing.)
