@@ -5,8 +5,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
   const int reps = argc > 2 ? std::atoi(argv[2]) : 5;
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(argv[1])) {
-    if (e.is_regular_file() && (e.path().extension() == ".txt" || e.path().extension() == ".bin")) files.push_back(e.path());
+    if (e.is_regular_file() && (e.path().extension() == ".txt" || e.path().extension() == ".bin"))
+      files.push_back(e.path());
   }
   std::sort(files.begin(), files.end());
   libdeflate_decompressor* ld = libdeflate_alloc_decompressor();
@@ -124,8 +125,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       const double mb = double(data.size()) / 1e6;
-      std::printf("%-24s %5d %9.0f %9.0f %9.0f %8.2fx %8.2fx\n", f.filename().c_str(), level, mb / tm, mb / tz,
-                  mb / tl, tz / tm, tl / tm);
+      std::printf("%-24s %5d %9.0f %9.0f %9.0f %8.2fx %8.2fx\n", f.filename().c_str(), level, mb / tm, mb / tz, mb / tl,
+                  tz / tm, tl / tm);
       totLm += tm;
       totZ += tz;
       totLd += tl;

@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   std::printf("%-34s %12s %12s %8s\n", "operation (loopback, logs off)", "library", "bare socket", "ratio");
   std::printf("%-34s %10.1f us %10.1f us %7.2fx\n", "acknowledged command", libCommand, bareCommand,
               libCommand / bareCommand);
-  std::printf("%-34s %10.2f ms %10.2f ms %7.2fx\n", "1 MB answer (4096 blocks)", libAnswer / 1000,
-              bareAnswer / 1000, libAnswer / bareAnswer);
+  std::printf("%-34s %10.2f ms %10.2f ms %7.2fx\n", "1 MB answer (4096 blocks)", libAnswer / 1000, bareAnswer / 1000,
+              libAnswer / bareAnswer);
   return 0;
 }

@@ -321,8 +321,7 @@ int main(int argc, char** argv) {
        [&] { return getJournalStructD(1, 'P', day.c_str(), day.c_str(), b, n); }},
       {"spaced result object (..D_ResultObject)", dFrame, rowBytes,
        [&] { return getJournalStructD_ResultObject(1, 'P', day.c_str(), day.c_str(), result); }},
-      {"raw copy of rows (getJournalStructZ)", zFrame, rowBytes,
-       [&] { return getJournalStructZ(1, 1, 100, b, n); }},
+      {"raw copy of rows (getJournalStructZ)", zFrame, rowBytes, [&] { return getJournalStructZ(1, 1, 100, b, n); }},
       {"file of rows after the answer (..Z_tofile)", zFrame, rowBytes,
        [&] { return getJournalStructZ_tofile(1, 1, 100, out.c_str()); }},
   };
@@ -330,7 +329,9 @@ int main(int argc, char** argv) {
   std::printf("(ratio: best wall time, library / bare; cpu: best processor time of the calling thread)\n");
   header("100-receipt day over TCP");
   for (const Form& f : forms) {
-    row(f.name, f.bytes, compare(rounds * 4, [&] { bare.query(f.frame); }, [&] { check(f.call(), f.name); }));
+    row(f.name, f.bytes,
+        compare(
+            rounds * 4, [&] { bare.query(f.frame); }, [&] { check(f.call(), f.name); }));
   }
 
   // ---- 2. The same day over the paced pseudo-terminal ----
@@ -365,7 +366,8 @@ int main(int argc, char** argv) {
   const size_t before = journalSize();
   sellReceipt(400, 1);
   const size_t perReceipt = journalSize() - before;
-  for (size_t i = 2; before + i * perReceipt <= kBigJournalBytes + perReceipt; ++i) sellReceipt(400, static_cast<int>(i));
+  for (size_t i = 2; before + i * perReceipt <= kBigJournalBytes + perReceipt; ++i)
+    sellReceipt(400, static_cast<int>(i));
   const size_t bigBytes = journalSize();
   std::string big(bigBytes, 'x');
   header("journal of about 4 MB over TCP");
@@ -383,14 +385,17 @@ int main(int argc, char** argv) {
        [&] { return getJournal_str_tofile(1, out.c_str()); }},
   };
   for (const BigForm& f : bigForms) {
-    row(f.name, bigBytes, compare(rounds, [&] { bare.query(f.frame); }, [&] { check(f.call(), f.name); }));
+    row(f.name, bigBytes,
+        compare(
+            rounds, [&] { bare.query(f.frame); }, [&] { check(f.call(), f.name); }));
   }
   // The day of the big receipts, to a file opened before the command.
   const std::string bigDayFrame = frame(0x9F, {"Z", "2"});
   const size_t bigDayBytes = bare.query(bigDayFrame);
   row("file before the command (saveJournalToFile)", bigDayBytes,
-      compare(rounds, [&] { bare.query(bigDayFrame); },
-              [&] { check(saveJournalToFile(1, 'Z', 2, out.c_str()), "saveJournalToFile"); }));
+      compare(
+          rounds, [&] { bare.query(bigDayFrame); },
+          [&] { check(saveJournalToFile(1, 'Z', 2, out.c_str()), "saveJournalToFile"); }));
   closeFM();
   destroyResultObject(result);
 

@@ -159,12 +159,11 @@ int main(int argc, char** argv) {
       5, answers, [&] { bare.query(); }, [&] { kasolink::api::g_channel->exchange(frame); });
   closeFM();
 
-  std::printf("%-38s %12s %12s %8s\n", "operation (pseudo-terminal, logs off)", "library", "bare tty",
-              "ratio");
+  std::printf("%-38s %12s %12s %8s\n", "operation (pseudo-terminal, logs off)", "library", "bare tty", "ratio");
   std::printf("%-38s %10.1f us %10.1f us %7.2fx\n", "acknowledged command", libCommand, bareCommand,
               libCommand / bareCommand);
-  std::printf("%-38s %10.2f ms %10.2f ms %7.2fx\n", "256 KB answer (1024 blocks)", libAnswer / 1000,
-              bareAnswer / 1000, libAnswer / bareAnswer);
+  std::printf("%-38s %10.2f ms %10.2f ms %7.2fx\n", "256 KB answer (1024 blocks)", libAnswer / 1000, bareAnswer / 1000,
+              libAnswer / bareAnswer);
   std::printf("(the library's answer includes the 50 ms pause before each query attempt)\n");
   std::fflush(stdout);
   std::_Exit(0);  // the device threads are still waiting on their terminals

@@ -10,9 +10,9 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QProcess>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <algorithm>
 #include <cstdio>
@@ -104,10 +104,11 @@ void Run(const QString& folder, int entries) {
   rival.setUniformRowHeights(true);
   rival.setModel(&stock);
   rival.resize(list->size());
-  for (int column = 0; column < lmzip::app::ColumnCount; ++column) rival.setColumnWidth(column, list->columnWidth(column));
+  for (int column = 0; column < lmzip::app::ColumnCount; ++column)
+    rival.setColumnWidth(column, list->columnWidth(column));
   rival.show();
-  std::printf("%-11s %15s %15s %15s %10s %10s\n", "column", "asc wall/cpu", "desc wall/cpu", "qt wall/cpu",
-              "qt/ours", "goal/ours");
+  std::printf("%-11s %15s %15s %15s %10s %10s\n", "column", "asc wall/cpu", "desc wall/cpu", "qt wall/cpu", "qt/ours",
+              "goal/ours");
   QHeaderView* header = list->header();
   for (int column = 0; column < lmzip::app::ColumnCount; ++column) {
     // From the archive's order each time, as after opening it.
@@ -138,10 +139,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("lmzip");
   QStringList sizes = QApplication::arguments().mid(1);
   if (sizes.isEmpty()) sizes = {"10000", "70000"};
-  std::printf("bench_lmzip_listing: seconds per header click until the list is painted (wall/CPU); qt: the "
-              "stock QSortFilterProxyModel by the same keys; ratios of CPU times, above 1: ours is faster, within the "
-              "%.1f s goal\n",
-              kGoalSeconds);
+  std::printf(
+      "bench_lmzip_listing: seconds per header click until the list is painted (wall/CPU); qt: the "
+      "stock QSortFilterProxyModel by the same keys; ratios of CPU times, above 1: ours is faster, within the "
+      "%.1f s goal\n",
+      kGoalSeconds);
   for (const QString& size : sizes) Run(folder.path(), size.toInt());
   return 0;
 }

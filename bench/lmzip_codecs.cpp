@@ -8,10 +8,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -112,8 +112,8 @@ double mbps(size_t bytes, double seconds) { return static_cast<double>(bytes) / 
 
 void benchDeflate(const Options& opt, const std::vector<std::pair<std::string, Bytes>>& files) {
   std::printf("\nDeflate: speed in MB/s of input (thread CPU time), size in bytes; ratios are engine / rival\n");
-  std::printf("%-22s %2s %8s %8s %8s %7s %7s %10s %8s %8s\n", "file", "lv", "engine", "zlib", "libdefl",
-              "spd/zl", "spd/ld", "engine B", "size/zl", "size/ld");
+  std::printf("%-22s %2s %8s %8s %8s %7s %7s %10s %8s %8s\n", "file", "lv", "engine", "zlib", "libdefl", "spd/zl",
+              "spd/ld", "engine B", "size/zl", "size/ld");
   lmzip::engine::DeflateEncoder encoder;
   Bytes scratch;
   for (int level : opt.levels) {
@@ -142,9 +142,9 @@ void benchDeflate(const Options& opt, const std::vector<std::pair<std::string, B
       sizeLd += l;
     }
     if (opt.engineOnly) continue;
-    std::printf("%-22s %2d %8.1f %8.1f %8.1f %7.2f %7.2f %10zu %8.4f %8.4f\n", "ALL", level,
-                mbps(totalIn, sumEngine), mbps(totalIn, sumZlib), mbps(totalIn, sumLd), sumZlib / sumEngine,
-                sumLd / sumEngine, sizeEngine, static_cast<double>(sizeEngine) / static_cast<double>(sizeZlib),
+    std::printf("%-22s %2d %8.1f %8.1f %8.1f %7.2f %7.2f %10zu %8.4f %8.4f\n", "ALL", level, mbps(totalIn, sumEngine),
+                mbps(totalIn, sumZlib), mbps(totalIn, sumLd), sumZlib / sumEngine, sumLd / sumEngine, sizeEngine,
+                static_cast<double>(sizeEngine) / static_cast<double>(sizeZlib),
                 static_cast<double>(sizeEngine) / static_cast<double>(sizeLd));
   }
 }
@@ -190,8 +190,8 @@ void benchInflate(const Options& opt, const std::vector<std::pair<std::string, B
     }
     auto times = bestTimes(opt.repeat, {engineRun, zlibRun, libdeflateRun});
     double te = times[0], tz = times[1], tl = times[2];
-    std::printf("%-22s %8.1f %8.1f %8.1f %7.2f %7.2f\n", name.c_str(), mbps(data.size(), te),
-                mbps(data.size(), tz), mbps(data.size(), tl), tz / te, tl / te);
+    std::printf("%-22s %8.1f %8.1f %8.1f %7.2f %7.2f\n", name.c_str(), mbps(data.size(), te), mbps(data.size(), tz),
+                mbps(data.size(), tl), tz / te, tl / te);
   }
   libdeflate_free_decompressor(d);
 }
@@ -210,17 +210,17 @@ void benchCrc(const Options& opt, const std::vector<std::pair<std::string, Bytes
           const Bytes& b = f.second;
           size_t step = piece == 0 ? b.size() : piece;
           uint32_t c = 0;
-          for (size_t off = 0; off < b.size(); off += step) c = crcFn(c, b.data() + off, std::min(step, b.size() - off));
+          for (size_t off = 0; off < b.size(); off += step)
+            c = crcFn(c, b.data() + off, std::min(step, b.size() - off));
           sinks[who] ^= c;
         }
       };
     };
-    auto times = bestTimes(opt.repeat * 3, {
-        over(0, [](uint32_t c, const uint8_t* p, size_t n) { return lmzip::engine::crc32(c, p, n); }),
-        over(1, [](uint32_t c, const uint8_t* p, size_t n) {
-          return static_cast<uint32_t>(::crc32(c, p, static_cast<uInt>(n)));
-        }),
-        over(2, [](uint32_t c, const uint8_t* p, size_t n) { return libdeflate_crc32(c, p, n); })});
+    auto times = bestTimes(
+        opt.repeat * 3, {over(0, [](uint32_t c, const uint8_t* p, size_t n) { return lmzip::engine::crc32(c, p, n); }),
+                         over(1, [](uint32_t c, const uint8_t* p,
+                                    size_t n) { return static_cast<uint32_t>(::crc32(c, p, static_cast<uInt>(n))); }),
+                         over(2, [](uint32_t c, const uint8_t* p, size_t n) { return libdeflate_crc32(c, p, n); })});
     double te = times[0], tz = times[1], tl = times[2];
     uint32_t ce = sinks[0], cz = sinks[1], cl = sinks[2];
     if (ce != cz || ce != cl) std::printf("CRC MISMATCH: engine %08x zlib %08x libdeflate %08x\n", ce, cz, cl);
@@ -252,9 +252,10 @@ int main(int argc, char** argv) {
     } else if (a == "--engine-only") {
       opt.engineOnly = true;
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: %s [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--only crc|deflate|inflate] "
-                  "[--inflate-memlevel 1-9] [--engine-only] [FILE...]\n",
-                  argv[0]);
+      std::printf(
+          "usage: %s [--corpus DIR] [--repeat N] [--levels 1,4,6,9] [--only crc|deflate|inflate] "
+          "[--inflate-memlevel 1-9] [--engine-only] [FILE...]\n",
+          argv[0]);
       return 0;
     } else {
       opt.files.push_back(a);

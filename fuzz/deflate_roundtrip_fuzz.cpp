@@ -1,6 +1,6 @@
 // Compresses the fuzzer's bytes with the engine's deflate encoder and checks that zlib's raw inflate
-// and the engine's whole-buffer inflate give them back. The first byte picks the level (1-9) and the read piece size, the rest is the
-// source; a large source is built by repeating it, so that window slides and block cuts are reached.
+// and the engine's whole-buffer inflate give them back. The first byte picks the level (1-9) and the read piece size,
+// the rest is the source; a large source is built by repeating it, so that window slides and block cuts are reached.
 #include <zlib.h>
 
 #include <cstdint>

@@ -18,8 +18,7 @@ using namespace kasolink;
 // An in-memory link that replays the device's bytes and swallows what the library sends.
 class ReplayLink : public link::LinkDriver {
  public:
-  ReplayLink(const uint8_t* data, size_t size)
-      : LinkDriver("replay", link::silentTrace()), data(data), size(size) {
+  ReplayLink(const uint8_t* data, size_t size) : LinkDriver("replay", link::silentTrace()), data(data), size(size) {
     isOpen = true;
   }
   void open() override {}
@@ -53,14 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string frame = "\x1C\x01\x93\x04";
   try {
     switch (data[0] % 4) {
-      case 0: exchange.sendCommand(frame); break;
+      case 0:
+        exchange.sendCommand(frame);
+        break;
       case 1:
         if (exchange.query(frame).size() > protocol::kMaxAnswerBytes) std::abort();
         break;
       case 2:
         if (exchange.queryStrict(frame).size() > protocol::kMaxAnswerBytes) std::abort();
         break;
-      case 3: exchange.sendBlocks(std::string(600, 'x'), true); break;
+      case 3:
+        exchange.sendBlocks(std::string(600, 'x'), true);
+        break;
     }
   } catch (const link::Torvo06FMException& e) {
     if (!allowedCode(e.code)) std::abort();

@@ -41,9 +41,15 @@ int main(int argc, char** argv) {
     for (int k = 0; k < edits && !input.empty(); ++k) {
       const size_t at = rng() % input.size();
       switch (rng() % 4) {
-        case 0: input[at] ^= static_cast<uint8_t>(1 + rng() % 255); break;
-        case 1: input.resize(at); break;
-        case 2: input.insert(input.begin() + static_cast<ptrdiff_t>(at), static_cast<uint8_t>(rng())); break;
+        case 0:
+          input[at] ^= static_cast<uint8_t>(1 + rng() % 255);
+          break;
+        case 1:
+          input.resize(at);
+          break;
+        case 2:
+          input.insert(input.begin() + static_cast<ptrdiff_t>(at), static_cast<uint8_t>(rng()));
+          break;
         default: {  // copy a run of bytes from elsewhere in the input
           const size_t from = rng() % input.size();
           const size_t n = std::min<size_t>({rng() % 64, input.size() - from, input.size() - at});

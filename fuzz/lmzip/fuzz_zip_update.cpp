@@ -30,8 +30,8 @@ using namespace lmzip::engine;
 
 constexpr const char* kPassword = "test";  // also the password of the encrypted seeds
 constexpr const char* kNewName = "fuzz-new-entry.txt";
-const std::string kNewContents = "the file the update adds, repeated so that it deflates. " +
-                                 std::string(300, 'x') + " and an end\n";
+const std::string kNewContents =
+    "the file the update adds, repeated so that it deflates. " + std::string(300, 'x') + " and an end\n";
 
 struct Workspace {
   std::string dir;

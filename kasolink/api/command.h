@@ -63,9 +63,7 @@ struct Fixed {
   int decimals;
   bool zeroAsDigit;
   void log(CallLogLine& line, double v) const { line.add(label, v); }
-  void encode(FrameBuilder& f, double v) const {
-    zeroAsDigit ? f.zeroOrFixed(v, decimals) : f.fixed(v, decimals);
-  }
+  void encode(FrameBuilder& f, double v) const { zeroAsDigit ? f.zeroOrFixed(v, decimals) : f.fixed(v, decimals); }
 };
 
 // One character, logged as itself.
@@ -159,15 +157,19 @@ struct Text {
   size_t width;
   bool secret;  // logged as "*****"
   // A null text pointer is taken as the empty text rather than crashing the host.
-  void log(CallLogLine& line, const char* v) const {
-    secret ? line.addSecret(label) : line.add(label, v ? v : "");
-  }
+  void log(CallLogLine& line, const char* v) const { secret ? line.addSecret(label) : line.add(label, v ? v : ""); }
   void encode(FrameBuilder& f, const char* v) const {
     if (!v) v = "";
     switch (form) {
-      case TextForm::Converted: f.convertedText(v); break;
-      case TextForm::Raw: f.rawText(v); break;
-      case TextForm::Width: f.fixedWidthText(v, width); break;
+      case TextForm::Converted:
+        f.convertedText(v);
+        break;
+      case TextForm::Raw:
+        f.rawText(v);
+        break;
+      case TextForm::Width:
+        f.fixedWidthText(v, width);
+        break;
     }
   }
 };
@@ -215,9 +217,7 @@ constexpr arg::Fixed zeroOrFixed(const char* label, int decimals) { return {labe
 constexpr arg::Character character(const char* label) { return {label, false}; }
 constexpr arg::Character byteOrEmpty(const char* label) { return {label, true}; }
 constexpr arg::FirstByteOf firstByteOf(arg::Character inner) { return {inner, arg::CodeLog::SentCharacter}; }
-constexpr arg::FirstByteOf firstByteOfLoggedAsPassed(arg::Character inner) {
-  return {inner, arg::CodeLog::PassedText};
-}
+constexpr arg::FirstByteOf firstByteOfLoggedAsPassed(arg::Character inner) { return {inner, arg::CodeLog::PassedText}; }
 constexpr arg::Text text(const char* label) { return {label, arg::TextForm::Converted, 0, false}; }
 constexpr arg::Text rawText(const char* label) { return {label, arg::TextForm::Raw, 0, false}; }
 constexpr arg::Text fixedWidthText(const char* label, size_t width) {
@@ -231,16 +231,24 @@ constexpr arg::DigitOf digitOf(arg::Character inner) { return {inner}; }
 constexpr arg::InvertedFlag invertedFlag(const char* label) { return {label}; }
 constexpr arg::Flag flag(const char* label) { return {label}; }
 template <class Inner>
-constexpr arg::OneIsTrue<Inner> oneIsTrue(Inner inner) { return {inner}; }
+constexpr arg::OneIsTrue<Inner> oneIsTrue(Inner inner) {
+  return {inner};
+}
 constexpr arg::Marked marked(arg::Fixed inner, char mark) { return {inner, mark}; }
 // A password sent unchanged (never converted), logged as "*****".
 constexpr arg::Text rawSecret(const char* label) { return {label, arg::TextForm::Raw, 0, true}; }
 template <class Inner>
-constexpr arg::Scaled<Inner> scaled(Inner inner, double divisor) { return {inner, divisor}; }
+constexpr arg::Scaled<Inner> scaled(Inner inner, double divisor) {
+  return {inner, divisor};
+}
 template <class Inner>
-constexpr arg::Unlogged<Inner> unlogged(Inner inner) { return {inner}; }
+constexpr arg::Unlogged<Inner> unlogged(Inner inner) {
+  return {inner};
+}
 template <class Inner>
-constexpr arg::Unsent<Inner> unsent(Inner inner) { return {inner}; }
+constexpr arg::Unsent<Inner> unsent(Inner inner) {
+  return {inner};
+}
 
 // One command row. `deviceLabel` null: the device number is not logged.
 template <class... Args>
@@ -258,8 +266,7 @@ class Command {
   }
 
   // The frame of a call on `channel` (text fields converted as the channel says).
-  std::string frame(const protocol::DeviceChannel& channel, int device,
-                    typename Args::Value... values) const {
+  std::string frame(const protocol::DeviceChannel& channel, int device, typename Args::Value... values) const {
     protocol::FrameBuilder f(channel.converter, device, code);
     forEach([&](const auto& a, auto v) { a.encode(f, v); }, values...);
     return f.finish();
@@ -321,9 +328,8 @@ class Command {
  private:
   template <class F, class... Values>
   void forEach(F&& f, Values... values) const {
-    [&]<size_t... I>(std::index_sequence<I...>) {
-      (f(std::get<I>(args), values), ...);
-    }(std::index_sequence_for<Args...>{});
+    [&]<size_t... I>(std::index_sequence<I...>) { (f(std::get<I>(args), values), ...); }
+    (std::index_sequence_for<Args...>{});
   }
 };
 

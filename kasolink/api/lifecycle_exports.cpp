@@ -4,8 +4,8 @@
 #include <string>
 
 #include "api/call_log.h"
-#include "api/link_trace.h"
 #include "api/link_state.h"
+#include "api/link_trace.h"
 #include "api/raw_log.h"
 #include "kasolink.h"
 #include "link/link_factory.h"
@@ -119,8 +119,7 @@ KASOLINK_API void setTcpTimeout(int timeoutMs) {
 KASOLINK_API int rawRead(char* buffer, int count, int timeoutMs) {
   if (!api::g_driver || !buffer || count < 0) return KASOLINK_ERR_OPEN;
   try {
-    return api::g_driver->readBytes(reinterpret_cast<uint8_t*>(buffer), count,
-                                    static_cast<uint32_t>(timeoutMs));
+    return api::g_driver->readBytes(reinterpret_cast<uint8_t*>(buffer), count, static_cast<uint32_t>(timeoutMs));
   } catch (...) {
     return KASOLINK_ERR_OPEN;
   }

@@ -15,8 +15,6 @@ KASOLINK_API int getResultObjectLength(ResultObject* result) {
   return result ? static_cast<int>(result->bytes.size()) : 0;
 }
 
-KASOLINK_API const char* getResultObjectString(ResultObject* result) {
-  return result ? result->bytes.c_str() : "";
-}
+KASOLINK_API const char* getResultObjectString(ResultObject* result) { return result ? result->bytes.c_str() : ""; }
 
 }  // extern "C"

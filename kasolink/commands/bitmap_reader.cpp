@@ -32,7 +32,8 @@ constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3;
 
 uint32_t u16(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1]))
+                                                                  << 8;
 }
 uint32_t u32(std::string_view b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
 
@@ -44,11 +45,16 @@ bool knownHeaderSize(uint32_t size) {
 // only for 16 and 32 bits.
 bool knownFormat(uint32_t bits, uint32_t compression) {
   switch (compression) {
-    case kBiRgb: return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    case kBiRle8: return bits == 8;
-    case kBiRle4: return bits == 4;
-    case kBiBitfields: return bits == 16 || bits == 32;
-    default: return false;
+    case kBiRgb:
+      return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case kBiRle8:
+      return bits == 8;
+    case kBiRle4:
+      return bits == 4;
+    case kBiBitfields:
+      return bits == 16 || bits == 32;
+    default:
+      return false;
   }
 }
 
@@ -58,7 +64,7 @@ struct Layout {
   bool topDown = false;
   uint32_t bits = 0;
   uint64_t dataOffset = 0;
-  uint64_t stride = 0;        // bytes per row of the pixel data
+  uint64_t stride = 0;  // bytes per row of the pixel data
   uint64_t paletteOffset = 0;
   uint32_t paletteEntries = 0;  // readable entries (at most 2^bits)
   uint32_t entrySize = 4;
@@ -152,9 +158,12 @@ BitmapPixels readBitmapFile(const std::string& fileName, const std::function<voi
   if (in.bad()) throw Torvo06FMException(KASOLINK_ERR_LINK);
   BitmapPixels bitmap;
   switch (decodeBitmap(file, loaded, bitmap)) {
-    case BitmapStatus::Ok: return bitmap;
-    case BitmapStatus::Unreadable: throw Torvo06FMException(KASOLINK_ERR_LINK);
-    case BitmapStatus::NotOneBitPerPixel: throw Torvo06FMException(KASOLINK_ERR_BITMAP_FORMAT);
+    case BitmapStatus::Ok:
+      return bitmap;
+    case BitmapStatus::Unreadable:
+      throw Torvo06FMException(KASOLINK_ERR_LINK);
+    case BitmapStatus::NotOneBitPerPixel:
+      throw Torvo06FMException(KASOLINK_ERR_BITMAP_FORMAT);
   }
   throw Torvo06FMException(KASOLINK_ERR_LINK);
 }

@@ -53,10 +53,10 @@ constexpr auto kSubTotalDiscountStr =
 
 constexpr auto kSubTotalDiscount2 =
     discount("subTotalDiscount2", kSubTotalDiscount2Code, kValue, kTotalValue, kSubTotalVat);
-constexpr auto kSubTotalDiscount2Int = discount("subTotalDiscount2_int", kSubTotalDiscount2Code,
-                                                scaled(kValue, 100), scaled(kTotalValue, 100), kSubTotalVat);
-constexpr auto kSubTotalDiscount2Str = discount("subTotalDiscount2", kSubTotalDiscount2Code, kValueText,
-                                                kTotalValueText, firstByteOf(kSubTotalVat));
+constexpr auto kSubTotalDiscount2Int = discount("subTotalDiscount2_int", kSubTotalDiscount2Code, scaled(kValue, 100),
+                                                scaled(kTotalValue, 100), kSubTotalVat);
+constexpr auto kSubTotalDiscount2Str =
+    discount("subTotalDiscount2", kSubTotalDiscount2Code, kValueText, kTotalValueText, firstByteOf(kSubTotalVat));
 
 }  // namespace
 }  // namespace kasolink::commands
@@ -65,13 +65,13 @@ using namespace kasolink::commands;
 
 extern "C" {
 
-KASOLINK_API int itemDiscount(int device, int row, const char* description, int operationType,
-                              double discountValue, char vat) {
+KASOLINK_API int itemDiscount(int device, int row, const char* description, int operationType, double discountValue,
+                              char vat) {
   return kItemDiscount.send(device, row, description, operationType, discountValue, vat);
 }
 
-KASOLINK_API int itemDiscount_int(int device, int row, const char* description, int operationType,
-                                  int discountValue, const char* vat) {
+KASOLINK_API int itemDiscount_int(int device, int row, const char* description, int operationType, int discountValue,
+                                  const char* vat) {
   return kItemDiscountInt.send(device, row, description, operationType, discountValue, vat);
 }
 
@@ -80,29 +80,27 @@ KASOLINK_API int itemDiscount_str(int device, int row, const char* description, 
   return kItemDiscountStr.send(device, row, description, operationType, discountValue, vat);
 }
 
-KASOLINK_API int itemDiscount2(int device, int row, const char* description, int operationType,
-                               double discountValue, char vat, double discountTotalValue) {
+KASOLINK_API int itemDiscount2(int device, int row, const char* description, int operationType, double discountValue,
+                               char vat, double discountTotalValue) {
   return kItemDiscount2.send(device, row, description, operationType, discountValue, vat, discountTotalValue);
 }
 
-KASOLINK_API int itemDiscount2_int(int device, int row, const char* description, int operationType,
-                                   int discountValue, const char* vat, int discountTotalValue) {
-  return kItemDiscount2Int.send(device, row, description, operationType, discountValue, vat,
-                                discountTotalValue);
+KASOLINK_API int itemDiscount2_int(int device, int row, const char* description, int operationType, int discountValue,
+                                   const char* vat, int discountTotalValue) {
+  return kItemDiscount2Int.send(device, row, description, operationType, discountValue, vat, discountTotalValue);
 }
 
 KASOLINK_API int itemDiscount2_str(int device, int row, const char* description, int operationType,
                                    const char* discountValue, const char* vat, const char* discountTotalValue) {
-  return kItemDiscount2Str.send(device, row, description, operationType, discountValue, vat,
-                                discountTotalValue);
+  return kItemDiscount2Str.send(device, row, description, operationType, discountValue, vat, discountTotalValue);
 }
 
 KASOLINK_API int subTotal(int device, int row, const char* description, int operationType) {
   return kSubTotal.send(device, row, description, operationType);
 }
 
-KASOLINK_API int subTotalDiscount(int device, int row, const char* description, int operationType,
-                                  double discountValue, char vat) {
+KASOLINK_API int subTotalDiscount(int device, int row, const char* description, int operationType, double discountValue,
+                                  char vat) {
   return kSubTotalDiscount.send(device, row, description, operationType, discountValue, vat);
 }
 
@@ -118,21 +116,17 @@ KASOLINK_API int subTotalDiscount_str(int device, int row, const char* descripti
 
 KASOLINK_API int subTotalDiscount2(int device, int row, const char* description, int operationType,
                                    double discountValue, double discountTotalValue, char vat) {
-  return kSubTotalDiscount2.send(device, row, description, operationType, discountValue, discountTotalValue,
-                                 vat);
+  return kSubTotalDiscount2.send(device, row, description, operationType, discountValue, discountTotalValue, vat);
 }
 
 KASOLINK_API int subTotalDiscount2_int(int device, int row, const char* description, int operationType,
                                        int discountValue, int discountTotalValue, char vat) {
-  return kSubTotalDiscount2Int.send(device, row, description, operationType, discountValue,
-                                    discountTotalValue, vat);
+  return kSubTotalDiscount2Int.send(device, row, description, operationType, discountValue, discountTotalValue, vat);
 }
 
 KASOLINK_API int subTotalDiscount2_str(int device, int row, const char* description, int operationType,
-                                       const char* discountValue, const char* discountTotalValue,
-                                       const char* vat) {
-  return kSubTotalDiscount2Str.send(device, row, description, operationType, discountValue,
-                                    discountTotalValue, vat);
+                                       const char* discountValue, const char* discountTotalValue, const char* vat) {
+  return kSubTotalDiscount2Str.send(device, row, description, operationType, discountValue, discountTotalValue, vat);
 }
 
 }  // extern "C"

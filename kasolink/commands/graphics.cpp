@@ -50,15 +50,16 @@ struct FlagDigit {
 
 constexpr auto kFlag = FlagDigit{", printLogoAfterPrint "};
 
-constexpr auto kLoadGhMmc = command("loadGHMMC ", 0xD0, "device ", integer(", imageNumber "), integer(", leftSpacing "));
+constexpr auto kLoadGhMmc =
+    command("loadGHMMC ", 0xD0, "device ", integer(", imageNumber "), integer(", leftSpacing "));
 constexpr auto kLoadGhMmc1 =
     command("loadGHMMC1 ", 0xD2, "device ", integer(", imageNumber "), integer(", leftSpacing "));
 // loadGHNV2 logs the image count but sends each image's number in its place.
 constexpr auto kLoadGhNv = command("loadGHNV ", 0xD1, "device ", integer(", imageCount "), SpacingField{}, kFlag);
 constexpr auto kLoadGhNv2 = command("loadGHNV2 ", 0xD1, "device ", integer(", imageCount "), SpacingField{}, kFlag);
 // The RAM bitmap frame: an empty field and the digit 9 (its image index) before the spacing.
-constexpr auto kLoadRamBitMap = command("loadRAMBitMap ", 0xD1, "device ", unlogged(rawText("")),
-                                        unlogged(rawText("")), integer(", leftSpacing "), kFlag);
+constexpr auto kLoadRamBitMap = command("loadRAMBitMap ", 0xD1, "device ", unlogged(rawText("")), unlogged(rawText("")),
+                                        integer(", leftSpacing "), kFlag);
 constexpr auto kPrintGraphic = command("printGraphic ", 0xDE, "device ", integer(", printType "),
                                        integer(", graphicIndex "), unsent(integer(", imageDataByteSize ")));
 

@@ -38,13 +38,13 @@ constexpr auto doubles(const char* name, uint8_t code, Tail... tail) {
 // reaches the frame with two decimals); the VAT letter is the first byte of a text.
 template <class... Tail>
 constexpr auto scaledInts(const char* name, uint8_t code, Tail... tail) {
-  return command(name, code, "Device ", kRow, kName, scaled(kTotal, 100), firstByteOf(kVat),
-                 scaled(kAmount, 1000), scaled(kUnitPrice, 10000), kUnit, tail...);
+  return command(name, code, "Device ", kRow, kName, scaled(kTotal, 100), firstByteOf(kVat), scaled(kAmount, 1000),
+                 scaled(kUnitPrice, 10000), kUnit, tail...);
 }
 template <class... Tail>
 constexpr auto texts(const char* name, uint8_t code, Tail... tail) {
-  return command(name, code, "Device ", kRow, kName, rawText(", total price "), firstByteOf(kVat),
-                 rawText(", amount "), rawText(", unit price "), kUnit, tail...);
+  return command(name, code, "Device ", kRow, kName, rawText(", total price "), firstByteOf(kVat), rawText(", amount "),
+                 rawText(", unit price "), kUnit, tail...);
 }
 
 constexpr auto kItemSale = doubles("itemSale ", kSale);
@@ -83,56 +83,51 @@ using namespace kasolink::commands;
 
 extern "C" {
 
-KASOLINK_API int itemSale(int device, int row, const char* commodityName, double totalPrice, char vat,
-                          double amount, double unitPrice, const char* unit) {
+KASOLINK_API int itemSale(int device, int row, const char* commodityName, double totalPrice, char vat, double amount,
+                          double unitPrice, const char* unit) {
   return sendItemLine(kItemSale, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit);
 }
 
-KASOLINK_API int itemSale_int(int device, int row, const char* commodityName, int totalPrice,
-                              const char* vat, int amount, int unitPrice, const char* unit) {
+KASOLINK_API int itemSale_int(int device, int row, const char* commodityName, int totalPrice, const char* vat,
+                              int amount, int unitPrice, const char* unit) {
   return sendItemLine(kItemSaleInt, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit);
 }
 
-KASOLINK_API int itemSale_str(int device, int row, const char* commodityName, const char* totalPrice,
-                              const char* vat, const char* amount, const char* unitPrice, const char* unit) {
+KASOLINK_API int itemSale_str(int device, int row, const char* commodityName, const char* totalPrice, const char* vat,
+                              const char* amount, const char* unitPrice, const char* unit) {
   return sendItemLine(kItemSaleStr, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit);
 }
 
-KASOLINK_API int itemVoid(int device, int row, const char* commodityName, double totalPrice, char vat,
-                          double amount, double unitPrice, const char* unit, const char* receiptNumber) {
-  return sendItemLine(kItemVoid, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit,
-                      receiptNumber);
+KASOLINK_API int itemVoid(int device, int row, const char* commodityName, double totalPrice, char vat, double amount,
+                          double unitPrice, const char* unit, const char* receiptNumber) {
+  return sendItemLine(kItemVoid, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit, receiptNumber);
 }
 
-KASOLINK_API int itemVoid_int(int device, int row, const char* commodityName, int totalPrice,
-                              const char* vat, int amount, int unitPrice, const char* unit,
-                              const char* receiptNumber) {
+KASOLINK_API int itemVoid_int(int device, int row, const char* commodityName, int totalPrice, const char* vat,
+                              int amount, int unitPrice, const char* unit, const char* receiptNumber) {
   return sendItemLine(kItemVoidInt, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit,
                       receiptNumber);
 }
 
-KASOLINK_API int itemVoid_str(int device, int row, const char* commodityName, const char* totalPrice,
-                              const char* vat, const char* amount, const char* unitPrice, const char* unit,
-                              const char* receiptNumber) {
+KASOLINK_API int itemVoid_str(int device, int row, const char* commodityName, const char* totalPrice, const char* vat,
+                              const char* amount, const char* unitPrice, const char* unit, const char* receiptNumber) {
   return sendItemLine(kItemVoidStr, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit,
                       receiptNumber);
 }
 
-KASOLINK_API int itemReturn(int device, int row, const char* commodityName, double totalPrice, char vat,
-                            double amount, double unitPrice, const char* unit, const char* receiptNumber) {
-  return sendItemLine(kItemReturn, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit,
-                      receiptNumber);
+KASOLINK_API int itemReturn(int device, int row, const char* commodityName, double totalPrice, char vat, double amount,
+                            double unitPrice, const char* unit, const char* receiptNumber) {
+  return sendItemLine(kItemReturn, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit, receiptNumber);
 }
 
-KASOLINK_API int itemReturn_int(int device, int row, const char* commodityName, int totalPrice,
-                                const char* vat, int amount, int unitPrice, const char* unit,
-                                const char* receiptNumber) {
+KASOLINK_API int itemReturn_int(int device, int row, const char* commodityName, int totalPrice, const char* vat,
+                                int amount, int unitPrice, const char* unit, const char* receiptNumber) {
   return sendItemLine(kItemReturnInt, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit,
                       receiptNumber);
 }
 
-KASOLINK_API int itemReturn_str(int device, int row, const char* commodityName, const char* totalPrice,
-                                const char* vat, const char* amount, const char* unitPrice, const char* unit,
+KASOLINK_API int itemReturn_str(int device, int row, const char* commodityName, const char* totalPrice, const char* vat,
+                                const char* amount, const char* unitPrice, const char* unit,
                                 const char* receiptNumber) {
   return sendItemLine(kItemReturnStr, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit,
                       receiptNumber);
@@ -143,14 +138,13 @@ KASOLINK_API int itemNegative(int device, int row, const char* commodityName, do
   return sendItemLine(kItemNegative, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit);
 }
 
-KASOLINK_API int itemNegative_int(int device, int row, const char* commodityName, int totalPrice,
-                                  const char* vat, int amount, int unitPrice, const char* unit) {
+KASOLINK_API int itemNegative_int(int device, int row, const char* commodityName, int totalPrice, const char* vat,
+                                  int amount, int unitPrice, const char* unit) {
   return sendItemLine(kItemNegativeInt, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit);
 }
 
 KASOLINK_API int itemNegative_str(int device, int row, const char* commodityName, const char* totalPrice,
-                                  const char* vat, const char* amount, const char* unitPrice,
-                                  const char* unit) {
+                                  const char* vat, const char* amount, const char* unitPrice, const char* unit) {
   return sendItemLine(kItemNegativeStr, device, row, commodityName, totalPrice, vat, amount, unitPrice, unit);
 }
 

@@ -135,8 +135,8 @@ KASOLINK_API int getJournal_str_tofile(int device, const char* fileName) {
 
 // ---- D ----
 
-KASOLINK_API int getJournalStructD(int device, char journalType, const char* dateFrom, const char* dateTo,
-                                   char* buffer, int bufferLen) {
+KASOLINK_API int getJournalStructD(int device, char journalType, const char* dateFrom, const char* dateTo, char* buffer,
+                                   int bufferLen) {
   return kGetJournalStructD.query(spacedIntoBuffer(buffer, bufferLen), device, journalType, dateFrom, dateTo);
 }
 
@@ -145,16 +145,14 @@ KASOLINK_API int getJournalStructD_str(int device, const char* journalType, cons
   return kGetJournalStructDStr.query(spacedIntoBuffer(buffer, bufferLen), device, journalType, dateFrom, dateTo);
 }
 
-KASOLINK_API int getJournalStructD_ResultObject(int device, char journalType, const char* dateFrom,
-                                                const char* dateTo, ResultObject* result) {
-  return kGetJournalStructDResultObject.query(spacedIntoResultObject(result), device, journalType, dateFrom,
-                                              dateTo);
+KASOLINK_API int getJournalStructD_ResultObject(int device, char journalType, const char* dateFrom, const char* dateTo,
+                                                ResultObject* result) {
+  return kGetJournalStructDResultObject.query(spacedIntoResultObject(result), device, journalType, dateFrom, dateTo);
 }
 
 KASOLINK_API int getJournalStructD_Str_ResultObject(int device, const char* journalType, const char* dateFrom,
                                                     const char* dateTo, ResultObject* result) {
-  return kGetJournalStructDStrResultObject.query(spacedIntoResultObject(result), device, journalType, dateFrom,
-                                                 dateTo);
+  return kGetJournalStructDStrResultObject.query(spacedIntoResultObject(result), device, journalType, dateFrom, dateTo);
 }
 
 KASOLINK_API int getJournalStructD_str_tofile(int device, const char* journalType, const char* dateFrom,
@@ -228,14 +226,12 @@ KASOLINK_API int getJournalStructU_tofile(int device, const char* paragonSn, con
 // ---- Journal by type and number, to a file ----
 
 KASOLINK_API int saveJournalToFile(int device, char journalType, int journalNumber, const char* journalFile) {
-  return saveOpenedBefore(kSaveJournalToFile, journalFile, nullptr, device, journalType, journalNumber,
-                          journalFile);
+  return saveOpenedBefore(kSaveJournalToFile, journalFile, nullptr, device, journalType, journalNumber, journalFile);
 }
 
 KASOLINK_API int saveJournalToFile_str(int device, const char* journalType, int journalNumber,
                                        const char* journalFile) {
-  return saveOpenedBefore(kSaveJournalToFileStr, journalFile, nullptr, device, journalType, journalNumber,
-                          journalFile);
+  return saveOpenedBefore(kSaveJournalToFileStr, journalFile, nullptr, device, journalType, journalNumber, journalFile);
 }
 
 }  // extern "C"

@@ -25,8 +25,8 @@ constexpr auto kSetLocationAddress =
             rawText("number "), rawText("subNumber "), rawText("zip "));
 constexpr auto kSetLocationOther = command("setLocationOther", 0xCC, "device ", kSelector, rawText("description "));
 constexpr auto kSetEmail = command("setEmail", 0xA7, "device ", rawText("email "));
-constexpr auto kSetSMTP = command("setSMTP", 0xA6, "device ", firstByteOf(character("type ")),
-                                  rawText("ipAddress "), shortInteger("port "), rawText("localDir "));
+constexpr auto kSetSMTP = command("setSMTP", 0xA6, "device ", firstByteOf(character("type ")), rawText("ipAddress "),
+                                  shortInteger("port "), rawText("localDir "));
 constexpr auto kSetAutKey = command("setAutKey", 0xA3, "device ", rawSecret("password "), rawText("filePath "));
 constexpr auto kSetPCHDU =
     command("setPCHDU", 0xCD, "device ", character("interfaceType "), rawText("interfaceTitle "));
@@ -80,9 +80,7 @@ KASOLINK_API int setPCHDU_str(int device, const char* interfaceType, const char*
   return kSetPCHDUStr.send(device, interfaceType, interfaceTitle);
 }
 
-KASOLINK_API int setSubjectIDData(int device, const char* filePath) {
-  return kSetSubjectIDData.send(device, filePath);
-}
+KASOLINK_API int setSubjectIDData(int device, const char* filePath) { return kSetSubjectIDData.send(device, filePath); }
 
 KASOLINK_API int printUnsentSFSpackets(int device) { return kPrintUnsentSFSpackets.send(device); }
 

@@ -35,8 +35,8 @@ constexpr auto pay(const char* name, uint8_t code, Total total, Payed payed, Rat
 constexpr auto kPayment = pay("payment ", kPaymentCode, kTotal, kPayed, kRate);
 constexpr auto kPaymentInt =
     pay("payment_int ", kPaymentCode, scaled(kTotal, 100), scaled(kPayed, 100), scaled(kRate, 10000));
-constexpr auto kPaymentStr = pay("payment_str ", kPaymentCode, rawText(", total "), rawText(", payedAmount "),
-                                 rawText(", exchangeRate "));
+constexpr auto kPaymentStr =
+    pay("payment_str ", kPaymentCode, rawText(", total "), rawText(", payedAmount "), rawText(", exchangeRate "));
 constexpr auto kPayment1 = pay("payment1", kPaymentCode, kTotal, kPayed, kPlusRate);
 constexpr auto kPayment1Int =
     pay("payment1_int", kPaymentCode, scaled(kTotal, 100), scaled(kPayed, 100), scaled(kPlusRate, 10000));
@@ -64,15 +64,15 @@ constexpr auto kTypeNumber = integer(", paymentTypeNumber ");
 constexpr auto kMinCurrency = fixed2(", minCurrency ");
 constexpr auto kOverPay = invertedFlag(", overPay ");
 
-constexpr auto kPaymentType = command("setPaymentType", kPaymentTypeCode, "Device ", kTypeNumber, kMinCurrency,
-                                      kOverPay);
+constexpr auto kPaymentType =
+    command("setPaymentType", kPaymentTypeCode, "Device ", kTypeNumber, kMinCurrency, kOverPay);
 constexpr auto kPaymentTypeInt = command("setPaymentType_int", kPaymentTypeCode, "Device ", kTypeNumber,
                                          scaled(kMinCurrency, 100), oneIsTrue(kOverPay));
 constexpr auto kTypeName = text(", paymentTypeName ");
-constexpr auto kPaymentType2 = command("setPaymentType2", kPaymentType2Code, "Device ", kTypeName, kTypeNumber,
-                                       kMinCurrency, kOverPay);
-constexpr auto kPaymentType2Int = command("setPaymentType2_int", kPaymentType2Code, "Device ", kTypeName,
-                                          kTypeNumber, scaled(kMinCurrency, 100), oneIsTrue(kOverPay));
+constexpr auto kPaymentType2 =
+    command("setPaymentType2", kPaymentType2Code, "Device ", kTypeName, kTypeNumber, kMinCurrency, kOverPay);
+constexpr auto kPaymentType2Int = command("setPaymentType2_int", kPaymentType2Code, "Device ", kTypeName, kTypeNumber,
+                                          scaled(kMinCurrency, 100), oneIsTrue(kOverPay));
 
 }  // namespace
 }  // namespace kasolink::commands
@@ -81,50 +81,48 @@ using namespace kasolink::commands;
 
 extern "C" {
 
-KASOLINK_API int payment(int device, int row, int paymentNumber, double total, double payedAmount,
-                         double exchangeRate, const char* description) {
+KASOLINK_API int payment(int device, int row, int paymentNumber, double total, double payedAmount, double exchangeRate,
+                         const char* description) {
   return kPayment.send(device, row, paymentNumber, total, payedAmount, exchangeRate, description);
 }
 
-KASOLINK_API int payment_int(int device, int row, int paymentNumber, int total, int payedAmount,
-                             int exchangeRate, const char* description) {
+KASOLINK_API int payment_int(int device, int row, int paymentNumber, int total, int payedAmount, int exchangeRate,
+                             const char* description) {
   return kPaymentInt.send(device, row, paymentNumber, total, payedAmount, exchangeRate, description);
 }
 
-KASOLINK_API int payment_str(int device, int row, int paymentNumber, const char* total,
-                             const char* payedAmount, const char* exchangeRate, const char* description) {
+KASOLINK_API int payment_str(int device, int row, int paymentNumber, const char* total, const char* payedAmount,
+                             const char* exchangeRate, const char* description) {
   return kPaymentStr.send(device, row, paymentNumber, total, payedAmount, exchangeRate, description);
 }
 
-KASOLINK_API int payment1(int device, int row, int paymentNumber, double total, double payedAmount,
-                          double exchangeRate, const char* description) {
+KASOLINK_API int payment1(int device, int row, int paymentNumber, double total, double payedAmount, double exchangeRate,
+                          const char* description) {
   return kPayment1.send(device, row, paymentNumber, total, payedAmount, exchangeRate, description);
 }
 
-KASOLINK_API int payment1_int(int device, int row, int paymentNumber, int total, int payedAmount,
-                              int exchangeRate, const char* description) {
+KASOLINK_API int payment1_int(int device, int row, int paymentNumber, int total, int payedAmount, int exchangeRate,
+                              const char* description) {
   return kPayment1Int.send(device, row, paymentNumber, total, payedAmount, exchangeRate, description);
 }
 
-KASOLINK_API int payment2(int device, int row, int paymentNumber, double total, double payedAmount,
-                          double exchangeRate, const char* description, double totalPayedAmount) {
-  return kPayment2.send(device, row, paymentNumber, total, payedAmount, exchangeRate, description,
-                        totalPayedAmount);
+KASOLINK_API int payment2(int device, int row, int paymentNumber, double total, double payedAmount, double exchangeRate,
+                          const char* description, double totalPayedAmount) {
+  return kPayment2.send(device, row, paymentNumber, total, payedAmount, exchangeRate, description, totalPayedAmount);
 }
 
-KASOLINK_API int payment2_int(int device, int row, int paymentNumber, int total, int payedAmount,
-                              int exchangeRate, const char* description, int totalPayedAmount) {
-  return kPayment2Int.send(device, row, paymentNumber, total, payedAmount, exchangeRate, description,
-                           totalPayedAmount);
+KASOLINK_API int payment2_int(int device, int row, int paymentNumber, int total, int payedAmount, int exchangeRate,
+                              const char* description, int totalPayedAmount) {
+  return kPayment2Int.send(device, row, paymentNumber, total, payedAmount, exchangeRate, description, totalPayedAmount);
 }
 
-KASOLINK_API int depositeInDrawer(int device, int row, const char* description, int operationType,
-                                  double amount, int paymentNumber) {
+KASOLINK_API int depositeInDrawer(int device, int row, const char* description, int operationType, double amount,
+                                  int paymentNumber) {
   return kDeposit.send(device, row, description, operationType, amount, paymentNumber);
 }
 
-KASOLINK_API int depositeInDrawer_int(int device, int row, const char* description, int operationType,
-                                      int amount, int paymentNumber) {
+KASOLINK_API int depositeInDrawer_int(int device, int row, const char* description, int operationType, int amount,
+                                      int paymentNumber) {
   return kDepositInt.send(device, row, description, operationType, amount, paymentNumber);
 }
 
@@ -141,13 +139,13 @@ KASOLINK_API int setPaymentType_int(int device, int paymentTypeNumber, int minCu
   return kPaymentTypeInt.send(device, paymentTypeNumber, minCurrency, overPay);
 }
 
-KASOLINK_API int setPaymentType2(int device, const char* paymentTypeName, int paymentTypeNumber,
-                                 double minCurrency, bool overPay) {
+KASOLINK_API int setPaymentType2(int device, const char* paymentTypeName, int paymentTypeNumber, double minCurrency,
+                                 bool overPay) {
   return kPaymentType2.send(device, paymentTypeName, paymentTypeNumber, minCurrency, overPay);
 }
 
-KASOLINK_API int setPaymentType2_int(int device, const char* paymentTypeName, int paymentTypeNumber,
-                                     int minCurrency, int overPay) {
+KASOLINK_API int setPaymentType2_int(int device, const char* paymentTypeName, int paymentTypeNumber, int minCurrency,
+                                     int overPay) {
   return kPaymentType2Int.send(device, paymentTypeName, paymentTypeNumber, minCurrency, overPay);
 }
 

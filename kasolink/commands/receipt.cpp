@@ -8,9 +8,9 @@ namespace {
 
 using namespace api;
 
-constexpr auto kParagonBegin = command(
-    "paragonBegin ", 0x20, "Device ", integer(", row "), integer(", sale type "), integer(", comm type "),
-    integer(", paragon type "), integer(", recapitulation "), integer(", graphics header "));
+constexpr auto kParagonBegin =
+    command("paragonBegin ", 0x20, "Device ", integer(", row "), integer(", sale type "), integer(", comm type "),
+            integer(", paragon type "), integer(", recapitulation "), integer(", graphics header "));
 constexpr auto kParagonEnd = command("paragonEnd ", 0x22, "Device ", integer(", row "), integer(", graphics header "));
 constexpr auto kSellingDayBegin = command("sellingDayBegin", 0x29, "deviceNumber ", integer(", saleMode "));
 constexpr auto kRepeatParagon = command("repeatParagon", 0x2A, "device ");
@@ -25,8 +25,8 @@ using namespace kasolink::commands;
 
 extern "C" {
 
-KASOLINK_API int paragonBegin(int device, int row, int saleType, int commType, int paragonType,
-                              int recapitulation, int graphicsHeader) {
+KASOLINK_API int paragonBegin(int device, int row, int saleType, int commType, int paragonType, int recapitulation,
+                              int graphicsHeader) {
   return kParagonBegin.send(device, row, saleType, commType, paragonType, recapitulation, graphicsHeader);
 }
 

@@ -13,26 +13,26 @@ using namespace api;
 
 constexpr auto kPrintReport =
     command("printReport", 0x50, "device ", character(", reportType "), integer(", reportNumber "));
-constexpr auto kPrintReportStr = command("printReport_str", 0x50, "device ",
-                                         firstByteOf(character(", reportType ")), integer(", reportNumber "));
+constexpr auto kPrintReportStr =
+    command("printReport_str", 0x50, "device ", firstByteOf(character(", reportType ")), integer(", reportNumber "));
 constexpr auto kPrintJournal =
     command("printJournal", 0x51, "device ", character(", journalType "), integer(", journalNumber "));
-constexpr auto kPrintJournalStr = command("printJournal_str", 0x51, "device ",
-                                          firstByteOf(character(", journalType ")), integer(", journalNumber "));
-constexpr auto kPrintIntervalFPD = command("printIntervalFPD ", 0x52, "device ", integer(", printType "),
-                                           text(", dateFrom "), text(", dateTo "));
+constexpr auto kPrintJournalStr =
+    command("printJournal_str", 0x51, "device ", firstByteOf(character(", journalType ")), integer(", journalNumber "));
+constexpr auto kPrintIntervalFPD =
+    command("printIntervalFPD ", 0x52, "device ", integer(", printType "), text(", dateFrom "), text(", dateTo "));
 constexpr auto kPrintIntervalFPC = command("printIntervalFPC ", 0x53, "device ", integer(", printType "),
                                            integer(", numberFrom "), integer(", numberTo "));
 constexpr auto kPrintJournalStructD = command("printJournalStructD", 0x57, "device ", character(", journalType "),
                                               text(", dateFrom "), text(", dateTo "));
 constexpr auto kPrintJournalStructDStr =
-    command("printJournalStructD_str", 0x57, "device ", firstByteOf(character(", journalType ")),
-            text(", dateFrom "), text(", dateTo "));
+    command("printJournalStructD_str", 0x57, "device ", firstByteOf(character(", journalType ")), text(", dateFrom "),
+            text(", dateTo "));
 constexpr auto kPrintJournalStructD1 =
-    command("printJournalStructD1", 0x5A, "device ", firstByteOf(character(", journalType ")),
-            text(", dateFrom "), text(", dateTo "));
-constexpr auto kPrintJournalStructZ = command("printJournalStructZ ", 0x58, "deviceNumber ",
-                                              digits4(", numberFrom "), digits4(", numberTo "));
+    command("printJournalStructD1", 0x5A, "device ", firstByteOf(character(", journalType ")), text(", dateFrom "),
+            text(", dateTo "));
+constexpr auto kPrintJournalStructZ =
+    command("printJournalStructZ ", 0x58, "deviceNumber ", digits4(", numberFrom "), digits4(", numberTo "));
 constexpr auto kPrintJournalStructZ1 =
     command("printJournalStructZ1 ", 0x5B, "deviceNumber ", firstByteOf(character(", docType ")),
             digits4(", numberFrom "), digits4(", numberTo "));
@@ -44,8 +44,8 @@ constexpr auto kValidateArchiveDb = command("validateArchiveDb ", 0x80, "device 
 constexpr auto kPrintIntervalFPDArchive =
     command("printIntervalFPDArchive ", 0x81, "device ", integer(", printType "), rawText(", dateFrom "),
             rawText(", dateTo "), rawText(", journalType "));
-constexpr auto kPrintJournalStructUArchive = command("printJournalStructUArchive ", 0x82, "device ",
-                                                     rawText(", paragonSn "), rawText(", journalType "));
+constexpr auto kPrintJournalStructUArchive =
+    command("printJournalStructUArchive ", 0x82, "device ", rawText(", paragonSn "), rawText(", journalType "));
 constexpr auto kPrintJournalStructDArchive =
     command("printJournalStructDArchive ", 0x83, "device ", character(", journalType "), rawText(", dateFrom "),
             rawText(", dateTo "), rawText(", archiveDbName "));

@@ -58,8 +58,8 @@ constexpr auto kReverseConstant = generalOrEmpty(", reverseConstant ");
 constexpr auto kSetVat = command("setVAT", 0xBE, "device ", kPassword, kVat, kVatValue, kReverseConstant);
 constexpr auto kSetVatStr =
     command("setVAT", 0xBE, "device ", kPassword, firstByteOf(kVat), kVatValue, kReverseConstant);
-constexpr auto kSetVatInt = command("setVAT_int", 0xBE, "device ", kPassword, firstByteOf(kVat),
-                                    scaled(kVatValue, 100), scaled(kReverseConstant, 100));
+constexpr auto kSetVatInt = command("setVAT_int", 0xBE, "device ", kPassword, firstByteOf(kVat), scaled(kVatValue, 100),
+                                    scaled(kReverseConstant, 100));
 
 // setAllVats: the rate/constant pairs of the letters A to E; setAllVats2 and setAllVats3 add F to
 // H and the validity date. The labels of A to E are the device library's own; F to H continue
@@ -67,9 +67,9 @@ constexpr auto kSetVatInt = command("setVAT_int", 0xBE, "device ", kPassword, fi
 template <class Make, class... More>
 constexpr auto allVats(Make make, More... more) {
   return command("setAllVats", 0x90, "device ", kPassword, make(", vatValueA "), make(", reverseConstantA "),
-                 make(", vatValueB "), make(", reverseConstantB "), make(", vatValueC "),
-                 make(", reverseConstantC "), make(", vatValueD "), make(", reverseConstantD "),
-                 make(", vatValueE "), make(", reverseConstantE "), more...);
+                 make(", vatValueB "), make(", reverseConstantB "), make(", vatValueC "), make(", reverseConstantC "),
+                 make(", vatValueD "), make(", reverseConstantD "), make(", vatValueE "), make(", reverseConstantE "),
+                 more...);
 }
 template <class Make>
 constexpr auto allVatsWithDate(Make make) {
@@ -106,8 +106,7 @@ constexpr auto kSetEuroExchangeRateInt =
 constexpr auto kSetPrnColumns = command("setPRNcolumns", 0xD8, "device ", integer(", width "));
 constexpr auto kSetPrnBd = command("setPRNBd", 0xB4, "device ", integer("baud "));
 // Only the device number is logged; the password and the value are sent but not written.
-constexpr auto kSetDeltaSi =
-    command("setDeltaSI", 0xDA, "device ", unlogged(secret("")), unlogged(integer("")));
+constexpr auto kSetDeltaSi = command("setDeltaSI", 0xDA, "device ", unlogged(secret("")), unlogged(integer("")));
 // The password is not logged; the other labels have no leading comma.
 constexpr auto kSetDispF = command("setDispF", 0xDB, "device ", unlogged(secret("")), integer("dispF "),
                                    integer("dispT "), text("parameter "));

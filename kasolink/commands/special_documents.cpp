@@ -24,8 +24,8 @@ constexpr auto kAmountText = rawText("amount ");
 constexpr auto kPriceText = rawText("price ");
 constexpr auto kVoucherNumber = rawText("voucherNumber ");
 
-constexpr auto kRedeemVoucher = command("redeemVoucher", 0xC0, "device ", kTitle, kAmount, kVat, kPrice,
-                                        kVoucherNumber);
+constexpr auto kRedeemVoucher =
+    command("redeemVoucher", 0xC0, "device ", kTitle, kAmount, kVat, kPrice, kVoucherNumber);
 constexpr auto kRedeemVoucherStr = command("redeemVoucher", 0xC0, "device ", kTitle, kAmountText,
                                            firstByteOfLoggedAsPassed(kVat), kPriceText, kVoucherNumber);
 constexpr auto kDeductDownPayment = command("deductDownPayment", 0xB3, "device ", kTitle, kAmount, kVat, kPrice);
@@ -87,7 +87,9 @@ KASOLINK_API int printIssuedParagon(int device, int orderNumber, const char* dat
   return kPrintIssuedParagon.send(device, orderNumber, dateTime);
 }
 
-KASOLINK_API int setClientID(int device, const char* number, int type) { return kSetClientId.send(device, number, type); }
+KASOLINK_API int setClientID(int device, const char* number, int type) {
+  return kSetClientId.send(device, number, type);
+}
 
 KASOLINK_API int setTransactionID(int device, const char* internalCode) {
   return kSetTransactionId.send(device, internalCode);

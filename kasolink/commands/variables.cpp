@@ -18,8 +18,8 @@ using namespace api;
 
 constexpr auto kGetVariable = command("getVariable ", 0x92, "device ", text(", variableCode "));
 constexpr auto kGetVariableStr = command("getVariableStr ", 0x92, "device ", text(", variableCode "));
-constexpr auto kGetIntervalFPD = command("getIntervalFPD ", 0x9C, "device ", integer(", printType "),
-                                         text(", dateFrom "), text(", dateTo "));
+constexpr auto kGetIntervalFPD =
+    command("getIntervalFPD ", 0x9C, "device ", integer(", printType "), text(", dateFrom "), text(", dateTo "));
 constexpr auto kGetIntervalFPC = command("getIntervalFPC ", 0x9D, "device ", integer(", printType "),
                                          integer(", numberFrom "), integer(", numberTo "));
 // The identifier exports' labels have no leading comma and the name literals no trailing blank.
@@ -90,8 +90,7 @@ KASOLINK_API int getIntervalFPD(int device, int printType, const char* dateFrom,
   return kGetIntervalFPD.query(asText(result, resultSize), device, printType, dateFrom, dateTo);
 }
 
-KASOLINK_API int getIntervalFPC(int device, int printType, int numberFrom, int numberTo, char* result,
-                                int resultSize) {
+KASOLINK_API int getIntervalFPC(int device, int printType, int numberFrom, int numberTo, char* result, int resultSize) {
   return kGetIntervalFPC.query(asText(result, resultSize), device, printType, numberFrom, numberTo);
 }
 
@@ -99,8 +98,7 @@ KASOLINK_API int getParagonIDs(int device, char inputType, const char* input, ch
   return kGetParagonIDs.query(asText(result, resultSize), device, inputType, input);
 }
 
-KASOLINK_API int getParagonIDs_str(int device, const char* inputType, const char* input, char* result,
-                                   int resultSize) {
+KASOLINK_API int getParagonIDs_str(int device, const char* inputType, const char* input, char* result, int resultSize) {
   return kGetParagonIDsStr.query(asText(result, resultSize), device, inputType, input);
 }
 

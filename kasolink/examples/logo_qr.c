@@ -44,13 +44,20 @@ static const unsigned char* glyph(char letter) {
   static const unsigned char i[7] = {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E};
   static const unsigned char n[7] = {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11};
   switch (letter) {
-    case 'K': return k;
-    case 'A': return a;
-    case 'S': return s;
-    case 'O': return o;
-    case 'L': return l;
-    case 'I': return i;
-    default: return n;
+    case 'K':
+      return k;
+    case 'A':
+      return a;
+    case 'S':
+      return s;
+    case 'O':
+      return o;
+    case 'L':
+      return l;
+    case 'I':
+      return i;
+    default:
+      return n;
   }
 }
 

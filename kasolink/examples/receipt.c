@@ -89,7 +89,10 @@ static void printResult(const char* title, ResultObject* result) {
 static int sellReceipt(void) {
   int row = 1;
   /* "Chléb žitný" (rye bread) in Windows-1250: é = E9, ž = 9E, ý = FD. */
-  static const char breadName[] = "Chl\xE9" "b \x9E" "itn\xFD";
+  static const char breadName[] =
+      "Chl\xE9"
+      "b \x9E"
+      "itn\xFD";
 
   if (failed("sellingDayBegin", sellingDayBegin(DEVICE, 0))) return 1;
   if (failed("paragonBegin", paragonBegin(DEVICE, row++, 0, 0, 0, 0, 0))) return 1;

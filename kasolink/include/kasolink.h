@@ -138,8 +138,8 @@ KASOLINK_API const char* getResultObjectString(ResultObject* result);
  * ------------------------------------------------------------------------------------------- */
 
 /** Opens a receipt (command 0x20). */
-KASOLINK_API int paragonBegin(int device, int row, int saleType, int commType, int paragonType,
-                              int recapitulation, int graphicsHeader);
+KASOLINK_API int paragonBegin(int device, int row, int saleType, int commType, int paragonType, int recapitulation,
+                              int graphicsHeader);
 /** Closes and prints the open receipt (0x22). */
 KASOLINK_API int paragonEnd(int device, int row, int graphicsHeader);
 /** Begins a selling day (0x29). */
@@ -167,40 +167,30 @@ KASOLINK_API int confirmNote(int device);
  * _str forms: the three numbers are texts sent byte for byte; vat is a text, first byte used.
  * Return 0 or an error code.
  * ------------------------------------------------------------------------------------------- */
-KASOLINK_API int itemSale(int device, int row, const char* commodityName, double totalPrice,
-                          char vat, double amount, double unitPrice, const char* unit);
-KASOLINK_API int itemSale_int(int device, int row, const char* commodityName, int totalPrice,
-                              const char* vat, int amount, int unitPrice, const char* unit);
-KASOLINK_API int itemSale_str(int device, int row, const char* commodityName,
-                              const char* totalPrice, const char* vat, const char* amount,
-                              const char* unitPrice, const char* unit);
-KASOLINK_API int itemVoid(int device, int row, const char* commodityName, double totalPrice,
-                          char vat, double amount, double unitPrice, const char* unit,
-                          const char* receiptNumber);
-KASOLINK_API int itemVoid_int(int device, int row, const char* commodityName, int totalPrice,
-                              const char* vat, int amount, int unitPrice, const char* unit,
-                              const char* receiptNumber);
-KASOLINK_API int itemVoid_str(int device, int row, const char* commodityName,
-                              const char* totalPrice, const char* vat, const char* amount,
-                              const char* unitPrice, const char* unit, const char* receiptNumber);
-KASOLINK_API int itemReturn(int device, int row, const char* commodityName, double totalPrice,
-                            char vat, double amount, double unitPrice, const char* unit,
-                            const char* receiptNumber);
-KASOLINK_API int itemReturn_int(int device, int row, const char* commodityName, int totalPrice,
-                                const char* vat, int amount, int unitPrice, const char* unit,
-                                const char* receiptNumber);
-KASOLINK_API int itemReturn_str(int device, int row, const char* commodityName,
-                                const char* totalPrice, const char* vat, const char* amount,
-                                const char* unitPrice, const char* unit,
-                                const char* receiptNumber);
-KASOLINK_API int itemNegative(int device, int row, const char* commodityName, double totalPrice,
-                              char vat, double amount, double unitPrice, const char* unit);
-KASOLINK_API int itemNegative_int(int device, int row, const char* commodityName,
-                                  int totalPrice, const char* vat, int amount, int unitPrice,
-                                  const char* unit);
-KASOLINK_API int itemNegative_str(int device, int row, const char* commodityName,
-                                  const char* totalPrice, const char* vat, const char* amount,
-                                  const char* unitPrice, const char* unit);
+KASOLINK_API int itemSale(int device, int row, const char* commodityName, double totalPrice, char vat, double amount,
+                          double unitPrice, const char* unit);
+KASOLINK_API int itemSale_int(int device, int row, const char* commodityName, int totalPrice, const char* vat,
+                              int amount, int unitPrice, const char* unit);
+KASOLINK_API int itemSale_str(int device, int row, const char* commodityName, const char* totalPrice, const char* vat,
+                              const char* amount, const char* unitPrice, const char* unit);
+KASOLINK_API int itemVoid(int device, int row, const char* commodityName, double totalPrice, char vat, double amount,
+                          double unitPrice, const char* unit, const char* receiptNumber);
+KASOLINK_API int itemVoid_int(int device, int row, const char* commodityName, int totalPrice, const char* vat,
+                              int amount, int unitPrice, const char* unit, const char* receiptNumber);
+KASOLINK_API int itemVoid_str(int device, int row, const char* commodityName, const char* totalPrice, const char* vat,
+                              const char* amount, const char* unitPrice, const char* unit, const char* receiptNumber);
+KASOLINK_API int itemReturn(int device, int row, const char* commodityName, double totalPrice, char vat, double amount,
+                            double unitPrice, const char* unit, const char* receiptNumber);
+KASOLINK_API int itemReturn_int(int device, int row, const char* commodityName, int totalPrice, const char* vat,
+                                int amount, int unitPrice, const char* unit, const char* receiptNumber);
+KASOLINK_API int itemReturn_str(int device, int row, const char* commodityName, const char* totalPrice, const char* vat,
+                                const char* amount, const char* unitPrice, const char* unit, const char* receiptNumber);
+KASOLINK_API int itemNegative(int device, int row, const char* commodityName, double totalPrice, char vat,
+                              double amount, double unitPrice, const char* unit);
+KASOLINK_API int itemNegative_int(int device, int row, const char* commodityName, int totalPrice, const char* vat,
+                                  int amount, int unitPrice, const char* unit);
+KASOLINK_API int itemNegative_str(int device, int row, const char* commodityName, const char* totalPrice,
+                                  const char* vat, const char* amount, const char* unitPrice, const char* unit);
 
 /** Switches the two-line widening of item names on (any nonzero low byte) or off. Stores the
  *  low byte of twoLineItem in the open link; does nothing without an open link. Writes no log
@@ -216,37 +206,31 @@ KASOLINK_API bool isAutoTwoLineItem(void);
  * vat is a text (first byte used) in the _str forms and in the item-discount _int forms, a char
  * in the subtotal-discount _int forms. The _str forms log under the base name.
  * ------------------------------------------------------------------------------------------- */
-KASOLINK_API int itemDiscount(int device, int row, const char* description, int operationType,
-                              double discountValue, char vat);
-KASOLINK_API int itemDiscount_int(int device, int row, const char* description,
-                                  int operationType, int discountValue, const char* vat);
-KASOLINK_API int itemDiscount_str(int device, int row, const char* description,
-                                  int operationType, const char* discountValue, const char* vat);
-KASOLINK_API int itemDiscount2(int device, int row, const char* description, int operationType,
-                               double discountValue, char vat, double discountTotalValue);
-KASOLINK_API int itemDiscount2_int(int device, int row, const char* description,
-                                   int operationType, int discountValue, const char* vat,
-                                   int discountTotalValue);
-KASOLINK_API int itemDiscount2_str(int device, int row, const char* description,
-                                   int operationType, const char* discountValue, const char* vat,
-                                   const char* discountTotalValue);
+KASOLINK_API int itemDiscount(int device, int row, const char* description, int operationType, double discountValue,
+                              char vat);
+KASOLINK_API int itemDiscount_int(int device, int row, const char* description, int operationType, int discountValue,
+                                  const char* vat);
+KASOLINK_API int itemDiscount_str(int device, int row, const char* description, int operationType,
+                                  const char* discountValue, const char* vat);
+KASOLINK_API int itemDiscount2(int device, int row, const char* description, int operationType, double discountValue,
+                               char vat, double discountTotalValue);
+KASOLINK_API int itemDiscount2_int(int device, int row, const char* description, int operationType, int discountValue,
+                                   const char* vat, int discountTotalValue);
+KASOLINK_API int itemDiscount2_str(int device, int row, const char* description, int operationType,
+                                   const char* discountValue, const char* vat, const char* discountTotalValue);
 KASOLINK_API int subTotal(int device, int row, const char* description, int operationType);
-KASOLINK_API int subTotalDiscount(int device, int row, const char* description,
-                                  int operationType, double discountValue, char vat);
-KASOLINK_API int subTotalDiscount_int(int device, int row, const char* description,
-                                      int operationType, int discountValue, char vat);
-KASOLINK_API int subTotalDiscount_str(int device, int row, const char* description,
-                                      int operationType, const char* discountValue,
-                                      const char* vat);
-KASOLINK_API int subTotalDiscount2(int device, int row, const char* description,
-                                   int operationType, double discountValue,
-                                   double discountTotalValue, char vat);
-KASOLINK_API int subTotalDiscount2_int(int device, int row, const char* description,
-                                       int operationType, int discountValue,
-                                       int discountTotalValue, char vat);
-KASOLINK_API int subTotalDiscount2_str(int device, int row, const char* description,
-                                       int operationType, const char* discountValue,
-                                       const char* discountTotalValue, const char* vat);
+KASOLINK_API int subTotalDiscount(int device, int row, const char* description, int operationType, double discountValue,
+                                  char vat);
+KASOLINK_API int subTotalDiscount_int(int device, int row, const char* description, int operationType,
+                                      int discountValue, char vat);
+KASOLINK_API int subTotalDiscount_str(int device, int row, const char* description, int operationType,
+                                      const char* discountValue, const char* vat);
+KASOLINK_API int subTotalDiscount2(int device, int row, const char* description, int operationType,
+                                   double discountValue, double discountTotalValue, char vat);
+KASOLINK_API int subTotalDiscount2_int(int device, int row, const char* description, int operationType,
+                                       int discountValue, int discountTotalValue, char vat);
+KASOLINK_API int subTotalDiscount2_str(int device, int row, const char* description, int operationType,
+                                       const char* discountValue, const char* discountTotalValue, const char* vat);
 
 /* ---------------------------------------------------------------------------------------------
  * Payments and drawer. total and payedAmount are sent with 2 decimals, exchangeRate with 4;
@@ -257,36 +241,32 @@ KASOLINK_API int subTotalDiscount2_str(int device, int row, const char* descript
  * setPaymentType*: minCurrency with 2 decimals; overPay is sent inverted (true as the digit 0,
  * false as 1); in the _int forms only the value 1 counts as true.
  * ------------------------------------------------------------------------------------------- */
-KASOLINK_API int payment(int device, int row, int paymentNumber, double total,
-                         double payedAmount, double exchangeRate, const char* description);
-KASOLINK_API int payment_int(int device, int row, int paymentNumber, int total, int payedAmount,
-                             int exchangeRate, const char* description);
-KASOLINK_API int payment_str(int device, int row, int paymentNumber, const char* total,
-                             const char* payedAmount, const char* exchangeRate,
+KASOLINK_API int payment(int device, int row, int paymentNumber, double total, double payedAmount, double exchangeRate,
+                         const char* description);
+KASOLINK_API int payment_int(int device, int row, int paymentNumber, int total, int payedAmount, int exchangeRate,
                              const char* description);
-KASOLINK_API int payment1(int device, int row, int paymentNumber, double total,
-                          double payedAmount, double exchangeRate, const char* description);
-KASOLINK_API int payment1_int(int device, int row, int paymentNumber, int total, int payedAmount,
-                              int exchangeRate, const char* description);
-KASOLINK_API int payment2(int device, int row, int paymentNumber, double total,
-                          double payedAmount, double exchangeRate, const char* description,
-                          double totalPayedAmount);
-KASOLINK_API int payment2_int(int device, int row, int paymentNumber, int total, int payedAmount,
-                              int exchangeRate, const char* description, int totalPayedAmount);
-KASOLINK_API int depositeInDrawer(int device, int row, const char* description,
-                                  int operationType, double amount, int paymentNumber);
-KASOLINK_API int depositeInDrawer_int(int device, int row, const char* description,
-                                      int operationType, int amount, int paymentNumber);
-KASOLINK_API int depositeInDrawer_str(int device, int row, const char* description,
-                                      int operationType, const char* amount, int paymentNumber);
-KASOLINK_API int setPaymentType(int device, int paymentTypeNumber, double minCurrency,
-                                bool overPay);
-KASOLINK_API int setPaymentType_int(int device, int paymentTypeNumber, int minCurrency,
-                                    int overPay);
-KASOLINK_API int setPaymentType2(int device, const char* paymentTypeName, int paymentTypeNumber,
-                                 double minCurrency, bool overPay);
-KASOLINK_API int setPaymentType2_int(int device, const char* paymentTypeName,
-                                     int paymentTypeNumber, int minCurrency, int overPay);
+KASOLINK_API int payment_str(int device, int row, int paymentNumber, const char* total, const char* payedAmount,
+                             const char* exchangeRate, const char* description);
+KASOLINK_API int payment1(int device, int row, int paymentNumber, double total, double payedAmount, double exchangeRate,
+                          const char* description);
+KASOLINK_API int payment1_int(int device, int row, int paymentNumber, int total, int payedAmount, int exchangeRate,
+                              const char* description);
+KASOLINK_API int payment2(int device, int row, int paymentNumber, double total, double payedAmount, double exchangeRate,
+                          const char* description, double totalPayedAmount);
+KASOLINK_API int payment2_int(int device, int row, int paymentNumber, int total, int payedAmount, int exchangeRate,
+                              const char* description, int totalPayedAmount);
+KASOLINK_API int depositeInDrawer(int device, int row, const char* description, int operationType, double amount,
+                                  int paymentNumber);
+KASOLINK_API int depositeInDrawer_int(int device, int row, const char* description, int operationType, int amount,
+                                      int paymentNumber);
+KASOLINK_API int depositeInDrawer_str(int device, int row, const char* description, int operationType,
+                                      const char* amount, int paymentNumber);
+KASOLINK_API int setPaymentType(int device, int paymentTypeNumber, double minCurrency, bool overPay);
+KASOLINK_API int setPaymentType_int(int device, int paymentTypeNumber, int minCurrency, int overPay);
+KASOLINK_API int setPaymentType2(int device, const char* paymentTypeName, int paymentTypeNumber, double minCurrency,
+                                 bool overPay);
+KASOLINK_API int setPaymentType2_int(int device, const char* paymentTypeName, int paymentTypeNumber, int minCurrency,
+                                     int overPay);
 
 /* ---------------------------------------------------------------------------------------------
  * Special sales documents. Only title and the client number are converted on a serial link;
@@ -296,14 +276,13 @@ KASOLINK_API int setPaymentType2_int(int device, const char* paymentTypeName,
  * log shows such a text as passed, except v48, logged as the character sent.
  * setV48 sends the digit of v48 ('0' + v48, kept to 8 bits); the password is never logged.
  * ------------------------------------------------------------------------------------------- */
-KASOLINK_API int redeemVoucher(int device, const char* title, double amount, char vat,
-                               double price, const char* voucherNumber);
-KASOLINK_API int redeemVoucher_str(int device, const char* title, const char* amount,
-                                   const char* vat, const char* price, const char* voucherNumber);
-KASOLINK_API int deductDownPayment(int device, const char* title, double amount, char vat,
-                                   double price);
-KASOLINK_API int deductDownPayment_str(int device, const char* title, const char* amount,
-                                       const char* vat, const char* price);
+KASOLINK_API int redeemVoucher(int device, const char* title, double amount, char vat, double price,
+                               const char* voucherNumber);
+KASOLINK_API int redeemVoucher_str(int device, const char* title, const char* amount, const char* vat,
+                                   const char* price, const char* voucherNumber);
+KASOLINK_API int deductDownPayment(int device, const char* title, double amount, char vat, double price);
+KASOLINK_API int deductDownPayment_str(int device, const char* title, const char* amount, const char* vat,
+                                       const char* price);
 KASOLINK_API int setInvoiceNumber(int device, const char* invoiceNumber);
 KASOLINK_API int printIssuedParagon(int device, int orderNumber, const char* dateTime);
 KASOLINK_API int setClientID(int device, const char* number, int type);
@@ -337,10 +316,8 @@ KASOLINK_API int printIntervalFPD(int device, int printType, const char* dateFro
 KASOLINK_API int printIntervalFPC(int device, int printType, int numberFrom, int numberTo);
 /** Structured journal by type and date range (0x57; printJournalStructD1: 0x5A). */
 KASOLINK_API int printJournalStructD(int device, char journalType, const char* dateFrom, const char* dateTo);
-KASOLINK_API int printJournalStructD_str(int device, const char* journalType, const char* dateFrom,
-                                         const char* dateTo);
-KASOLINK_API int printJournalStructD1(int device, const char* journalType, const char* dateFrom,
-                                      const char* dateTo);
+KASOLINK_API int printJournalStructD_str(int device, const char* journalType, const char* dateFrom, const char* dateTo);
+KASOLINK_API int printJournalStructD1(int device, const char* journalType, const char* dateFrom, const char* dateTo);
 /** Structured journal by document number range (0x58). */
 KASOLINK_API int printJournalStructZ(int device, int numberFrom, int numberTo);
 /** Structured journal by document type and number range (0x5B). */
@@ -356,8 +333,8 @@ KASOLINK_API int validateArchiveDb(int device, const char* archiveDbName);
 KASOLINK_API int printIntervalFPDArchive(int device, int printType, const char* dateFrom, const char* dateTo,
                                          const char* journalType);
 KASOLINK_API int printJournalStructUArchive(int device, const char* paragonSn, const char* journalType);
-KASOLINK_API int printJournalStructDArchive(int device, char journalType, const char* dateFrom,
-                                            const char* dateTo, const char* archiveDbName);
+KASOLINK_API int printJournalStructDArchive(int device, char journalType, const char* dateFrom, const char* dateTo,
+                                            const char* archiveDbName);
 
 /* ---------------------------------------------------------------------------------------------
  * Journal retrieval. The answer may span many blocks and hold 0x00 bytes; the library does not
@@ -396,19 +373,19 @@ KASOLINK_API int getJournal_ResultObject(int device, ResultObject* result);
 KASOLINK_API int getJournal_str_tofile(int device, const char* fileName);
 /** D: spaced copy, spaced result object, file opened after the answer. The _str forms (and
  *  getJournalStructD1_tofile) log journalType as the text passed; only its first byte is sent. */
-KASOLINK_API int getJournalStructD(int device, char journalType, const char* dateFrom, const char* dateTo,
-                                   char* buffer, int bufferLen);
-KASOLINK_API int getJournalStructD_str(int device, const char* journalType, const char* dateFrom,
-                                       const char* dateTo, char* buffer, int bufferLen);
-KASOLINK_API int getJournalStructD_ResultObject(int device, char journalType, const char* dateFrom,
-                                                const char* dateTo, ResultObject* result);
+KASOLINK_API int getJournalStructD(int device, char journalType, const char* dateFrom, const char* dateTo, char* buffer,
+                                   int bufferLen);
+KASOLINK_API int getJournalStructD_str(int device, const char* journalType, const char* dateFrom, const char* dateTo,
+                                       char* buffer, int bufferLen);
+KASOLINK_API int getJournalStructD_ResultObject(int device, char journalType, const char* dateFrom, const char* dateTo,
+                                                ResultObject* result);
 KASOLINK_API int getJournalStructD_Str_ResultObject(int device, const char* journalType, const char* dateFrom,
                                                     const char* dateTo, ResultObject* result);
 KASOLINK_API int getJournalStructD_str_tofile(int device, const char* journalType, const char* dateFrom,
                                               const char* dateTo, const char* fileName);
 /** D1: raw copy, result object; getJournalStructD1_tofile sends the D query (0x97). */
-KASOLINK_API int getJournalStructD1(int device, const char* journalType, const char* dateFrom,
-                                    const char* dateTo, void* buffer, int bufferLen);
+KASOLINK_API int getJournalStructD1(int device, const char* journalType, const char* dateFrom, const char* dateTo,
+                                    void* buffer, int bufferLen);
 KASOLINK_API int getJournalStructD1_ResultObject(int device, const char* journalType, const char* dateFrom,
                                                  const char* dateTo, ResultObject* result);
 KASOLINK_API int getJournalStructD1_tofile(int device, const char* journalType, const char* dateFrom,
@@ -419,10 +396,10 @@ KASOLINK_API int getJournalStructZ_ResultObject(int device, int numberFrom, int 
 KASOLINK_API int getJournalStructZ_tofile(int device, int numberFrom, int numberTo, const char* fileName);
 /** Z1: raw copy, result object, file opened before the command. A failure of the _tofile form is
  *  logged as "getJournalStructZ1_tofile exception <code>Torvo error <code>". */
-KASOLINK_API int getJournalStructZ1(int device, const char* docType, int numberFrom, int numberTo,
-                                    void* buffer, int bufferLen);
-KASOLINK_API int getJournalStructZ1_ResultObject(int device, const char* docType, int numberFrom,
-                                                 int numberTo, ResultObject* result);
+KASOLINK_API int getJournalStructZ1(int device, const char* docType, int numberFrom, int numberTo, void* buffer,
+                                    int bufferLen);
+KASOLINK_API int getJournalStructZ1_ResultObject(int device, const char* docType, int numberFrom, int numberTo,
+                                                 ResultObject* result);
 KASOLINK_API int getJournalStructZ1_tofile(int device, const char* docType, int numberFrom, int numberTo,
                                            const char* fileName);
 /** U: raw copy, result object, file opened after the answer. */
@@ -432,8 +409,7 @@ KASOLINK_API int getJournalStructU_tofile(int device, const char* paragonSn, con
 /** A journal chosen by type and number (0x9F with two fields) to a file opened before the
  *  command. */
 KASOLINK_API int saveJournalToFile(int device, char journalType, int journalNumber, const char* journalFile);
-KASOLINK_API int saveJournalToFile_str(int device, const char* journalType, int journalNumber,
-                                       const char* journalFile);
+KASOLINK_API int saveJournalToFile_str(int device, const char* journalType, int journalNumber, const char* journalFile);
 
 /* ---------------------------------------------------------------------------------------------
  * Variables, last document and document IDs. A text copy into result/resultSize holds the bytes
@@ -456,17 +432,14 @@ KASOLINK_API int getLastParagon(int device, char* buffer, int bufferLen);
  *  success only; a failure writes no line and leaves @p result as it was. */
 KASOLINK_API int getLastParagonResultObject(int device, ResultObject* result);
 /** Interval data of the fiscal memory by date range (0x9C) or number range (0x9D), as text. */
-KASOLINK_API int getIntervalFPD(int device, int printType, const char* dateFrom, const char* dateTo,
-                                char* result, int resultSize);
-KASOLINK_API int getIntervalFPC(int device, int printType, int numberFrom, int numberTo, char* result,
+KASOLINK_API int getIntervalFPD(int device, int printType, const char* dateFrom, const char* dateTo, char* result,
                                 int resultSize);
+KASOLINK_API int getIntervalFPC(int device, int printType, int numberFrom, int numberTo, char* result, int resultSize);
 /** The identifiers of a receipt found by an input of a type (0xAF), as text or in a result
  *  object. */
 KASOLINK_API int getParagonIDs(int device, char inputType, const char* input, char* result, int resultSize);
-KASOLINK_API int getParagonIDs_str(int device, const char* inputType, const char* input, char* result,
-                                   int resultSize);
-KASOLINK_API int getParagonIDs_ResultObject(int device, char inputType, const char* input,
-                                            ResultObject* result);
+KASOLINK_API int getParagonIDs_str(int device, const char* inputType, const char* input, char* result, int resultSize);
+KASOLINK_API int getParagonIDs_ResultObject(int device, char inputType, const char* input, ResultObject* result);
 KASOLINK_API int getParagonIDs_str_ResultObject(int device, const char* inputType, const char* input,
                                                 ResultObject* result);
 /** Sends @p data (up to its first 0x00) as a complete frame, unchanged: no framing, no device
@@ -532,30 +505,22 @@ KASOLINK_API int getLastTransactionPackets(int device, int transactionCount);
  * constant). setAllVats: five pairs for the letters A..E; setAllVats2 (doubles) and setAllVats3
  * (ints sent unchanged): eight pairs A..H and the date from which they apply.
  * ------------------------------------------------------------------------------------------- */
-KASOLINK_API int setVAT(int device, const char* password, char vat, double vatValue,
-                        double reverseConstant);
-KASOLINK_API int setVAT_str(int device, const char* password, const char* vat, double vatValue,
-                            double reverseConstant);
-KASOLINK_API int setVAT_int(int device, const char* password, const char* vat, int vatValue,
-                            int reverseConstant);
-KASOLINK_API int setAllVats(int device, const char* password, double vatValueA,
-                            double reverseConstantA, double vatValueB, double reverseConstantB,
-                            double vatValueC, double reverseConstantC, double vatValueD,
-                            double reverseConstantD, double vatValueE, double reverseConstantE);
-KASOLINK_API int setAllVats2(int device, const char* password, double vatValueA,
-                             double reverseConstantA, double vatValueB, double reverseConstantB,
-                             double vatValueC, double reverseConstantC, double vatValueD,
-                             double reverseConstantD, double vatValueE, double reverseConstantE,
-                             double vatValueF, double reverseConstantF, double vatValueG,
-                             double reverseConstantG, double vatValueH, double reverseConstantH,
-                             const char* date);
-KASOLINK_API int setAllVats3(int device, const char* password, int vatValueA,
-                             int reverseConstantA, int vatValueB, int reverseConstantB,
-                             int vatValueC, int reverseConstantC, int vatValueD,
-                             int reverseConstantD, int vatValueE, int reverseConstantE,
-                             int vatValueF, int reverseConstantF, int vatValueG,
-                             int reverseConstantG, int vatValueH, int reverseConstantH,
-                             const char* date);
+KASOLINK_API int setVAT(int device, const char* password, char vat, double vatValue, double reverseConstant);
+KASOLINK_API int setVAT_str(int device, const char* password, const char* vat, double vatValue, double reverseConstant);
+KASOLINK_API int setVAT_int(int device, const char* password, const char* vat, int vatValue, int reverseConstant);
+KASOLINK_API int setAllVats(int device, const char* password, double vatValueA, double reverseConstantA,
+                            double vatValueB, double reverseConstantB, double vatValueC, double reverseConstantC,
+                            double vatValueD, double reverseConstantD, double vatValueE, double reverseConstantE);
+KASOLINK_API int setAllVats2(int device, const char* password, double vatValueA, double reverseConstantA,
+                             double vatValueB, double reverseConstantB, double vatValueC, double reverseConstantC,
+                             double vatValueD, double reverseConstantD, double vatValueE, double reverseConstantE,
+                             double vatValueF, double reverseConstantF, double vatValueG, double reverseConstantG,
+                             double vatValueH, double reverseConstantH, const char* date);
+KASOLINK_API int setAllVats3(int device, const char* password, int vatValueA, int reverseConstantA, int vatValueB,
+                             int reverseConstantB, int vatValueC, int reverseConstantC, int vatValueD,
+                             int reverseConstantD, int vatValueE, int reverseConstantE, int vatValueF,
+                             int reverseConstantF, int vatValueG, int reverseConstantG, int vatValueH,
+                             int reverseConstantH, const char* date);
 /** Numbered device parameter (0xBD). */
 KASOLINK_API int setParameter(int device, const char* password, int paramNumber, int paramValue);
 /** Numbered printer parameter (0xD6). */
@@ -572,8 +537,7 @@ KASOLINK_API int setPreline(int device, const char* text);
 KASOLINK_API int setPostline(int device, const char* description);
 /** Changes the device password (0xB7); both passwords are logged as "*****". */
 KASOLINK_API int setPassword(int device, const char* oldPassword, const char* newPassword);
-KASOLINK_API int setPrinterType(int device, const char* servicePassword, int printerType,
-                                int printFormat);
+KASOLINK_API int setPrinterType(int device, const char* servicePassword, int printerType, int printFormat);
 /** Device date and time (0xBF), a text in the device's format. */
 KASOLINK_API int setDateTime(int device, const char* date);
 /** Euro exchange rate (0xB2), sent with 4 decimals; the _int form in ten-thousandths. */
@@ -585,8 +549,7 @@ KASOLINK_API int setPRNBd(int device, int baud);
 /** 0xDA. Only the device number is logged. */
 KASOLINK_API int setDeltaSI(int device, const char* password, int value);
 /** 0xDB. The password is not logged. */
-KASOLINK_API int setDispF(int device, const char* password, int dispF, int dispT,
-                          const char* parameter);
+KASOLINK_API int setDispF(int device, const char* password, int dispF, int dispT, const char* parameter);
 /** Escape sequence (0xC7), converted on a serial link like any text. */
 KASOLINK_API int setEscapeSequence(int device, const char* sequence);
 
@@ -636,15 +599,13 @@ KASOLINK_API int loadGHMMC1(int device, int imageNumber, int leftSpacing);
 /** Loads the column images 1..imageCount after one frame (0xD1). An imageCount above 6 sends
  *  nothing and returns 0; 0 or less sends the frame alone. A failed image transfer writes
  *  "Torvo error <code>" to standard output and returns the code. */
-KASOLINK_API int loadGHNV(int device, int imageCount, int leftSpacing1, int leftSpacing2,
-                          int leftSpacing3, int leftSpacing4, int leftSpacing5, int leftSpacing6,
-                          int printLogoAfterPrint);
+KASOLINK_API int loadGHNV(int device, int imageCount, int leftSpacing1, int leftSpacing2, int leftSpacing3,
+                          int leftSpacing4, int leftSpacing5, int leftSpacing6, int printLogoAfterPrint);
 /** Loads each prepared column image i of 1..imageCount with a frame of its own (0xD1, the first
  *  field i); images not prepared are skipped. Stops at the first failure (images already sent
  *  stay loaded). */
-KASOLINK_API int loadGHNV2(int device, int imageCount, int leftSpacing1, int leftSpacing2,
-                           int leftSpacing3, int leftSpacing4, int leftSpacing5, int leftSpacing6,
-                           bool printLogoAfterPrint);
+KASOLINK_API int loadGHNV2(int device, int imageCount, int leftSpacing1, int leftSpacing2, int leftSpacing3,
+                           int leftSpacing4, int leftSpacing5, int leftSpacing6, bool printLogoAfterPrint);
 /** Loads the column image of index 9 as the RAM bitmap (0xD1); without one only the frame is
  *  sent. */
 KASOLINK_API int loadRAMBitMap(int device, int leftSpacing, int printLogoAfterPrint);
@@ -662,14 +623,13 @@ KASOLINK_API int printBC(int device, int codeType, const char* code);
 /** Barcode print settings (0xD5). */
 KASOLINK_API int setBCparm(int device, int textPosition, int textFont, int height, int width);
 /** QR code print settings (0xEC). */
-KASOLINK_API int setQRparm(int device, int model, int moduleWidth, int errorCorrectionLevel,
-                           int leftMargin, int viewMode);
+KASOLINK_API int setQRparm(int device, int model, int moduleWidth, int errorCorrectionLevel, int leftMargin,
+                           int viewMode);
 /** Prints a QR code (0xED): the frame, then @p text as data blocks of up to 256 bytes, with no
  *  other command between them. An empty text sends the frame alone. */
 KASOLINK_API int printQRCode(int device, const char* text);
 /** Writes @p text to a display (0xC5), after the device's escape sequence @p escSequence. */
-KASOLINK_API int printDisplay(int device, int displayType, const char* escSequence,
-                              const char* text);
+KASOLINK_API int printDisplay(int device, int displayType, const char* escSequence, const char* text);
 /** Clears a display (0xC6). */
 KASOLINK_API int clearDisplay(int device, int displayType, const char* escSequence);
 /** Prints a line of free text (0x31); printAnnouncementNF sends the same fields with 0x32. */

@@ -6,8 +6,7 @@
 namespace kasolink::link {
 
 bool isSerialName(const std::string& portName) {
-  return portName.rfind("COM", 0) == 0 || portName.rfind("\\\\.\\COM", 0) == 0 ||
-         portName.rfind("/dev/", 0) == 0;
+  return portName.rfind("COM", 0) == 0 || portName.rfind("\\\\.\\COM", 0) == 0 || portName.rfind("/dev/", 0) == 0;
 }
 
 std::unique_ptr<LinkDriver> makeSerialDriver(const std::string& portName, const SerialSettings& settings,

@@ -96,8 +96,7 @@ void SerialDriver::writeOne(uint8_t byte) {
 size_t SerialDriver::write(const std::string& bytes) {
   requireOpen();
   ModemStatus lines;
-  if (port->readModemStatus(lines) != PortStatus::Ok || !lines.cts)
-    throw Torvo06FMException(KASOLINK_ERR_NOT_READY);
+  if (port->readModemStatus(lines) != PortStatus::Ok || !lines.cts) throw Torvo06FMException(KASOLINK_ERR_NOT_READY);
   for (char c : bytes) writeOne(static_cast<uint8_t>(c));
   return bytes.size();
 }
@@ -141,8 +140,10 @@ uint8_t SerialDriver::readAnswerByte() {
 
     ModemStatus lines;
     if (port->readModemStatus(lines) != PortStatus::Ok) {
-      if (!statusFailing) failingSince = Clock::now();
-      else if (msSince(failingSince) >= waits.writeMs) throw Torvo06FMException(KASOLINK_ERR_LINK);
+      if (!statusFailing)
+        failingSince = Clock::now();
+      else if (msSince(failingSince) >= waits.writeMs)
+        throw Torvo06FMException(KASOLINK_ERR_LINK);
       statusFailing = true;
       start = Clock::now();
     } else if (!lines.cts) {

@@ -23,9 +23,9 @@ namespace kasolink::link {
 // The waits of the serial link. Tests shorten them to reach the time-out paths quickly; the
 // library always uses the defaults.
 struct SerialWaits {
-  int answerMs = 15000;  // silence allowed while the device says ready (CTS on) before code 64
-  int writeMs = 15000;   // per byte: wait for DSR, then for room in the output queue
-  int queryPauseMs = 50; // pause before each query attempt
+  int answerMs = 15000;   // silence allowed while the device says ready (CTS on) before code 64
+  int writeMs = 15000;    // per byte: wait for DSR, then for room in the output queue
+  int queryPauseMs = 50;  // pause before each query attempt
 };
 
 class SerialDriver : public LinkDriver {

@@ -72,8 +72,7 @@ PortStatus waitReady(int fd, short events, Clock::time_point deadline, int& err)
 
 // One read or write of up to `size` bytes in `direction` (POLLIN or POLLOUT), bounded by `waitMs`;
 // `done` is the number of bytes moved (at least 1 on success). Failures set `err`.
-PortStatus transfer(int fd, short direction, uint8_t* bytes, size_t size, size_t& done, int waitMs,
-                    int& err) {
+PortStatus transfer(int fd, short direction, uint8_t* bytes, size_t size, size_t& done, int waitMs, int& err) {
   auto deadline = Clock::now() + std::chrono::milliseconds(waitMs > 0 ? waitMs : 0);
   for (;;) {
     PortStatus ready = waitReady(fd, direction, deadline, err);

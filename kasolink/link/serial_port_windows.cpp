@@ -57,8 +57,8 @@ PortStatus transfer(HANDLE port, HANDLE done, bool reading, void* bytes, DWORD c
   op.hEvent = done;
   ::ResetEvent(done);
   moved = 0;
-  const BOOL finished = reading ? ::ReadFile(port, bytes, count, &moved, &op)
-                                : ::WriteFile(port, bytes, count, &moved, &op);
+  const BOOL finished =
+      reading ? ::ReadFile(port, bytes, count, &moved, &op) : ::WriteFile(port, bytes, count, &moved, &op);
   if (finished) return moved > 0 ? PortStatus::Ok : PortStatus::TimedOut;
   err = ::GetLastError();
   if (err != ERROR_IO_PENDING) return PortStatus::Failed;
@@ -74,7 +74,7 @@ bool meansNoModemLines(DWORD err) {
 
 struct SerialPort::System {
   HANDLE port;
-  HANDLE readDone;   // manual-reset events of the overlapped operations
+  HANDLE readDone;  // manual-reset events of the overlapped operations
   HANDLE writeDone;
 };
 
@@ -89,8 +89,8 @@ PortStatus SerialPort::open(const std::string& path, int baudRate, StopBits stop
   if (isOpen()) return fail(ERROR_BUSY);
   if (baudRate != 57600 && baudRate != 115200) return fail(ERROR_INVALID_PARAMETER);
 
-  HANDLE port = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0 /* exclusive */, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  HANDLE port = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0 /* exclusive */, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OVERLAPPED, nullptr);
   if (port == INVALID_HANDLE_VALUE) return fail(static_cast<int>(::GetLastError()));
   HANDLE readDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
   HANDLE writeDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);

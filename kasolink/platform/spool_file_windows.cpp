@@ -1,6 +1,7 @@
 // Spool files opened with _O_TEMPORARY (the system deletes the file when its last handle closes)
 // under a unique name, created exclusively (never an existing file).
 #include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>

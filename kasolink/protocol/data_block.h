@@ -42,11 +42,11 @@ ReceivedBlock readBlockAfterStart(ReadByte&& readByte) {
 
 // What a block reader does with a block, the same on every link.
 enum class BlockVerdict {
-  More,        // good check, ETB: data appended; reply ACK, then ':' or EOT follows
-  Last,        // good check, ETX: data appended; reply ETX, the answer is complete
-  OddEnd,      // good check, any other terminator: a protocol violation for the strict readers,
-               // refused with NAK by the lenient ones; nothing appended
-  BadCheck,    // refused with NAK; nothing appended
+  More,      // good check, ETB: data appended; reply ACK, then ':' or EOT follows
+  Last,      // good check, ETX: data appended; reply ETX, the answer is complete
+  OddEnd,    // good check, any other terminator: a protocol violation for the strict readers,
+             // refused with NAK by the lenient ones; nothing appended
+  BadCheck,  // refused with NAK; nothing appended
 };
 
 // Judges a received block and hands its data to `answer` only when it is accepted, so that a

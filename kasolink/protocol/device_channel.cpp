@@ -1,7 +1,6 @@
 // DeviceChannel: the answer operations shared by all reading commands.
 #include "protocol/device_channel.h"
 
-
 namespace kasolink::protocol {
 namespace {
 

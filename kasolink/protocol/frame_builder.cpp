@@ -8,8 +8,7 @@
 
 namespace kasolink::protocol {
 
-FrameBuilder::FrameBuilder(const TextConverter& converter, int device, uint8_t command)
-    : converter(converter) {
+FrameBuilder::FrameBuilder(const TextConverter& converter, int device, uint8_t command) : converter(converter) {
   frame.reserve(64);
   frame.push_back(static_cast<char>(kFrameStart));
   frame.push_back(static_cast<char>(device & 0xFF));
@@ -49,9 +48,7 @@ std::string formatFixed(double value, int decimals) {
   return big;
 }
 
-FrameBuilder& FrameBuilder::fixed(double value, int decimals) {
-  return field(formatFixed(value, decimals));
-}
+FrameBuilder& FrameBuilder::fixed(double value, int decimals) { return field(formatFixed(value, decimals)); }
 
 std::string formatZeroOrFixed(double value, int decimals) {
   return value == 0.0 ? std::string("0") : formatFixed(value, decimals);
@@ -68,9 +65,7 @@ FrameBuilder& FrameBuilder::byteOrEmpty(char value) {
   return character(value);
 }
 
-FrameBuilder& FrameBuilder::convertedText(std::string_view text) {
-  return field(converter.forDevice(text));
-}
+FrameBuilder& FrameBuilder::convertedText(std::string_view text) { return field(converter.forDevice(text)); }
 
 FrameBuilder& FrameBuilder::rawText(std::string_view text) { return field(text); }
 

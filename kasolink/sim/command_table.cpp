@@ -8,9 +8,7 @@ void CommandTable::add(uint8_t code, const char* name, std::initializer_list<siz
   entries[code] = CommandSpec{code, name, fieldCounts, handler};
 }
 
-const CommandSpec* CommandTable::find(uint8_t code) const {
-  return entries[code] ? &*entries[code] : nullptr;
-}
+const CommandSpec* CommandTable::find(uint8_t code) const { return entries[code] ? &*entries[code] : nullptr; }
 
 size_t CommandTable::size() const {
   size_t n = 0;

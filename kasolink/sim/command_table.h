@@ -31,8 +31,7 @@ struct CommandSpec {
 
 class CommandTable {
  public:
-  void add(uint8_t code, const char* name, std::initializer_list<size_t> fieldCounts,
-           CommandHandler handler);
+  void add(uint8_t code, const char* name, std::initializer_list<size_t> fieldCounts, CommandHandler handler);
   const CommandSpec* find(uint8_t code) const;
   size_t size() const;
   static const CommandTable& instance();

@@ -44,9 +44,9 @@ Reply getRAMMP(CommandContext& c) {
   const Counters& k = c.state.counters;
   std::string block = "RAMMP\n";
   const std::pair<const char*, int64_t> values[] = {
-      {"document", k.lastDocument}, {"receipt", k.lastReceipt},   {"closures", k.closures},
+      {"document", k.lastDocument}, {"receipt", k.lastReceipt},     {"closures", k.closures},
       {"dayOpen", k.dayOpen},       {"dayReceipts", k.dayReceipts}, {"dayTotal", k.dayTotal},
-      {"grandTotal", k.grandTotal}, {"fiscalized", k.fiscalized},  {"journalCard", k.journalCard}};
+      {"grandTotal", k.grandTotal}, {"fiscalized", k.fiscalized},   {"journalCard", k.journalCard}};
   for (const auto& [name, value] : values) block += std::string(name) + "=" + std::to_string(value) + "\n";
   block.resize(kRammpSize, '\0');
   return Reply::answer(block);

@@ -35,8 +35,8 @@ void warnUpload(const char* what, size_t bytes) {
 struct Printout {
   std::string title;
   std::optional<Picture> picture;
-  int cellWidth = 1;    // characters per dot on the paper
-  int quietZone = 0;    // light dots around the picture on the paper
+  int cellWidth = 1;  // characters per dot on the paper
+  int quietZone = 0;  // light dots around the picture on the paper
   std::vector<std::string> text;
   std::string fileName;  // --images: NNNN-<fileName>.png
   int scale = kLogoScale;
@@ -172,22 +172,26 @@ Reply printBC(CommandContext& c) {
 // The code as a picture (error correction from setQRparm, two characters per module so that it
 // keeps its shape on a terminal) and its text under it, wrapped at the paper's width.
 Reply printQRCode(CommandContext&) {
-  return Reply::acceptUpload([](Device& device, const std::string& text) {
-    if (text.empty()) return;
-    const Settings& settings = device.state().settings;
-    Printout out;
-    out.title = "[QR code]";
-    out.picture = encodeQrCode(text, settings.qrParams[2]);
-    if (!out.picture && kCanDrawQrCodes) fprintf(stderr, "kasolink-sim: QR text of %zu bytes does not fit into a QR code\n", text.size());
-    out.cellWidth = 2;
-    out.quietZone = 2;
-    const size_t width = static_cast<size_t>(settings.columns);
-    for (size_t pos = 0; pos < text.size(); pos += width) out.text.push_back(text.substr(pos, width));
-    out.fileName = "qr";
-    out.scale = settings.qrParams[1] >= 1 && settings.qrParams[1] <= 16 ? static_cast<int>(settings.qrParams[1]) : kQrScale;
-    out.fileMargin = kQrQuietZone;
-    print(device, device.state(), out, "QR");
-  }, true);
+  return Reply::acceptUpload(
+      [](Device& device, const std::string& text) {
+        if (text.empty()) return;
+        const Settings& settings = device.state().settings;
+        Printout out;
+        out.title = "[QR code]";
+        out.picture = encodeQrCode(text, settings.qrParams[2]);
+        if (!out.picture && kCanDrawQrCodes)
+          fprintf(stderr, "kasolink-sim: QR text of %zu bytes does not fit into a QR code\n", text.size());
+        out.cellWidth = 2;
+        out.quietZone = 2;
+        const size_t width = static_cast<size_t>(settings.columns);
+        for (size_t pos = 0; pos < text.size(); pos += width) out.text.push_back(text.substr(pos, width));
+        out.fileName = "qr";
+        out.scale =
+            settings.qrParams[1] >= 1 && settings.qrParams[1] <= 16 ? static_cast<int>(settings.qrParams[1]) : kQrScale;
+        out.fileMargin = kQrQuietZone;
+        print(device, device.state(), out, "QR");
+      },
+      true);
 }
 
 Reply setBCparm(CommandContext& c) {

@@ -68,9 +68,13 @@ const std::map<std::string, VariableReader>& variables() {
     t["DKP"] = [](const Device&, const DeviceState& s) { return s.counters.dkp; };
     t["COLUMNS"] = [](const Device&, const DeviceState& s) { return number(s.settings.columns); };
     t["EURORATE"] = [](const Device&, const DeviceState& s) { return formatScaled(s.settings.euroRate, 4); };
-    t["JOURNALDOCS"] = [](const Device&, const DeviceState& s) { return number(static_cast<int64_t>(s.journal.size())); };
+    t["JOURNALDOCS"] = [](const Device&, const DeviceState& s) {
+      return number(static_cast<int64_t>(s.journal.size()));
+    };
     t["ELJCARD"] = [](const Device&, const DeviceState& s) { return number(s.counters.journalCard); };
-    t["UNSENT"] = [](const Device&, const DeviceState& s) { return number(static_cast<int64_t>(s.unsentPackets.size())); };
+    t["UNSENT"] = [](const Device&, const DeviceState& s) {
+      return number(static_cast<int64_t>(s.unsentPackets.size()));
+    };
     t["DISPLAY1"] = [](const Device&, const DeviceState& s) { return s.display[0]; };
     t["DISPLAY2"] = [](const Device&, const DeviceState& s) { return s.display[1]; };
     t["VERSION"] = [](const Device&, const DeviceState&) { return std::string("kasolink-sim 1.0"); };

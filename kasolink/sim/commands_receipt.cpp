@@ -283,8 +283,7 @@ Reply subTotalDiscountCommand(CommandContext& c) {
     if (letterTotal <= 0) continue;
     const int64_t part = i == last ? amount - spread : amount * letterTotal / base;
     spread += part;
-    addLine(r, ReceiptLine{LineKind::SubtotalDiscount, name, 0, 0, part, static_cast<uint8_t>('A' + i), "", ""},
-            false);
+    addLine(r, ReceiptLine{LineKind::SubtotalDiscount, name, 0, 0, part, static_cast<uint8_t>('A' + i), "", ""}, false);
   }
   return Reply::ack();
 }

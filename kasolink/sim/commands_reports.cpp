@@ -24,7 +24,8 @@ void dayTotals(const DeviceState& s, Paper& paper, std::string& rows) {
   paper.pair("Receipts", std::to_string(k.dayReceipts)).pair("TOTAL", money(k.dayTotal));
   for (const auto& [type, cents] : k.drawer) {
     auto it = s.settings.paymentTypes.find(type);
-    paper.pair("Drawer " + (it == s.settings.paymentTypes.end() ? std::to_string(type) : it->second.name), money(cents));
+    paper.pair("Drawer " + (it == s.settings.paymentTypes.end() ? std::to_string(type) : it->second.name),
+               money(cents));
   }
   rows += record({"TOTAL", money(k.dayTotal), std::to_string(k.dayReceipts)});
 }

@@ -67,12 +67,18 @@ Reply setHeader(CommandContext& c) {
 
 std::string& textSetting(Settings& s, uint8_t command) {
   switch (command) {
-    case 0xC1: return s.additionalHeader;
-    case 0xC2: return s.additionalFooter;
-    case 0xCE: return s.superFooter;
-    case 0xC3: return s.preline;
-    case 0xC4: return s.postline;
-    default: return s.escapeSequence;  // 0xC7
+    case 0xC1:
+      return s.additionalHeader;
+    case 0xC2:
+      return s.additionalFooter;
+    case 0xCE:
+      return s.superFooter;
+    case 0xC3:
+      return s.preline;
+    case 0xC4:
+      return s.postline;
+    default:
+      return s.escapeSequence;  // 0xC7
   }
 }
 

@@ -77,14 +77,13 @@ std::string Device::dateTimeText(int64_t time) { return formatTime(time, "%d.%m.
 
 int64_t Device::parseDateTime(const std::string& text, bool endOfDay) {
   int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0, used = 0;
-  const int n = sscanf(text.c_str(), "%2d.%2d.%4d%n %2d:%2d%n:%2d%n", &day, &month, &year, &used, &hour, &minute,
-                       &used, &second, &used);
-  if (n < 3 || n == 4 || static_cast<size_t>(used) != text.size() || day < 1 || day > 31 || month < 1 ||
-      month > 12 || year < 1970 || year > 2099 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59) {
+  const int n = sscanf(text.c_str(), "%2d.%2d.%4d%n %2d:%2d%n:%2d%n", &day, &month, &year, &used, &hour, &minute, &used,
+                       &second, &used);
+  if (n < 3 || n == 4 || static_cast<size_t>(used) != text.size() || day < 1 || day > 31 || month < 1 || month > 12 ||
+      year < 1970 || year > 2099 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
     refuse(DeviceError::BadValue);
   }
-  struct tm parts{};
+  struct tm parts {};
   parts.tm_mday = day;
   parts.tm_mon = month - 1;
   parts.tm_year = year - 1900;

@@ -35,9 +35,7 @@ struct Reply {
 
   static Reply ack() { return Reply{}; }
   static Reply nak(DeviceError code) { return Reply{Kind::Nak, code, {}, {}, false}; }
-  static Reply answer(std::string data) {
-    return Reply{Kind::Data, DeviceError::BadValue, std::move(data), {}, false};
-  }
+  static Reply answer(std::string data) { return Reply{Kind::Data, DeviceError::BadValue, std::move(data), {}, false}; }
   static Reply acceptUpload(UploadHandler handler, bool text = false) {
     return Reply{Kind::Upload, DeviceError::BadValue, {}, std::move(handler), text};
   }

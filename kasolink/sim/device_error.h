@@ -9,17 +9,17 @@ namespace kasolink::sim {
 
 enum class DeviceError : uint8_t {
   // Link level: the frame itself is wrong.
-  BadCheckByte = 1,       // frame check byte does not match
-  UnknownCommand = 2,     // no command with this code
-  WrongFieldCount = 3,    // the command does not take this number of fields
-  FrameTooLong = 4,       // frame (or uploaded data) above the size cap
-  BadBlockCheck = 5,      // uploaded data block with a wrong check byte
+  BadCheckByte = 1,     // frame check byte does not match
+  UnknownCommand = 2,   // no command with this code
+  WrongFieldCount = 3,  // the command does not take this number of fields
+  FrameTooLong = 4,     // frame (or uploaded data) above the size cap
+  BadBlockCheck = 5,    // uploaded data block with a wrong check byte
   // Values.
-  BadValue = 10,          // a field is not a valid number, letter, date or choice
-  WrongPassword = 11,     // password does not match the device password
-  TotalMismatch = 12,     // a given total does not match quantity x unit price or the computed value
-  VatNotDefined = 13,     // VAT letter outside A..H or without a rate
-  TextTooLong = 14,       // a text longer than the device keeps
+  BadValue = 10,       // a field is not a valid number, letter, date or choice
+  WrongPassword = 11,  // password does not match the device password
+  TotalMismatch = 12,  // a given total does not match quantity x unit price or the computed value
+  VatNotDefined = 13,  // VAT letter outside A..H or without a rate
+  TextTooLong = 14,    // a text longer than the device keeps
   // Document state.
   DayNotOpen = 20,        // selling day not begun
   DayAlreadyOpen = 21,    // selling day already begun

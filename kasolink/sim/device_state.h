@@ -19,8 +19,8 @@ namespace kasolink::sim {
 inline constexpr int kVatLetterCount = 8;  // A..H
 inline constexpr int kMaxHeaderRows = 10;
 inline constexpr int kMaxPaymentTypes = 10;
-inline constexpr size_t kMaxTextLength = 255;     // settings texts, names, descriptions
-inline constexpr size_t kMaxReceiptLines = 500;   // lines of one receipt
+inline constexpr size_t kMaxTextLength = 255;    // settings texts, names, descriptions
+inline constexpr size_t kMaxReceiptLines = 500;  // lines of one receipt
 inline constexpr size_t kMaxJournalDocuments = 20000;
 inline constexpr size_t kMaxPackets = 20000;
 inline constexpr size_t kMaxParameters = 256;

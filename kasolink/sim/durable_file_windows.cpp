@@ -2,6 +2,7 @@
 #include "sim/durable_file.h"
 
 #include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>

@@ -5,14 +5,14 @@ namespace kasolink::sim {
 
 int64_t hostLocalTime() {
   const time_t t = time(nullptr);
-  struct tm local{};
+  struct tm local {};
   localtime_r(&t, &local);
   return static_cast<int64_t>(t) + local.tm_gmtoff;
 }
 
 struct tm utcParts(int64_t seconds) {
   const auto t = static_cast<time_t>(seconds);
-  struct tm parts{};
+  struct tm parts {};
   gmtime_r(&t, &parts);
   return parts;
 }

@@ -6,7 +6,7 @@ namespace kasolink::sim {
 
 int64_t hostLocalTime() {
   const time_t t = time(nullptr);
-  struct tm local{};
+  struct tm local {};
   localtime_s(&local, &t);
   // The local time read as if it were UTC is the UTC time plus the offset.
   return static_cast<int64_t>(_mkgmtime(&local));
@@ -14,7 +14,7 @@ int64_t hostLocalTime() {
 
 struct tm utcParts(int64_t seconds) {
   const auto t = static_cast<time_t>(seconds);
-  struct tm parts{};
+  struct tm parts {};
   gmtime_s(&parts, &t);
   return parts;
 }

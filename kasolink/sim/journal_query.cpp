@@ -102,10 +102,17 @@ Selection journalByTypeAndNumber(uint8_t type, int64_t number) {
   if (number < 0 || number > UINT32_MAX) refuse(DeviceError::BadValue);
   const auto n = static_cast<uint32_t>(number);
   switch (type) {
-    case 'Z': s.day = n; break;
-    case 'P': s.receiptNumber = n; break;
-    case 'D': s.numberFrom = s.numberTo = n; break;
-    default: refuse(DeviceError::BadValue);
+    case 'Z':
+      s.day = n;
+      break;
+    case 'P':
+      s.receiptNumber = n;
+      break;
+    case 'D':
+      s.numberFrom = s.numberTo = n;
+      break;
+    default:
+      refuse(DeviceError::BadValue);
   }
   if (n == 0) refuse(DeviceError::BadValue);
   return s;

@@ -14,8 +14,8 @@ class Paper {
  public:
   explicit Paper(size_t width) : width(width < 16 ? 16 : width) {}
 
-  Paper& line(const std::string& text);       // left-aligned, wrapped
-  Paper& center(const std::string& text);     // centred, wrapped
+  Paper& line(const std::string& text);                            // left-aligned, wrapped
+  Paper& center(const std::string& text);                          // centred, wrapped
   Paper& pair(const std::string& left, const std::string& right);  // right part flush right
   // Rows of a picture drawn as text, one paper line each, never wrapped (a picture wider than
   // the paper sticks out on the right); centred when narrower than the paper.

@@ -18,9 +18,12 @@ int64_t imageSize(ImageLayout layout, const std::string& data, size_t offset) {
   if (data.size() < offset + 4) return -1;
   const Header h = headerAt(data, offset);
   switch (layout) {
-    case ImageLayout::Raster: return 4 + h.third / 8 * 8 * h.first;  // bytes per row; h + 7
-    case ImageLayout::Band: return 4 + h.third * h.first;            // width; bands
-    case ImageLayout::Column: return 4 + h.first * 8 * h.third;      // bytes per row; bands
+    case ImageLayout::Raster:
+      return 4 + h.third / 8 * 8 * h.first;  // bytes per row; h + 7
+    case ImageLayout::Band:
+      return 4 + h.third * h.first;  // width; bands
+    case ImageLayout::Column:
+      return 4 + h.first * 8 * h.third;  // bytes per row; bands
   }
   return -1;
 }
@@ -30,9 +33,15 @@ std::optional<Picture> decodeImage(ImageLayout layout, const std::string& image)
   const Header h = headerAt(image, 0);
   Picture p;
   switch (layout) {
-    case ImageLayout::Raster: p.width = static_cast<int>(h.first * 8), p.height = static_cast<int>(h.third / 8 * 8); break;
-    case ImageLayout::Band: p.width = static_cast<int>(h.first), p.height = static_cast<int>(h.third * 8); break;
-    case ImageLayout::Column: p.width = static_cast<int>(h.first * 8), p.height = static_cast<int>(h.third * 8); break;
+    case ImageLayout::Raster:
+      p.width = static_cast<int>(h.first * 8), p.height = static_cast<int>(h.third / 8 * 8);
+      break;
+    case ImageLayout::Band:
+      p.width = static_cast<int>(h.first), p.height = static_cast<int>(h.third * 8);
+      break;
+    case ImageLayout::Column:
+      p.width = static_cast<int>(h.first * 8), p.height = static_cast<int>(h.third * 8);
+      break;
   }
   p.dark.assign(static_cast<size_t>(p.width) * static_cast<size_t>(p.height), 0);
   auto set = [&](int x, int y, unsigned byte, int bit) {

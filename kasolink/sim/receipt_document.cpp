@@ -8,9 +8,7 @@
 
 namespace kasolink::sim {
 
-int64_t vatOfGross(int64_t gross, int rate) {
-  return rate <= 0 ? 0 : mulDiv(gross, rate, 100 + rate);
-}
+int64_t vatOfGross(int64_t gross, int rate) { return rate <= 0 ? 0 : mulDiv(gross, rate, 100 + rate); }
 
 std::string money(int64_t cents) { return formatScaled(cents, 2); }
 
@@ -18,11 +16,16 @@ namespace {
 
 const char* lineLabel(LineKind kind) {
   switch (kind) {
-    case LineKind::Void: return "VOID ";
-    case LineKind::Return: return "RETURN ";
-    case LineKind::Voucher: return "VOUCHER ";
-    case LineKind::DownPayment: return "DOWN PAYMENT ";
-    default: return "";
+    case LineKind::Void:
+      return "VOID ";
+    case LineKind::Return:
+      return "RETURN ";
+    case LineKind::Voucher:
+      return "VOUCHER ";
+    case LineKind::DownPayment:
+      return "DOWN PAYMENT ";
+    default:
+      return "";
   }
 }
 
@@ -86,8 +89,8 @@ void renderReceipt(const Device& device, const DeviceState& state, const OpenRec
         paper.pair(name, amountWithVat(l.total, l.vat));
         break;
     }
-    rows += record({"LINE", std::string(1, static_cast<char>(l.kind)), l.name, formatScaled(l.quantity, 3),
-                    l.unit, money(l.unitPrice), money(l.total), l.vat ? std::string(1, static_cast<char>(l.vat)) : "",
+    rows += record({"LINE", std::string(1, static_cast<char>(l.kind)), l.name, formatScaled(l.quantity, 3), l.unit,
+                    money(l.unitPrice), money(l.total), l.vat ? std::string(1, static_cast<char>(l.vat)) : "",
                     l.reference});
   }
   if (!state.settings.postline.empty()) paper.line(state.settings.postline);
@@ -115,8 +118,7 @@ void renderReceipt(const Device& device, const DeviceState& state, const OpenRec
       if (!used) continue;
       const int64_t vat = vatOfGross(gross, rate);
       const std::string letter(1, static_cast<char>('A' + i));
-      paper.pair(letter + " " + std::to_string(rate) + "%  " + money(gross - vat) + " + " + money(vat),
-                 money(gross));
+      paper.pair(letter + " " + std::to_string(rate) + "%  " + money(gross - vat) + " + " + money(vat), money(gross));
       rows += record({"VAT", letter, std::to_string(rate), money(gross), money(vat)});
     }
   } else {

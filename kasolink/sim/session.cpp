@@ -18,8 +18,8 @@ inline constexpr size_t kMaxUploadBytes = 1024 * 1024;
 inline constexpr int kDefaultBusyMs = 4000;
 }  // namespace
 
-Session::Session(Device& device, Port& port, LinkKind kind, const FaultOptions& faults,
-                 const std::atomic<bool>& stop, SessionTiming timing)
+Session::Session(Device& device, Port& port, LinkKind kind, const FaultOptions& faults, const std::atomic<bool>& stop,
+                 SessionTiming timing)
     : device(device),
       port(port),
       kind(kind),
@@ -124,8 +124,8 @@ bool Session::onFrame(FrameParser::Event event) {
     for (auto& field : frame.fields) field = cp852ToCp1250(field);
   }
   auto refused = faults.refuse.find(frame.command);
-  const Reply reply = refused != faults.refuse.end() ? Reply::nak(static_cast<DeviceError>(refused->second))
-                                                     : device.handle(frame);
+  const Reply reply =
+      refused != faults.refuse.end() ? Reply::nak(static_cast<DeviceError>(refused->second)) : device.handle(frame);
   switch (reply.kind) {
     case Reply::Kind::Ack:
       return sendByte(proto::kAck);
@@ -181,8 +181,10 @@ bool Session::receiveUpload(const Reply& reply) {
     if (start == kClosed) return false;
     if (start == kTimeout || start == proto::kFrameStart) {
       if (start == proto::kFrameStart) pending.push_front(proto::kFrameStart);
-      if (data.empty()) device.completeUpload(reply.upload, data);
-      else fprintf(stderr, "kasolink-sim: upload ended without its last block; %zu bytes dropped\n", data.size());
+      if (data.empty())
+        device.completeUpload(reply.upload, data);
+      else
+        fprintf(stderr, "kasolink-sim: upload ended without its last block; %zu bytes dropped\n", data.size());
       return true;
     }
     if (start != proto::kBlockStart) continue;  // noise between blocks
@@ -203,7 +205,8 @@ bool Session::receiveUpload(const Reply& reply) {
     const bool good = proto::checkByte(reinterpret_cast<const uint8_t*>(block.data()), block.size() - 1) == check &&
                       (terminator == proto::kEtb || terminator == proto::kEtx);
     if (!good) {
-      if (!send(std::string{static_cast<char>(proto::kNak), static_cast<char>(DeviceError::BadBlockCheck)})) return false;
+      if (!send(std::string{static_cast<char>(proto::kNak), static_cast<char>(DeviceError::BadBlockCheck)}))
+        return false;
       wait = timing.replyWaitMs;
       continue;
     }

@@ -28,19 +28,19 @@ namespace kasolink::sim {
 enum class LinkKind { Tcp, Serial };
 
 struct FaultOptions {
-  std::map<uint8_t, uint8_t> refuse;     // command -> device code to refuse it with
-  uint32_t corruptBlock = 0;             // 1-based number of the answer block sent with a bad check byte
-  std::optional<uint32_t> silentAfter;   // answer this many frames per link, then nothing at all
-  std::optional<uint32_t> hangupAfter;   // answer this many frames per link, then close it
-  int delayMs = 0;                       // wait before each answer
-  bool busy = false;                     // while waiting, answer pokes with XOFF
+  std::map<uint8_t, uint8_t> refuse;    // command -> device code to refuse it with
+  uint32_t corruptBlock = 0;            // 1-based number of the answer block sent with a bad check byte
+  std::optional<uint32_t> silentAfter;  // answer this many frames per link, then nothing at all
+  std::optional<uint32_t> hangupAfter;  // answer this many frames per link, then close it
+  int delayMs = 0;                      // wait before each answer
+  bool busy = false;                    // while waiting, answer pokes with XOFF
 };
 
 struct SessionTiming {
-  int interByteMs = 500;     // silence that ends a partial frame
-  int replyWaitMs = 5000;    // wait for the host's ACK/NAK/ETX after a block
-  int uploadWaitMs = 2000;   // wait for the first block of an upload
-  int pollMs = 50;           // how often the stop flag is looked at
+  int interByteMs = 500;    // silence that ends a partial frame
+  int replyWaitMs = 5000;   // wait for the host's ACK/NAK/ETX after a block
+  int uploadWaitMs = 2000;  // wait for the first block of an upload
+  int pollMs = 50;          // how often the stop flag is looked at
 };
 
 class Session {

@@ -12,7 +12,8 @@ namespace {
 
 std::string joined(const std::map<int64_t, int64_t>& values) {
   std::string out;
-  for (const auto& [key, value] : values) out += (out.empty() ? "" : " ") + std::to_string(key) + "=" + std::to_string(value);
+  for (const auto& [key, value] : values)
+    out += (out.empty() ? "" : " ") + std::to_string(key) + "=" + std::to_string(value);
   return out;
 }
 

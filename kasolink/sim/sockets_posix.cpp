@@ -21,9 +21,7 @@ int localAddress(intptr_t s, sockaddr_storage& address) {
   socklen_t length = sizeof address;
   return getsockname(static_cast<int>(s), reinterpret_cast<sockaddr*>(&address), &length);
 }
-long send(intptr_t s, const void* bytes, size_t size) {
-  return ::send(static_cast<int>(s), bytes, size, MSG_NOSIGNAL);
-}
+long send(intptr_t s, const void* bytes, size_t size) { return ::send(static_cast<int>(s), bytes, size, MSG_NOSIGNAL); }
 long receive(intptr_t s, void* into, size_t size) { return ::recv(static_cast<int>(s), into, size, 0); }
 int poll(PollEntry* entries, size_t count, int waitMs) { return ::poll(entries, count, waitMs); }
 PollEntry entry(intptr_t s, short events) { return PollEntry{static_cast<int>(s), events, 0}; }

@@ -37,9 +37,7 @@ long send(intptr_t s, const void* bytes, size_t size) {
 long receive(intptr_t s, void* into, size_t size) {
   return ::recv(native(s), static_cast<char*>(into), static_cast<int>(size), 0);
 }
-int poll(PollEntry* entries, size_t count, int waitMs) {
-  return WSAPoll(entries, static_cast<ULONG>(count), waitMs);
-}
+int poll(PollEntry* entries, size_t count, int waitMs) { return WSAPoll(entries, static_cast<ULONG>(count), waitMs); }
 PollEntry entry(intptr_t s, short events) {
   PollEntry e{};
   e.fd = native(s);

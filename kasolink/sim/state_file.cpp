@@ -80,23 +80,39 @@ template <class State>
 auto textFields(State& s) {
   auto& st = s.settings;
   using Text = decltype(&st.email);
-  return std::array<std::pair<const char*, Text>, 18>{{
-      {"dkp", &s.counters.dkp}, {"vatValidFrom", &st.vatValidFrom}, {"additionalHeader", &st.additionalHeader},
-      {"additionalFooter", &st.additionalFooter}, {"superFooter", &st.superFooter}, {"preline", &st.preline},
-      {"postline", &st.postline}, {"escapeSequence", &st.escapeSequence}, {"dispParameter", &st.dispParameter},
-      {"location", &st.location}, {"email", &st.email}, {"smtpType", &st.smtpType},
-      {"smtpAddress", &st.smtpAddress}, {"smtpDir", &st.smtpDir}, {"autKeyPath", &st.autKeyPath},
-      {"pchduType", &st.pchduType}, {"pchduTitle", &st.pchduTitle}, {"subjectIdPath", &st.subjectIdPath}}};
+  return std::array<std::pair<const char*, Text>, 18>{{{"dkp", &s.counters.dkp},
+                                                       {"vatValidFrom", &st.vatValidFrom},
+                                                       {"additionalHeader", &st.additionalHeader},
+                                                       {"additionalFooter", &st.additionalFooter},
+                                                       {"superFooter", &st.superFooter},
+                                                       {"preline", &st.preline},
+                                                       {"postline", &st.postline},
+                                                       {"escapeSequence", &st.escapeSequence},
+                                                       {"dispParameter", &st.dispParameter},
+                                                       {"location", &st.location},
+                                                       {"email", &st.email},
+                                                       {"smtpType", &st.smtpType},
+                                                       {"smtpAddress", &st.smtpAddress},
+                                                       {"smtpDir", &st.smtpDir},
+                                                       {"autKeyPath", &st.autKeyPath},
+                                                       {"pchduType", &st.pchduType},
+                                                       {"pchduTitle", &st.pchduTitle},
+                                                       {"subjectIdPath", &st.subjectIdPath}}};
 }
 
 template <class State>
 auto numberFields(State& s) {
   auto& st = s.settings;
   using Number = decltype(&st.baud);
-  return std::array<std::pair<const char*, Number>, 9>{{
-      {"printerType", &st.printerType}, {"printFormat", &st.printFormat}, {"columns", &st.columns},
-      {"baud", &st.baud}, {"deltaSI", &st.deltaSI}, {"dispF", &st.dispF}, {"dispT", &st.dispT},
-      {"euroRate", &st.euroRate}, {"smtpPort", &st.smtpPort}}};
+  return std::array<std::pair<const char*, Number>, 9>{{{"printerType", &st.printerType},
+                                                        {"printFormat", &st.printFormat},
+                                                        {"columns", &st.columns},
+                                                        {"baud", &st.baud},
+                                                        {"deltaSI", &st.deltaSI},
+                                                        {"dispF", &st.dispF},
+                                                        {"dispT", &st.dispT},
+                                                        {"euroRate", &st.euroRate},
+                                                        {"smtpPort", &st.smtpPort}}};
 }
 
 bool toInt(const std::string& text, int64_t& value) {
@@ -145,12 +161,12 @@ std::string serializeState(const DeviceState& s) {
   for (const Closure& z : s.closures) {
     std::string totals;
     for (int64_t v : z.vatTotals) totals += (totals.empty() ? "" : ",") + num(v);
-    w.row({"closure", num(z.number), num(z.time), num(z.total), totals, num(z.receipts),
-           num(z.firstDocument), num(z.lastDocument)});
+    w.row({"closure", num(z.number), num(z.time), num(z.total), totals, num(z.receipts), num(z.firstDocument),
+           num(z.lastDocument)});
   }
   for (const Document& d : s.journal) {
-    w.row({"doc", num(d.number), std::string(1, d.type), num(d.time), num(d.receiptNumber), num(d.day),
-           d.serial, num(d.total), num(d.cancelled), d.paper, d.records});
+    w.row({"doc", num(d.number), std::string(1, d.type), num(d.time), num(d.receiptNumber), num(d.day), d.serial,
+           num(d.total), num(d.cancelled), d.paper, d.records});
   }
   for (const Packet& p : s.unsentPackets) w.row({"packet", num(p.number), num(p.document)});
   for (const auto& [store, images] : s.images) {
@@ -208,20 +224,34 @@ bool parseState(const std::string& text, DeviceState& s, std::string& error) {
     if (key == "counter" && t.size() == 3 && ints({2})) {
       const std::string& name = t[1];
       const int64_t v = n[2];
-      if (name == "lastDocument") c.lastDocument = static_cast<uint32_t>(v);
-      else if (name == "lastReceipt") c.lastReceipt = static_cast<uint32_t>(v);
-      else if (name == "closures") c.closures = static_cast<uint32_t>(v);
-      else if (name == "dayOpen") c.dayOpen = v != 0;
-      else if (name == "saleMode") c.saleMode = v;
-      else if (name == "dayReceipts") c.dayReceipts = static_cast<uint32_t>(v);
-      else if (name == "dayTotal") c.dayTotal = v;
-      else if (name == "grandTotal") c.grandTotal = v;
-      else if (name == "fiscalized") c.fiscalized = v != 0;
-      else if (name == "journalCardClosed") c.journalCardClosed = v != 0;
-      else if (name == "journalCard") c.journalCard = static_cast<uint32_t>(v);
-      else if (name == "lastPacket") c.lastPacket = static_cast<uint32_t>(v);
-      else if (name == "clockOffset") c.clockOffset = v;
-      else return fail("unknown counter");
+      if (name == "lastDocument")
+        c.lastDocument = static_cast<uint32_t>(v);
+      else if (name == "lastReceipt")
+        c.lastReceipt = static_cast<uint32_t>(v);
+      else if (name == "closures")
+        c.closures = static_cast<uint32_t>(v);
+      else if (name == "dayOpen")
+        c.dayOpen = v != 0;
+      else if (name == "saleMode")
+        c.saleMode = v;
+      else if (name == "dayReceipts")
+        c.dayReceipts = static_cast<uint32_t>(v);
+      else if (name == "dayTotal")
+        c.dayTotal = v;
+      else if (name == "grandTotal")
+        c.grandTotal = v;
+      else if (name == "fiscalized")
+        c.fiscalized = v != 0;
+      else if (name == "journalCardClosed")
+        c.journalCardClosed = v != 0;
+      else if (name == "journalCard")
+        c.journalCard = static_cast<uint32_t>(v);
+      else if (name == "lastPacket")
+        c.lastPacket = static_cast<uint32_t>(v);
+      else if (name == "clockOffset")
+        c.clockOffset = v;
+      else
+        return fail("unknown counter");
     } else if (key == "dayvat" && t.size() == 3 && ints({1, 2}) && n[1] >= 0 && n[1] < kVatLetterCount) {
       c.dayVatTotals[static_cast<size_t>(n[1])] = n[2];
     } else if (key == "drawer" && t.size() == 3 && ints({1, 2})) {
@@ -253,8 +283,8 @@ bool parseState(const std::string& text, DeviceState& s, std::string& error) {
       if (map.size() >= kMaxParameters) return fail("too many parameters");
       map[n[1]] = n[2];
     } else if (key == "closure" && t.size() == 8 && ints({1, 2, 3, 5, 6, 7})) {
-      Closure z{static_cast<uint32_t>(n[1]), n[2], n[3], {}, static_cast<uint32_t>(n[5]),
-                static_cast<uint32_t>(n[6]), static_cast<uint32_t>(n[7])};
+      Closure z{static_cast<uint32_t>(n[1]), n[2], n[3], {}, static_cast<uint32_t>(n[5]), static_cast<uint32_t>(n[6]),
+                static_cast<uint32_t>(n[7])};
       size_t i = 0, start2 = 0;
       const std::string& totals = t[4];
       while (i < z.vatTotals.size() && start2 <= totals.size()) {

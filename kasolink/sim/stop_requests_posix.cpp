@@ -15,7 +15,7 @@ void onSignal(int) { stopRequested = true; }
 }  // namespace
 
 const std::atomic<bool>& watchStopRequests() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);

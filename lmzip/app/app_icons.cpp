@@ -27,9 +27,12 @@ QIcon AppIcon(AppIconId id) {
     QStyle::StandardPixmap fallback;
   };
   static const Source kSources[] = {
-      {"document-new", QStyle::SP_FileIcon},           {"document-open", QStyle::SP_DialogOpenButton},
-      {"list-add", QStyle::SP_FileDialogNewFolder},    {"document-save-as", QStyle::SP_DialogSaveButton},
-      {"edit-delete", QStyle::SP_TrashIcon},           {"zoom-in", QStyle::SP_FileDialogContentsView},
+      {"document-new", QStyle::SP_FileIcon},
+      {"document-open", QStyle::SP_DialogOpenButton},
+      {"list-add", QStyle::SP_FileDialogNewFolder},
+      {"document-save-as", QStyle::SP_DialogSaveButton},
+      {"edit-delete", QStyle::SP_TrashIcon},
+      {"zoom-in", QStyle::SP_FileDialogContentsView},
       {"dialog-information", QStyle::SP_DialogApplyButton},
   };
   const Source& s = kSources[static_cast<int>(id)];

@@ -8,8 +8,8 @@
 namespace lmzip::app {
 
 const ColumnSpec kColumns[ColumnCount] = {
-    {"Filename", 145}, {"date", 72}, {"Time", 65}, {"Size", 65}, {"Ratio", -1},
-    {"Packed", 65},    {"Attributes", 60}, {"Path", 300},
+    {"Filename", 145}, {"date", 72},   {"Time", 65},       {"Size", 65},
+    {"Ratio", -1},     {"Packed", 65}, {"Attributes", 60}, {"Path", 300},
 };
 
 QString RatioText(int64_t size, int64_t packed) {
@@ -31,9 +31,7 @@ QString AttributeText(bool encrypted, uint32_t attributes) {
   return text;
 }
 
-QString DateText(std::time_t time) {
-  return QDateTime::fromSecsSinceEpoch(time).toString("MM/dd/yyyy");
-}
+QString DateText(std::time_t time) { return QDateTime::fromSecsSinceEpoch(time).toString("MM/dd/yyyy"); }
 
 QString TimeText(std::time_t time) { return QDateTime::fromSecsSinceEpoch(time).toString("HH:mm"); }
 
@@ -97,11 +95,18 @@ SortKey MakeSortKey(int column, const QStringList& row) {
   }
   switch (column) {
     case ColDate:
-    case ColTime: key.number = DateTimeKey(row); break;
+    case ColTime:
+      key.number = DateTimeKey(row);
+      break;
     case ColSize:
-    case ColPacked: key.number = IntegerKey(row.value(column)); break;
-    case ColRatio: key.number = RatioKey(row.value(ColRatio)); break;
-    default: break;
+    case ColPacked:
+      key.number = IntegerKey(row.value(column));
+      break;
+    case ColRatio:
+      key.number = RatioKey(row.value(ColRatio));
+      break;
+    default:
+      break;
   }
   return key;
 }

@@ -49,7 +49,9 @@ QString DesktopEntry(const QString& program) {
          "Name=Lumora ZIP\n"
          "GenericName=Archive manager\n"
          "Comment=Create, open and extract zip archives\n"
-         "Exec=" + QuotedExecArgument(program) + " %f\n"
+         "Exec=" +
+         QuotedExecArgument(program) +
+         " %f\n"
          "Icon=lmzip\n"
          "Terminal=false\n"
          "MimeType=application/zip;\n"

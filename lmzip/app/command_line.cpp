@@ -19,19 +19,34 @@ TCommandLine TCommandLine::Parse(const QStringList& args) {
         // falls through to the name handling below
       } else {
         switch (arg.at(1).toLower().unicode()) {
-          case '?': line.ShowUsage = true; return line;
-          case 'a': line.Add = true; break;
-          case 'b': line.Batch = true; break;
-          case 'e': line.Extract = true; break;
-          case 'p': line.Paths = true; break;
-          case 'r': line.Recurse = true; break;
-          default: break;
+          case '?':
+            line.ShowUsage = true;
+            return line;
+          case 'a':
+            line.Add = true;
+            break;
+          case 'b':
+            line.Batch = true;
+            break;
+          case 'e':
+            line.Extract = true;
+            break;
+          case 'p':
+            line.Paths = true;
+            break;
+          case 'r':
+            line.Recurse = true;
+            break;
+          default:
+            break;
         }
         continue;
       }
     }
-    if (line.Archive.isEmpty()) line.Archive = arg;
-    else line.Arguments << arg;
+    if (line.Archive.isEmpty())
+      line.Archive = arg;
+    else
+      line.Arguments << arg;
   }
   return line;
 }

@@ -52,7 +52,8 @@ bool TLMZSettings::IsWritableMethod(int method) {
 }
 
 bool TLMZSettings::IsKnownCodePage(int codePage) {
-  return codePage == 0 || codePage == kCodePageFromLocale || codePage == 437 || codePage == 850 || codePage == 852 || codePage == 866;
+  return codePage == 0 || codePage == kCodePageFromLocale || codePage == 437 || codePage == 850 || codePage == 852 ||
+         codePage == 866;
 }
 
 void TLMZSettings::Reset() {

@@ -15,12 +15,13 @@ namespace {
 bool AnsweredOnTerminal(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("Usage: lmzip [switches] [archive.zip] [argument ...]\n"
-                  "Lumora ZIP, the desktop zip archiver (see docs/lmzip-app.md).\n\n%s\n"
-                  "Switches: -e extract, -a add, -p with paths, -r recurse into folders, -b batch, -? this text\n"
-                  "in a window. Without switches an archive is opened; without arguments the start-up\n"
-                  "dialog appears.\n",
-                  lmzip::app::kUsageText);
+      std::printf(
+          "Usage: lmzip [switches] [archive.zip] [argument ...]\n"
+          "Lumora ZIP, the desktop zip archiver (see docs/lmzip-app.md).\n\n%s\n"
+          "Switches: -e extract, -a add, -p with paths, -r recurse into folders, -b batch, -? this text\n"
+          "in a window. Without switches an archive is opened; without arguments the start-up\n"
+          "dialog appears.\n",
+          lmzip::app::kUsageText);
       return true;
     }
     if (std::strcmp(argv[i], "--version") == 0) {

@@ -45,8 +45,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
   resize(628, 375);
-  if (QScreen* screen = QApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  if (QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 
   commands->SetPasswordPrompt([this](const QString& name, bool wrong) {
     TFormPassword prompt(this);
@@ -91,8 +90,10 @@ void TFormMainZip::WireCommands() {
   connect(commands, &ArchiveCommands::progress, progressBar, &QProgressBar::setValue);
   connect(commands, &ArchiveCommands::runStarted, this, &TFormMainZip::ShowProgress);
   connect(commands, &ArchiveCommands::runEnded, this, &TFormMainZip::HideProgress);
-  connect(commands, &ArchiveCommands::notice, this, [this](const QString& text) { AppMessages::Information(this, text); });
-  connect(commands, &ArchiveCommands::warnings, this, [this](const QString& text) { AppMessages::Information(this, text); });
+  connect(commands, &ArchiveCommands::notice, this,
+          [this](const QString& text) { AppMessages::Information(this, text); });
+  connect(commands, &ArchiveCommands::warnings, this,
+          [this](const QString& text) { AppMessages::Information(this, text); });
   connect(commands, &ArchiveCommands::errors, this, [this](const QString& text) { AppMessages::Error(this, text); });
   connect(commands, &ArchiveCommands::listed, this, [this] {
     FillList();
@@ -108,7 +109,8 @@ void TFormMainZip::WireCommands() {
 }
 
 void TFormMainZip::CreateActions() {
-  auto action = [this](const QString& text, const char* name, const QKeySequence& key, void (TFormMainZip::*command)()) {
+  auto action = [this](const QString& text, const char* name, const QKeySequence& key,
+                       void (TFormMainZip::*command)()) {
     auto* a = new QAction(text, this);
     a->setObjectName(name);
     if (!key.isEmpty()) a->setShortcut(key);
@@ -130,7 +132,8 @@ void TFormMainZip::CreateActions() {
   actAdd = action("&Add files or folders ...", "ActionAdd", QKeySequence(Qt::Key_Insert), &TFormMainZip::AddCommand);
   actAdd->setIcon(AppIcon(AppIconId::Add));
   actAdd->setToolTip("Add files or directories");
-  actDelete = action("&Delete selected file(s)", "ActionDelete", QKeySequence(Qt::Key_Delete), &TFormMainZip::DeleteSelected);
+  actDelete =
+      action("&Delete selected file(s)", "ActionDelete", QKeySequence(Qt::Key_Delete), &TFormMainZip::DeleteSelected);
   actDelete->setIcon(AppIcon(AppIconId::Delete));
   actDelete->setToolTip("Delete selected items");
   actExtract = action("&Extract file(s) ...", "ActionExtract", QKeySequence(Qt::Key_Return), &TFormMainZip::Extract);
@@ -201,7 +204,8 @@ void TFormMainZip::CreateList() {
   const QFontMetrics metrics(list->font());
   for (int c = 0; c < ColumnCount; ++c) {
     // Ratio has no width of its own: it gets what its texts need.
-    const int needed = std::max(metrics.horizontalAdvance(kColumns[c].caption), metrics.horizontalAdvance(widest[c])) + 16;
+    const int needed =
+        std::max(metrics.horizontalAdvance(kColumns[c].caption), metrics.horizontalAdvance(widest[c])) + 16;
     list->setColumnWidth(c, std::max(kColumns[c].width, needed));
     if (c == ColPath) list->setColumnWidth(c, kColumns[c].width);
   }
@@ -298,8 +302,10 @@ bool TFormMainZip::AskToCancel(const QString& question) {
   // still undone.
   commands->Hold();
   const bool yes = AppMessages::Question(this, question);
-  if (yes) commands->Cancel();
-  else commands->Release();
+  if (yes)
+    commands->Cancel();
+  else
+    commands->Release();
   return yes;
 }
 
@@ -324,8 +330,9 @@ void TFormMainZip::DropPaths(const QStringList& paths) {
       return;
     }
     if (!commands->IsOpen()) {
-      AppMessages::Information(this, "No zip file is opened currently. \nFirst open a zip archive with menu/file/open\n"
-                                     "or create a new zip archive with menu/file/new");
+      AppMessages::Information(this,
+                               "No zip file is opened currently. \nFirst open a zip archive with menu/file/open\n"
+                               "or create a new zip archive with menu/file/new");
       return;
     }
     commands->AddPaths(paths, settings.StoreSubfolders);
@@ -399,7 +406,8 @@ void TFormMainZip::FillList() {
 }
 
 void TFormMainZip::SortByColumn(int column) {
-  if (column == sortColumn) sortAscending = !sortAscending;
+  if (column == sortColumn)
+    sortAscending = !sortAscending;
   else {
     sortColumn = column;
     sortAscending = true;

@@ -47,8 +47,9 @@ QStringList TFormMainZip::ChooseFiles(const FileRequest& request) {
 }
 
 void TFormMainZip::OpenArchive() {
-  const QStringList names = ChooseFiles({FileRequest::OpenArchive, "Open ZIP archive",
-                                         "ZIP Files (*.zip *.ZIP);;Exe files (*.exe *.EXE)", settings.LastArchiveFolder});
+  const QStringList names =
+      ChooseFiles({FileRequest::OpenArchive, "Open ZIP archive", "ZIP Files (*.zip *.ZIP);;Exe files (*.exe *.EXE)",
+                   settings.LastArchiveFolder});
   if (!names.isEmpty()) OpenArchiveFile(names.front());
 }
 
@@ -60,8 +61,8 @@ void TFormMainZip::OpenArchiveFile(const QString& fileName) {
 void TFormMainZip::CloseArchive() { commands->Close(); }
 
 void TFormMainZip::NewArchive() {
-  const QStringList names =
-      ChooseFiles({FileRequest::SaveArchive, "Save new ZIP archive as...", "ZIP Files (*.zip *.ZIP)", settings.LastArchiveFolder});
+  const QStringList names = ChooseFiles(
+      {FileRequest::SaveArchive, "Save new ZIP archive as...", "ZIP Files (*.zip *.ZIP)", settings.LastArchiveFolder});
   if (names.isEmpty()) return;
   QString name = QFileInfo(names.front()).absoluteFilePath();
   if (!name.toLower().contains(".zip")) name += ".zip";
@@ -72,9 +73,14 @@ void TFormMainZip::NewArchive() {
 
 void TFormMainZip::AddCommand() {
   switch (formAdd->Ask()) {
-    case TFormAdd::AddFiles: AddFiles(); break;
-    case TFormAdd::AddFolder: AddFolder(); break;
-    case TFormAdd::Close: break;
+    case TFormAdd::AddFiles:
+      AddFiles();
+      break;
+    case TFormAdd::AddFolder:
+      AddFolder();
+      break;
+    case TFormAdd::Close:
+      break;
   }
 }
 
@@ -153,7 +159,8 @@ void TFormMainZip::SelectAll() { list->selectAll(); }
 
 void TFormMainZip::TestArchive() {
   const ArchiveCommands::TestResult result = commands->Test();
-  if (result.problems.isEmpty()) AppMessages::Information(this, QString("All %1 entries are intact").arg(result.count));
+  if (result.problems.isEmpty())
+    AppMessages::Information(this, QString("All %1 entries are intact").arg(result.count));
   else
     AppMessages::Error(this, QString("%1 of %2 entries failed:\n").arg(result.problems.size()).arg(result.count) +
                                  result.problems.join('\n'));

@@ -37,11 +37,16 @@ class FindField : public QLineEdit {
   }
   void keyPressEvent(QKeyEvent* event) override {
     switch (event->key()) {
-      case Qt::Key_Escape: onEscape(); return;
+      case Qt::Key_Escape:
+        onEscape();
+        return;
       case Qt::Key_Return:
       case Qt::Key_Enter:
-      case Qt::Key_Down: onLeave(); return;
-      default: break;
+      case Qt::Key_Down:
+        onLeave();
+        return;
+      default:
+        break;
     }
     QLineEdit::keyPressEvent(event);
   }
@@ -57,10 +62,12 @@ QWidget* TFormMainZip::CreateFindBar() {
   findBar = new QWidget(this);
   findBar->setObjectName("FindBar");
   auto* label = new QLabel("&Find:", findBar);
-  findEdit = new FindField(findBar, [this] { EndFind(); }, [this] {
-    list->setFocus(Qt::TabFocusReason);
-    if (!list->currentIndex().isValid() && sorted->rowCount() > 0) list->setCurrentIndex(sorted->index(0, 0));
-  });
+  findEdit = new FindField(
+      findBar, [this] { EndFind(); },
+      [this] {
+        list->setFocus(Qt::TabFocusReason);
+        if (!list->currentIndex().isValid() && sorted->rowCount() > 0) list->setCurrentIndex(sorted->index(0, 0));
+      });
   findEdit->setObjectName("FindEdit");
   findEdit->setPlaceholderText("Name or folder");
   findEdit->setClearButtonEnabled(true);

@@ -30,10 +30,17 @@ void TFormMainZip::RunStartup() {
     TFormStartup startup(this);
     startup.move(pos() + QPoint(20, 50));
     switch (startup.Ask()) {
-      case TFormStartup::New: NewArchive(); break;
-      case TFormStartup::Open: OpenArchive(); break;
-      case TFormStartup::Exit: close(); break;
-      case TFormStartup::Ignore: break;
+      case TFormStartup::New:
+        NewArchive();
+        break;
+      case TFormStartup::Open:
+        OpenArchive();
+        break;
+      case TFormStartup::Exit:
+        close();
+        break;
+      case TFormStartup::Ignore:
+        break;
     }
   }
 }
@@ -49,8 +56,10 @@ void TFormMainZip::RunExtractJob() {
 
 void TFormMainZip::RunAddJob() {
   if (!IsJobArchiveName(commandLine.Archive)) return;
-  if (QFileInfo::exists(commandLine.Archive)) OpenArchiveFile(commandLine.Archive);
-  else commands->Name(commandLine.Archive);
+  if (QFileInfo::exists(commandLine.Archive))
+    OpenArchiveFile(commandLine.Archive);
+  else
+    commands->Name(commandLine.Archive);
   commands->AddArguments(commandLine.Arguments, commandLine.Paths, commandLine.Recurse);
   timerClose->start();
 }
@@ -93,9 +102,9 @@ void TFormMainZip::ChooseCodePage() {
     if (kChoices[i].codePage == settings.CodePage) current = i;
   }
   bool ok = false;
-  const QString chosen = QInputDialog::getItem(this, "Code page of legacy names",
-                                               "Names in archives without UTF-8 names are read in:", items, current,
-                                               false, &ok);
+  const QString chosen =
+      QInputDialog::getItem(this, "Code page of legacy names",
+                            "Names in archives without UTF-8 names are read in:", items, current, false, &ok);
   if (!ok) return;
   SetCodePage(kChoices[items.indexOf(chosen)].codePage);
 }

@@ -72,8 +72,10 @@ Launch DesktopCommand(const QString& desktopId, const QString& file) {
   if (terminal) {
     const QString emulator = QStandardPaths::findExecutable("x-terminal-emulator");
     if (emulator.isEmpty())
-      return {{}, {}, "its program " + command.front() +
-                          " runs in a terminal, and no terminal program (x-terminal-emulator) is installed"};
+      return {{},
+              {},
+              "its program " + command.front() +
+                  " runs in a terminal, and no terminal program (x-terminal-emulator) is installed"};
     return {emulator, QStringList{"-e"} + command, {}};
   }
   const QString program = command.takeFirst();

@@ -21,8 +21,10 @@ Cli::Cli(const Options& options) : o(options), progress(isatty(2) && !options.to
   };
   // -O decides; without it the legacy names' code page is detected (the locale's OEM code page
   // when the detector is unsure).
-  if (o.codePage) zip.OemCodePage = o.codePage;
-  else zip.DetectCodePage = true;
+  if (o.codePage)
+    zip.OemCodePage = o.codePage;
+  else
+    zip.DetectCodePage = true;
   if (o.password) zip.Password = *o.password;
   // No end record means "not a zip file" here, not an empty listing.
   zip.OnInCompleteZip = [](TIncompleteZipMode& mode) { mode = TIncompleteZipMode::izAssumeNotAZip; };
@@ -53,8 +55,10 @@ void Cli::fail(const std::string& name, const std::string& message) {
   ++problems;
   clearProgress();
   // An entry without a name is named by its message.
-  if (name.empty()) std::fprintf(stderr, "lmzip-cli: %s: %s\n", o.archive.c_str(), message.c_str());
-  else std::fprintf(stderr, "lmzip-cli: %s: %s: %s\n", o.archive.c_str(), name.c_str(), message.c_str());
+  if (name.empty())
+    std::fprintf(stderr, "lmzip-cli: %s: %s\n", o.archive.c_str(), message.c_str());
+  else
+    std::fprintf(stderr, "lmzip-cli: %s: %s: %s\n", o.archive.c_str(), name.c_str(), message.c_str());
 }
 
 void Cli::warn(const std::string& message) {

@@ -12,7 +12,8 @@
 namespace lmzip::cli {
 
 const char* const kUsage =
-    "lmzip-cli " LMZIP_VERSION ": lists, tests, extracts and writes zip archives\n"
+    "lmzip-cli " LMZIP_VERSION
+    ": lists, tests, extracts and writes zip archives\n"
     "usage:\n"
     "  lmzip-cli list    ARCHIVE [-q | -v] [-O CODEPAGE]\n"
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
@@ -142,10 +143,14 @@ bool parseSize(const std::string& text, uint64_t& size) {
   if (errno != 0) return false;
   const std::string suffix(end);
   unsigned shift = 0;
-  if (suffix == "k" || suffix == "K") shift = 10;
-  else if (suffix == "m" || suffix == "M") shift = 20;
-  else if (suffix == "g" || suffix == "G") shift = 30;
-  else if (!suffix.empty()) return false;
+  if (suffix == "k" || suffix == "K")
+    shift = 10;
+  else if (suffix == "m" || suffix == "M")
+    shift = 20;
+  else if (suffix == "g" || suffix == "G")
+    shift = 30;
+  else if (!suffix.empty())
+    return false;
   if (n > (UINT64_MAX >> shift)) return false;
   size = static_cast<uint64_t>(n) << shift;
   return true;
@@ -154,9 +159,10 @@ bool parseSize(const std::string& text, uint64_t& size) {
 // Options each command takes (besides --help).
 bool allowed(const std::string& command, const std::string& option) {
   static const std::set<std::string> extract = {"-d", "-j", "-o", "-p", "-P", "-O", "--threads"};
-  static const std::set<std::string> add = {"-r", "-j", "-R", "-u", "-f", "-D", "-y",
-                                            "-e", "-P", "-x", "-n", "--aes", "--threads", "--split",
-                                            "--split-names", "--method", "--level"};
+  static const std::set<std::string> add = {"-r",       "-j",     "-R",        "-u",      "-f",
+                                            "-D",       "-y",     "-e",        "-P",      "-x",
+                                            "-n",       "--aes",  "--threads", "--split", "--split-names",
+                                            "--method", "--level"};
   if (command == "list") return option == "-O" || option == "-q" || option == "-v";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
@@ -172,8 +178,8 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
   std::vector<std::string> positional;
   // The command is the first word that is neither an option nor an option's value; which options
   // are allowed depends on it.
-  static const std::set<std::string> withValue = {"-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads", "--split",
-                                                  "--split-names", "--method", "--level"};
+  static const std::set<std::string> withValue = {
+      "-d", "-o", "-P", "-O", "-R", "-x", "-n", "--threads", "--split", "--split-names", "--method", "--level"};
   std::string command;
   for (int i = 1; i < argc && command.empty(); ++i) {
     const std::string a = argv[i];
@@ -186,8 +192,10 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
       return true;
     }
     const SfxOption* sfx = sfxOption(a);
-    if (withValue.count(a) || a == "--config" || a == "--stub" || (sfx && sfx->what)) ++i;
-    else if (a[0] != '-') command = a;
+    if (withValue.count(a) || a == "--config" || a == "--stub" || (sfx && sfx->what))
+      ++i;
+    else if (a[0] != '-')
+      command = a;
   }
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -214,8 +222,10 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
         error = "option " + a + " needs " + what;
         return false;
       }
-      if (!sfx) (a == "--config" ? o.sfxConfig : o.stub) = argv[++i];
-      else o.sfxSettings.emplace_back(sfx->property, sfx->what ? argv[++i] : "1");
+      if (!sfx)
+        (a == "--config" ? o.sfxConfig : o.stub) = argv[++i];
+      else
+        o.sfxSettings.emplace_back(sfx->property, sfx->what ? argv[++i] : "1");
       continue;
     }
     // Options with a value: where it goes and what the message calls it.
@@ -225,10 +235,14 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
       std::string* into;
     };
     std::string value;
-    const Valued valued[] = {{"-d", "a directory", &o.destDir}, {"-o", "always, never, newer or older", &o.overwrite},
-                             {"-P", "a password", &value},      {"-O", "a code page", &value},
-                             {"-R", "a directory", &o.rootDir}, {"-x", "a pattern", &value},
-                             {"-n", "suffixes", &value},        {"--threads", "a number of threads", &value},
+    const Valued valued[] = {{"-d", "a directory", &o.destDir},
+                             {"-o", "always, never, newer or older", &o.overwrite},
+                             {"-P", "a password", &value},
+                             {"-O", "a code page", &value},
+                             {"-R", "a directory", &o.rootDir},
+                             {"-x", "a pattern", &value},
+                             {"-n", "suffixes", &value},
+                             {"--threads", "a number of threads", &value},
                              {"--split", "a volume size", &value},
                              {"--split-names", "numbered or info-zip", &o.splitNames},
                              {"--method", "a method (" + engine::writeMethodNames() + ")", &value},
@@ -300,9 +314,9 @@ bool parseOptions(int argc, char** argv, Options& o, bool& help, std::string& er
       const struct {
         const char* option;
         bool* into;
-      } flags[] = {{"-j", &o.junkPaths},     {"-r", &o.recurse}, {"-D", &o.noDirEntries}, {"-y", &o.storeLinks},
-                   {"-e", &o.askPassword}, {"--aes", &o.aes},  {"-q", &o.namesOnly},
-                   {"-p", &o.toStdout},    {"-v", &o.verbose}};
+      } flags[] = {{"-j", &o.junkPaths},  {"-r", &o.recurse},     {"-D", &o.noDirEntries},
+                   {"-y", &o.storeLinks}, {"-e", &o.askPassword}, {"--aes", &o.aes},
+                   {"-q", &o.namesOnly},  {"-p", &o.toStdout},    {"-v", &o.verbose}};
       for (const auto& f : flags) {
         if (a == f.option) *f.into = true;
       }

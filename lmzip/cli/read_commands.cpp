@@ -86,9 +86,12 @@ int Cli::list() {
 int Cli::test() {
   askPasswordsOnTerminal();
   zip.KeepZipOpen = true;
-  const int failed = console::testEntries(zip, [this](const std::string& name, const std::string& problem) { fail(name, problem); });
-  if (failed == 0) std::printf("No errors detected in %s (%d entries)\n", o.archive.c_str(), zip.Count());
-  else std::printf("%d of %d entries failed in %s\n", failed, zip.Count(), o.archive.c_str());
+  const int failed =
+      console::testEntries(zip, [this](const std::string& name, const std::string& problem) { fail(name, problem); });
+  if (failed == 0)
+    std::printf("No errors detected in %s (%d entries)\n", o.archive.c_str(), zip.Count());
+  else
+    std::printf("%d of %d entries failed in %s\n", failed, zip.Count(), o.archive.c_str());
   return failed ? 1 : 0;
 }
 
@@ -102,8 +105,10 @@ int Cli::extract() {
                       : o.overwrite == "newer" ? TUZOverwriteMode::ifNewer
                       : o.overwrite == "older" ? TUZOverwriteMode::ifOlder
                                                : TUZOverwriteMode::Never;
-  if (o.patterns.empty()) zip.DoAll = true;
-  else zip.FilesList = o.patterns;
+  if (o.patterns.empty())
+    zip.DoAll = true;
+  else
+    zip.FilesList = o.patterns;
   zip.OnSkippingFile = [this](TSkipReason reason, const std::string& name, int, bool&) {
     fail(name, console::extractSkipText(reason));
   };
@@ -126,8 +131,8 @@ int Cli::extractToStdout() {
     const TZipHeaderInfo& e = zip.Entry(i);
     if (e.Filename().empty()) continue;  // a directory has no data
     const std::string name = e.FullName();
-    if (!o.patterns.empty() &&
-        std::none_of(o.patterns.begin(), o.patterns.end(), [&](const std::string& p) { return wildcardMatch(p, name); })) {
+    if (!o.patterns.empty() && std::none_of(o.patterns.begin(), o.patterns.end(),
+                                            [&](const std::string& p) { return wildcardMatch(p, name); })) {
       continue;
     }
     ++chosen;

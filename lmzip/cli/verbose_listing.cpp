@@ -23,9 +23,8 @@ std::string hostName(uint8_t host) {
   static const struct {
     uint8_t id;
     const char* name;
-  } kHosts[] = {{0, "MS-DOS (FAT)"}, {1, "Amiga"},     {2, "OpenVMS"},       {3, "Unix"},
-                {6, "OS/2 (HPFS)"},  {7, "Macintosh"}, {10, "Windows NTFS"}, {11, "MVS"},
-                {14, "VFAT"},        {19, "OS X"}};
+  } kHosts[] = {{0, "MS-DOS (FAT)"}, {1, "Amiga"},         {2, "OpenVMS"}, {3, "Unix"},  {6, "OS/2 (HPFS)"},
+                {7, "Macintosh"},    {10, "Windows NTFS"}, {11, "MVS"},    {14, "VFAT"}, {19, "OS X"}};
   for (const auto& h : kHosts) {
     if (h.id == host) return h.name;
   }

@@ -23,11 +23,16 @@ namespace {
 
 const char* skipText(TSkipReason reason) {
   switch (reason) {
-    case TSkipReason::DuplicateName: return "skipped: another file has the same name in the archive";
-    case TSkipReason::CantOpen: return "skipped: cannot be opened for reading";
-    case TSkipReason::NotAFile: return "skipped: not a regular file (FIFO, device or socket)";
-    case TSkipReason::LinkLoop: return "skipped: a link back into a folder above it (not walked twice)";
-    default: return "skipped";
+    case TSkipReason::DuplicateName:
+      return "skipped: another file has the same name in the archive";
+    case TSkipReason::CantOpen:
+      return "skipped: cannot be opened for reading";
+    case TSkipReason::NotAFile:
+      return "skipped: not a regular file (FIFO, device or socket)";
+    case TSkipReason::LinkLoop:
+      return "skipped: a link back into a folder above it (not walked twice)";
+    default:
+      return "skipped";
   }
 }
 
@@ -90,8 +95,9 @@ int Cli::add() {
   zip.Recurse = o.recurse;
   zip.AddDirEntriesOnRecurse = !o.noDirEntries;
   zip.StoreSymlinks = o.storeLinks;
-  zip.ZipAction = o.action == "update" ? TZipAction::zaUpdate : o.action == "freshen" ? TZipAction::zaFreshen
-                                                                                       : TZipAction::zaReplace;
+  zip.ZipAction = o.action == "update"    ? TZipAction::zaUpdate
+                  : o.action == "freshen" ? TZipAction::zaFreshen
+                                          : TZipAction::zaReplace;
   zip.ExcludeList = o.exclude;
   zip.NoCompressList = o.noCompress;
   if (o.splitSize) {
@@ -112,7 +118,9 @@ int Cli::add() {
     zip.Password = *first;
   }
   zip.OnNoSuchFile = [this](const std::string& path) { fail(path, "no such file or directory"); };
-  zip.OnSkippingFile = [this](TSkipReason reason, const std::string& path, int, bool&) { fail(path, skipText(reason)); };
+  zip.OnSkippingFile = [this](TSkipReason reason, const std::string& path, int, bool&) {
+    fail(path, skipText(reason));
+  };
   std::set<std::string> replacing;
   zip.OnUpdate = [&](TUpdateAction action, int index) {
     if (action == TUpdateAction::Replace) replacing.insert(zip.Entry(index).FullName());
@@ -137,7 +145,8 @@ int Cli::add() {
     const auto found = names.find(path);
     const std::string name = found == names.end() ? path : found->second;
     if (found != names.end()) names.erase(found);
-    say((replacing.count(name) ? "updating: " : "  adding: ") + name + (compressed < uncompressed ? " (deflated " + percentSaved(uncompressed, compressed) + ")" : ""));
+    say((replacing.count(name) ? "updating: " : "  adding: ") + name +
+        (compressed < uncompressed ? " (deflated " + percentSaved(uncompressed, compressed) + ")" : ""));
   };
   zip.FilesList = addItems(stdinCopy);
   const int count = zip.Zip();

@@ -148,8 +148,10 @@ int SelfExtractor::list() {
 int SelfExtractor::test() {
   const int failed =
       console::testEntries(zip, [this](const std::string& name, const std::string& problem) { fail(name, problem); });
-  if (failed == 0) std::printf("No errors detected (%d entries)\n", zip.Count());
-  else std::printf("%d of %d entries failed\n", failed, zip.Count());
+  if (failed == 0)
+    std::printf("No errors detected (%d entries)\n", zip.Count());
+  else
+    std::printf("%d of %d entries failed\n", failed, zip.Count());
   return failed ? 1 : 0;
 }
 
@@ -169,8 +171,10 @@ int SelfExtractor::extract() {
     std::fflush(stdout);
     overwrite = isYes(console::askLine("Replace existing file " + name + "? [y/N] "), false);
   };
-  if (o.patterns.empty()) zip.DoAll = true;
-  else zip.FilesList = o.patterns;
+  if (o.patterns.empty())
+    zip.DoAll = true;
+  else
+    zip.FilesList = o.patterns;
   zip.OnSkippingFile = [this](TSkipReason reason, const std::string& name, int, bool&) {
     fail(name, console::extractSkipText(reason));
   };

@@ -9,9 +9,9 @@ namespace lmzip::stub {
 struct StubOptions {
   enum class Action { Extract, List, Test };
   Action action = Action::Extract;
-  std::string destDir;               // -d: overrides the archive's DefaultPath
-  std::string overwrite;             // -o always|never|prompt, empty: the archive's mode
-  bool yes = false;                  // -y: no question before extracting
+  std::string destDir;                // -d: overrides the archive's DefaultPath
+  std::string overwrite;              // -o always|never|prompt, empty: the archive's mode
+  bool yes = false;                   // -y: no question before extracting
   std::vector<std::string> patterns;  // entries to extract (when the archive lets the user choose)
 };
 

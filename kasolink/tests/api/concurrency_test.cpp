@@ -23,8 +23,8 @@ TEST_F(ConcurrencyTest, EightThreadsNeverInterleaveFrames) {
     threads.emplace_back([t, &failures] {
       for (int i = 0; i < kPerThread; ++i) {
         // Each thread uses its own device number, so every frame says who sent it.
-        const int rc = (i % 2 == 0) ? destroyParagon(t, i, "concurrent description text")
-                                    : paragonBegin(t, i, 1, 2, 3, 4, 5);
+        const int rc =
+            (i % 2 == 0) ? destroyParagon(t, i, "concurrent description text") : paragonBegin(t, i, 1, 2, 3, 4, 5);
         if (rc != 0) ++failures[t];
       }
     });
@@ -58,10 +58,10 @@ TEST_F(ConcurrencyTest, EightThreadsNeverInterleaveFrames) {
   const auto lines = callLogLines();
   ASSERT_EQ(lines.size(), size_t{1 + kThreads * kPerThread});
   for (size_t i = 1; i < lines.size(); ++i) {
-    const bool whole = (lines[i].rfind("destroyParagondevice ", 0) == 0 &&
-                        lines[i].find(", description concurrent description text") != std::string::npos) ||
-                       (lines[i].rfind("paragonBegin Device ", 0) == 0 &&
-                        lines[i].find(", graphics header 5") != std::string::npos);
+    const bool whole =
+        (lines[i].rfind("destroyParagondevice ", 0) == 0 &&
+         lines[i].find(", description concurrent description text") != std::string::npos) ||
+        (lines[i].rfind("paragonBegin Device ", 0) == 0 && lines[i].find(", graphics header 5") != std::string::npos);
     EXPECT_TRUE(whole) << lines[i];
   }
 }

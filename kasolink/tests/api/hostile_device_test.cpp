@@ -59,17 +59,16 @@ TEST_P(LateRepeatedAckTest, NextCommandGetsTheDevicesOwnReply) {
   EXPECT_EQ(repeatParagon(1), 0) << "later commands stay in step with their replies";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exports, LateRepeatedAckTest,
-    ::testing::Values(LateAckCase{"Command", [] { return repeatParagon(1); }},
-                      LateAckCase{"ReadingExport",
-                                  [] {
-                                    ResultObject* result = createResultObject();
-                                    const int rc = getLastParagonResultObject(1, result);
-                                    destroyResultObject(result);
-                                    return rc;
-                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exports, LateRepeatedAckTest,
+                         ::testing::Values(LateAckCase{"Command", [] { return repeatParagon(1); }},
+                                           LateAckCase{"ReadingExport",
+                                                       [] {
+                                                         ResultObject* result = createResultObject();
+                                                         const int rc = getLastParagonResultObject(1, result);
+                                                         destroyResultObject(result);
+                                                         return rc;
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The discarded byte still appears in the raw log, where it arrived.
 TEST_F(LinkFixture, DiscardedLateReplyIsInTheRawLog) {

@@ -76,12 +76,12 @@ TEST_P(RefusedOpenTest, ReturnsMinusOneAndCreatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RefusedOpenTest,
-    ::testing::Values(
-        RefusedOpenCase{"BaudWithTcpAddress", [] { return openFMBaud("127.0.0.1:1", 57600); },
-                        "openFM port name 127.0.0.1:1"},
-        RefusedOpenCase{"BaudNotOffered", [] { return openFMBaud("COM3", 9600); }, "openFM port name COM3"},
-        RefusedOpenCase{"StopBitWithTcpAddress", [] { return openFMStopBit("127.0.0.1:1", 2); },
-                        "openFMStopBit port name 127.0.0.1:1stop bit 2"}),
+    ::testing::Values(RefusedOpenCase{"BaudWithTcpAddress", [] { return openFMBaud("127.0.0.1:1", 57600); },
+                                      "openFM port name 127.0.0.1:1"},
+                      RefusedOpenCase{"BaudNotOffered", [] { return openFMBaud("COM3", 9600); },
+                                      "openFM port name COM3"},
+                      RefusedOpenCase{"StopBitWithTcpAddress", [] { return openFMStopBit("127.0.0.1:1", 2); },
+                                      "openFMStopBit port name 127.0.0.1:1stop bit 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NoLinkTest, OpenEmptiesTheCallLog) {

@@ -53,8 +53,8 @@ int main(void) {
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
-  if (listener < 0 || bind(listener, (struct sockaddr*)&addr, sizeof addr) != 0 ||
-      listen(listener, 1) != 0 || getsockname(listener, (struct sockaddr*)&addr, &len) != 0) {
+  if (listener < 0 || bind(listener, (struct sockaddr*)&addr, sizeof addr) != 0 || listen(listener, 1) != 0 ||
+      getsockname(listener, (struct sockaddr*)&addr, &len) != 0) {
     perror("loopback listener");
     return 1;
   }
@@ -84,13 +84,12 @@ int main(void) {
 
   /* Each frame as sent, followed by its check byte. */
   static const unsigned char want[] = {
-      0x1C, 0x01, 0x24, '1', 0, 'C', 'h', 'l', 'i', 'e', 'b', 0, '2', '.', '5', '0', 0, 'A', 0,
-      '1', '.', '0', '0', '0', 0, '2', '.', '5', '0', 0, 'k', 's', ' ', 0, 0x04, 0x00,
-      0x1C, 0x01, 0x30, '2', 0, '3', 0, '1', '0', '.', '5', '0', 0, '0', 0, '1', '.', '0', '0',
-      '0', '0', 0, 'c', 'a', 's', 'h', ' ', ' ', ' ', ' ', ' ', ' ', 0, 0x04, 0x00,
-      0x1C, 0x01, 0xBB, '2', 0, '0', '.', '0', '5', 0, '0', 0, 0x04, 0x00,
-      0x1C, 0x01, 0xA4, 'p', 0, '5', 0, 0x04, 0x00,
-      0x1C, 0x01, 0x2C, '3', 0, 0, '1', 0, '1', '0', '.', '0', '0', 0, ' ', 0, 0x04, 0x00,
+      0x1C, 0x01, 0x24, '1', 0,   'C', 'h', 'l',  'i',  'e',  'b',  0,    '2',  '.',  '5',  '0',  0,    'A',  0,
+      '1',  '.',  '0',  '0', '0', 0,   '2', '.',  '5',  '0',  0,    'k',  's',  ' ',  0,    0x04, 0x00, 0x1C, 0x01,
+      0x30, '2',  0,    '3', 0,   '1', '0', '.',  '5',  '0',  0,    '0',  0,    '1',  '.',  '0',  '0',  '0',  '0',
+      0,    'c',  'a',  's', 'h', ' ', ' ', ' ',  ' ',  ' ',  ' ',  0,    0x04, 0x00, 0x1C, 0x01, 0xBB, '2',  0,
+      '0',  '.',  '0',  '5', 0,   '0', 0,   0x04, 0x00, 0x1C, 0x01, 0xA4, 'p',  0,    '5',  0,    0x04, 0x00, 0x1C,
+      0x01, 0x2C, '3',  0,   0,   '1', 0,   '1',  '0',  '.',  '0',  '0',  0,    ' ',  0,    0x04, 0x00,
   };
   unsigned char got[sizeof want + 64];
   size_t have = 0;

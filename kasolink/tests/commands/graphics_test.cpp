@@ -42,9 +42,11 @@ std::string repeat(const std::string& hexBytes, int times) {
 
 // The worked examples: 10 x 3, all dark, plain and inverted.
 const Formats kAllDarkFormats = {"02 00 0A 00 " + repeat("FF C0", 3) + " " + repeat("00 00", 5),
-                                 "0A 00 01 00 " + repeat("E0", 10), "02 00 01 00 " + repeat("E0", 10) + " " + repeat("00", 6)};
+                                 "0A 00 01 00 " + repeat("E0", 10),
+                                 "02 00 01 00 " + repeat("E0", 10) + " " + repeat("00", 6)};
 const Formats kAllDarkInverse = {"02 00 0A 00 " + repeat("00 3F", 3) + " " + repeat("FF FF", 5),
-                                 "0A 00 01 00 " + repeat("1F", 10), "02 00 01 00 " + repeat("1F", 10) + " " + repeat("FF", 6)};
+                                 "0A 00 01 00 " + repeat("1F", 10),
+                                 "02 00 01 00 " + repeat("1F", 10) + " " + repeat("FF", 6)};
 const Formats kTopAndCornerFormats = {"02 00 0A 00 FF C0 80 00 00 00 " + repeat("00 00", 5),
                                       "0A 00 01 00 C0 " + repeat("80", 9),
                                       "02 00 01 00 C0 " + repeat("80", 9) + " " + repeat("00", 6)};

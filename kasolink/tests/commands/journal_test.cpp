@@ -95,8 +95,7 @@ std::vector<ReadingCase> journalCases() {
        [](Output& o) { return getJournalStructZ_tofile(1, 7, 9, o.path.c_str()); },
        journalFrame(0x98, {"0007", "0009"}), "getJournalStructZ_tofile device 1, numberFrom 7, numberTo 9, fileName @"},
       // ---- Z1: the document type's label has no leading comma ----
-      {"GetJournalStructZ1", Form::Raw,
-       [](Output& o) { return getJournalStructZ1(1, "P", 1, 2, o.data(), o.size()); },
+      {"GetJournalStructZ1", Form::Raw, [](Output& o) { return getJournalStructZ1(1, "P", 1, 2, o.data(), o.size()); },
        journalFrame(0x9B, {"P", "0001", "0002"}), "getJournalStructZ1 device 1docType P, numberFrom 1, numberTo 2"},
       {"GetJournalStructZ1ResultObject", Form::ResultObject,
        [](Output& o) { return getJournalStructZ1_ResultObject(1, "Z", 3, 4, o.result.object); },
@@ -107,8 +106,7 @@ std::vector<ReadingCase> journalCases() {
        journalFrame(0x9B, {"P", "0001", "0020"}),
        "getJournalStructZ1_tofile device 1docType P, numberFrom 1, numberTo 20, fileName @"},
       // ---- U ----
-      {"GetJournalStructU", Form::Raw,
-       [](Output& o) { return getJournalStructU(1, "0003-0012", o.data(), o.size()); },
+      {"GetJournalStructU", Form::Raw, [](Output& o) { return getJournalStructU(1, "0003-0012", o.data(), o.size()); },
        journalFrame(0x99, {"0003-0012"}), "getJournalStructU device 1, paragonSn 0003-0012"},
       {"GetJournalStructUResultObject", Form::ResultObject,
        [](Output& o) { return getJournalStructU_ResultObject(1, "0001-0001", o.result.object); },
@@ -117,19 +115,17 @@ std::vector<ReadingCase> journalCases() {
        [](Output& o) { return getJournalStructU_tofile(1, "0001-0002", o.path.c_str()); },
        journalFrame(0x99, {"0001-0002"}), "getJournalStructU_tofile device 1, paragonSn 0001-0002, fileName @"},
       // ---- Journal by type and number, file opened before the command ----
-      {"SaveJournalToFile", Form::FileBefore,
-       [](Output& o) { return saveJournalToFile(1, 'Z', 3, o.path.c_str()); }, journalFrame(0x9F, {"Z", "3"}),
-       "saveJournalToFiledevice 1, journalType Z, journalNumber 3, journalFile @"},
+      {"SaveJournalToFile", Form::FileBefore, [](Output& o) { return saveJournalToFile(1, 'Z', 3, o.path.c_str()); },
+       journalFrame(0x9F, {"Z", "3"}), "saveJournalToFiledevice 1, journalType Z, journalNumber 3, journalFile @"},
       {"SaveJournalToFileStr", Form::FileBefore,
        [](Output& o) { return saveJournalToFile_str(1, "P", 12, o.path.c_str()); }, journalFrame(0x9F, {"P", "12"}),
        "saveJournalToFile_strdevice 1, journalType P, journalNumber 12, journalFile @"},
   };
 }
 
-
 INSTANTIATE_TEST_SUITE_P(Journal, ReadingExportTest, ::testing::ValuesIn(journalCases()), readingCaseName);
-INSTANTIATE_TEST_SUITE_P(Journal, ReadingBufferTest,
-                         ::testing::ValuesIn(rowsWhere(journalCases(), isBufferForm)), readingCaseName);
+INSTANTIATE_TEST_SUITE_P(Journal, ReadingBufferTest, ::testing::ValuesIn(rowsWhere(journalCases(), isBufferForm)),
+                         readingCaseName);
 INSTANTIATE_TEST_SUITE_P(Journal, ReadingFileTest, ::testing::ValuesIn(rowsWhere(journalCases(), isFileForm)),
                          readingCaseName);
 
@@ -146,7 +142,10 @@ TEST_F(JournalSpacedTest, FiveBytesIntoAHundredAreTerminatedAtIndexFive) {
 
 TEST_F(JournalSpacedTest, TenBytesGiveAResultObjectOfElevenEndingInZero) {
   Result r;
-  device.script(answerChain(std::string("0123\0" "56789", 10)));
+  device.script(
+      answerChain(std::string("0123\0"
+                              "56789",
+                              10)));
   ASSERT_EQ(getJournalStructD_ResultObject(1, 'P', "", "", r.object), 0);
   EXPECT_EQ(getResultObjectLength(r.object), 11);
   EXPECT_EQ(r.bytes(), std::string("0123 56789\0", 11));

@@ -25,8 +25,8 @@ std::vector<SalesCase> onlineCases() {
        frame(0xCC, {"1", "Bratislava", "Hlavna", "12", "", "81101"}),
        "setLocationAddressdevice 1municipality Bratislavastreet Hlavnanumber 12subNumber zip 81101"},
       // The worked example.
-      {"SetLocationOther", [] { return setLocationOther(1, "Kiosk"); },
-       hex("1C 01 CC 32 00 4B 69 6F 73 6B 00 04"), "setLocationOtherdevice 1description Kiosk"},
+      {"SetLocationOther", [] { return setLocationOther(1, "Kiosk"); }, hex("1C 01 CC 32 00 4B 69 6F 73 6B 00 04"),
+       "setLocationOtherdevice 1description Kiosk"},
       {"SetEmail", [] { return setEmail(1, "pokladna@example.sk"); }, frame(0xA7, {"pokladna@example.sk"}),
        "setEmaildevice 1email pokladna@example.sk"},
       {"SetSMTP", [] { return setSMTP(1, "S", "192.0.2.7", 587, "/var/spool"); },

@@ -21,7 +21,11 @@ using testkit::toHex;
 using testkit::withCheck;
 
 // An answer with 0x00 bytes in several places, line breaks and bytes above 0x7F.
-const std::string kAnswerWithZeros("HEAD\0" "1\0P\n\xE6\0\0LINE\0" "END\n\0", 22);
+const std::string kAnswerWithZeros(
+    "HEAD\0"
+    "1\0P\n\xE6\0\0LINE\0"
+    "END\n\0",
+    22);
 
 TEST_P(ReadingExportTest, AnswerWithZeroBytesReachesTheOutputInItsForm) { expectAnswer(kAnswerWithZeros); }
 
@@ -92,7 +96,6 @@ TEST_P(ReadingExportTest, WithoutLinkNothingIsSentAndTheLineIsWritten) {
   EXPECT_EQ(lines.back(), logLineFor(row, out.path));
 }
 
-
 // ---- Buffer forms ----
 
 // Raw copies: the whole buffer is zeroed and KASOLINK_ERR_BUFFER_TOO_SMALL returned (the count
@@ -112,7 +115,6 @@ TEST_P(ReadingBufferTest, NullBufferIsNeverWritten) {
     EXPECT_EQ(out.count, 3);
   }
 }
-
 
 // ---- File forms ----
 
@@ -145,7 +147,6 @@ TEST_P(ReadingFileTest, ExistingLongerFileIsReplaced) {
   ASSERT_EQ(row.call(out), 0);
   EXPECT_EQ(testkit::readFile(out.path), "short");
 }
-
 
 }  // namespace
 }  // namespace kasolink::commands

@@ -100,10 +100,9 @@ void ReadingRigTest::expectAnswer(const std::string& answer, size_t bufferSize) 
   Output out(outputPath(), bufferSize);
   // Whatever the output held before must be replaced, not appended to.
   prefill(out, std::string(20, 'E'));
-  const std::string before = row.form == Form::ResultObject || row.form == Form::SpacedResultObject ||
-                                     isFileForm(row.form)
-                                 ? std::string()
-                                 : out.buffer;
+  const std::string before =
+      row.form == Form::ResultObject || row.form == Form::SpacedResultObject || isFileForm(row.form) ? std::string()
+                                                                                                     : out.buffer;
   const size_t logLines = callLogLines().size();
   device.script(answer.empty() ? std::vector<testkit::Step>{eot()} : answerChain(answer));
   EXPECT_EQ(row.call(out), expectedCode(row.form, answer, bufferSize));

@@ -25,7 +25,6 @@ struct ReadingCase {
 
 void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ReadingTest : public LinkFixture, public ::testing::WithParamInterface<ReadingCase> {
  protected:
   // Fills `result` with `earlier` through a first successful call, so that later checks can see
@@ -91,8 +90,8 @@ TEST_P(ReadingTest, CorruptBlockIsRefusedAndItsRepeatAccepted) {
   const ReadingCase& c = GetParam();
   Result result;
   const std::string first(256, 'a');
-  device.script({bytesReply(block(first, false, true)), bytesReply(block(first, false)),
-                 bytesReply(block("tail", true))});
+  device.script(
+      {bytesReply(block(first, false, true)), bytesReply(block(first, false)), bytesReply(block("tail", true))});
   ASSERT_EQ(c.call(c.device, result.object), 0);
   EXPECT_EQ(result.bytes(), first + "tail");
   ASSERT_TRUE(device.waitForUnits(2));
@@ -107,8 +106,8 @@ TEST_P(ReadingTest, BlockWithUnknownTerminatorIsRefusedAndItsRepeatKeptOnce) {
   const ReadingCase& c = GetParam();
   Result result;
   const std::string first(256, 'a');
-  device.script({bytesReply(blockEndingIn(first, 0x05)), bytesReply(block(first, false)),
-                 bytesReply(block("tail", true))});
+  device.script(
+      {bytesReply(blockEndingIn(first, 0x05)), bytesReply(block(first, false)), bytesReply(block("tail", true))});
   ASSERT_EQ(c.call(c.device, result.object), 0);
   EXPECT_EQ(result.bytes(), first + "tail");
   ASSERT_TRUE(device.waitForUnits(2));
@@ -165,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& answer) { return "getJournal device 258, result " + answer + "\n"; }},
         ReadingCase{"GetLastParagonResultObject", getLastParagonResultObject, 2, "1C 02 93 04",
                     [](const std::string& answer) {
-                      return "getLastParagonResultObject (" + std::to_string(answer.size()) + " bytes)\n" +
-                             answer + "\n";
+                      return "getLastParagonResultObject (" + std::to_string(answer.size()) + " bytes)\n" + answer +
+                             "\n";
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -30,8 +30,7 @@ inline void PrintTo(const SalesCase& c, std::ostream* os) { *os << c.name; }
 
 // Frame 1C <device> <command> { field 00 }* 04 written out from its fields, so that a row reads
 // like the command table it checks.
-inline std::string frame(uint8_t command, std::initializer_list<std::string> fields,
-                         uint8_t device = 1) {
+inline std::string frame(uint8_t command, std::initializer_list<std::string> fields, uint8_t device = 1) {
   std::string f{'\x1C', static_cast<char>(device), static_cast<char>(command)};
   for (const std::string& field : fields) {
     f += field;
@@ -67,15 +66,13 @@ inline const std::vector<RoundingCase>& roundingCases() {
       {"JustBelowHalf", 2.675, "2.67", "2.675", "2.6750", "2.675"},
       {"JustAboveHalf", 0.005, "0.01", "0.005", "0.0050", "0.005"},
       {"HalfCarriesIntoUnits", 99.995, "100.00", "99.995", "99.9950", "99.995"},
-      {"LargeValueBelowHalf", 1e9 + 0.005, "1000000000.00", "1000000000.005", "1000000000.0050",
-       "1e+09"},
+      {"LargeValueBelowHalf", 1e9 + 0.005, "1000000000.00", "1000000000.005", "1000000000.0050", "1e+09"},
       {"ThirdDecimalRoundsUp", 0.0005, "0.00", "0.001", "0.0005", "0.0005"},
       {"TinyNegativeKeepsSign", -0.004, "-0.00", "-0.004", "-0.0040", "-0.004"},
       {"NegativeTinierThanAllPrecisions", -1e-7, "-0.00", "-0.000", "-0.0000", "-1e-07"},
       {"NegativeZero", -0.0, "-0.00", "-0.000", "-0.0000", "-0"},
       {"Negative", -2.5, "-2.50", "-2.500", "-2.5000", "-2.5"},
-      {"MillionsLogInExponentForm", 1234567.0, "1234567.00", "1234567.000", "1234567.0000",
-       "1.23457e+06"},
+      {"MillionsLogInExponentForm", 1234567.0, "1234567.00", "1234567.000", "1234567.0000", "1.23457e+06"},
       {"NotANumber", kNaN, "nan", "nan", "nan", "nan"},
       {"Infinity", kInf, "inf", "inf", "inf", "inf"},
       {"NegativeInfinity", -kInf, "-inf", "-inf", "-inf", "-inf"},

@@ -22,8 +22,8 @@ std::string fivePairsLog(const std::vector<std::string>& v) {
   std::string line;
   const char* letters = "ABCDEFGH";
   for (size_t i = 0; i < v.size() / 2; ++i) {
-    line += std::string(", vatValue") + letters[i] + " " + v[2 * i] + ", reverseConstant" + letters[i] + " " +
-            v[2 * i + 1];
+    line +=
+        std::string(", vatValue") + letters[i] + " " + v[2 * i] + ", reverseConstant" + letters[i] + " " + v[2 * i + 1];
   }
   return line;
 }
@@ -66,22 +66,22 @@ std::vector<SalesCase> settingsCases() {
            fivePairsLog({"20", "16.67", "10", "9.09", "0", "0", "0", "0", "0", "0"})},
       {"SetAllVats2SendsSixteenTruncatedValuesAndTheDate",
        [] {
-         return setAllVats2(1, "p", 20.0, 16.67, 10.5, 9.09, 5.0, 4.76, 0, 0, 0, 0, 19.99, 16.66, 7.0, 6.54, 1.2,
-                            -0.9, "01.01.2026");
+         return setAllVats2(1, "p", 20.0, 16.67, 10.5, 9.09, 5.0, 4.76, 0, 0, 0, 0, 19.99, 16.66, 7.0, 6.54, 1.2, -0.9,
+                            "01.01.2026");
        },
-       frame(kAllVatsCode, {"p", "20", "16", "10", "9", "5", "4", "0", "0", "0", "0", "19", "16", "7", "6", "1", "0",
-                            "01.01.2026"}),
+       frame(kAllVatsCode,
+             {"p", "20", "16", "10", "9", "5", "4", "0", "0", "0", "0", "19", "16", "7", "6", "1", "0", "01.01.2026"}),
        "setAllVatsdevice 1, password *****" +
-           fivePairsLog({"20", "16.67", "10.5", "9.09", "5", "4.76", "0", "0", "0", "0", "19.99", "16.66", "7",
-                         "6.54", "1.2", "-0.9"}) +
+           fivePairsLog({"20", "16.67", "10.5", "9.09", "5", "4.76", "0", "0", "0", "0", "19.99", "16.66", "7", "6.54",
+                         "1.2", "-0.9"}) +
            ", date 01.01.2026"},
       {"SetAllVats3SendsItsIntsUnchanged",
        [] { return setAllVats3(1, "p", 20, 1667, 10, 909, 5, 476, 0, 0, -1, 0, 19, 1666, 7, 654, 1, 2, "2026"); },
        frame(kAllVatsCode, {"p", "20", "1667", "10", "909", "5", "476", "0", "0", "-1", "0", "19", "1666", "7", "654",
                             "1", "2", "2026"}),
        "setAllVatsdevice 1, password *****" +
-           fivePairsLog({"20", "1667", "10", "909", "5", "476", "0", "0", "-1", "0", "19", "1666", "7", "654", "1",
-                         "2"}) +
+           fivePairsLog(
+               {"20", "1667", "10", "909", "5", "476", "0", "0", "-1", "0", "19", "1666", "7", "654", "1", "2"}) +
            ", date 2026"},
       {"SetParameter", [] { return setParameter(1, "p", 12, -3); }, frame(0xBD, {"p", "12", "-3"}),
        "setParameterdevice 1, password *****, paramNumber 12, paramValue -3"},
@@ -118,8 +118,8 @@ std::vector<SalesCase> settingsCases() {
        "setDispFdevice 1dispF 2dispT 3parameter abc"},
       {"SetEscapeSequence", [] { return setEscapeSequence(1, "\x1B@"); }, frame(0xC7, {"\x1B@"}),
        "setEscapeSequenceDevice 1, sequence \x1B@"},
-      {"DeviceNumberSendsOnlyItsLowByte", [] { return setPRNcolumns(0x102, 40); },
-       frame(0xD8, {"40"}, 0x02), "setPRNcolumnsdevice 258, width 40"},
+      {"DeviceNumberSendsOnlyItsLowByte", [] { return setPRNcolumns(0x102, 40); }, frame(0xD8, {"40"}, 0x02),
+       "setPRNcolumnsdevice 258, width 40"},
   };
 }
 

@@ -164,8 +164,7 @@ TEST_F(LastParagonTest, SpacedCopyWithoutTerminator) {
   EXPECT_EQ(std::string(buffer, 6), "A BCxx");
   ASSERT_TRUE(device.waitForUnits(2));
   EXPECT_EQ(toHex(device.units()[0].bytes), toHex(withCheck(hex("1C 01 93 04"))));
-  EXPECT_EQ(callLog().substr(callLog().find("getLastParagon")),
-            std::string("getLastParagon (5 bytes)\nA\0BCD\n", 31));
+  EXPECT_EQ(callLog().substr(callLog().find("getLastParagon")), std::string("getLastParagon (5 bytes)\nA\0BCD\n", 31));
 }
 
 TEST_F(LastParagonTest, ShortAnswerLeavesTheRestUntouched) {
@@ -215,8 +214,8 @@ std::vector<ReadingCase> idCases() {
        [](Output& o) { return getParagonIDs_ResultObject(1, 'P', "3", o.result.object); }, frame(0xAF, {"P", "3"}),
        "getParagonIDs_ResultObjectdevice 1inputType Pinput 3"},
       {"GetParagonIDsStrResultObject", Form::ResultObject,
-       [](Output& o) { return getParagonIDs_str_ResultObject(1, "PQ", "3", o.result.object); },
-       frame(0xAF, {"P", "3"}), "getParagonIDs_str_ResultObjectdevice 1inputType Pinput 3"},
+       [](Output& o) { return getParagonIDs_str_ResultObject(1, "PQ", "3", o.result.object); }, frame(0xAF, {"P", "3"}),
+       "getParagonIDs_str_ResultObjectdevice 1inputType Pinput 3"},
       // The input is a raw text: never converted.
       {"GetParagonIDsInputIsRaw", Form::Text,
        [](Output& o) { return getParagonIDs(1, 'S', "\x8A", o.data(), o.size()); }, frame(0xAF, {"S", "\x8A"}),

@@ -51,8 +51,8 @@ TEST_F(ConfigurationTest, SettingsShowOnTheReceiptAndTheDailyClosure) {
             std::vector<int>(6, 0));
   ASSERT_TRUE(paperShows("Receipt ID")) << paper();
   const std::string receipt = lastDocumentFrom("Obchod U Lipy");
-  for (const char* text : {"Hlavna 5, Bratislava", "Pokladna 1", "Vratenie do 14 dni", "Dakujeme za nakup",
-                           "A 23%", "C 5%"}) {
+  for (const char* text :
+       {"Hlavna 5, Bratislava", "Pokladna 1", "Vratenie do 14 dni", "Dakujeme za nakup", "A 23%", "C 5%"}) {
     EXPECT_NE(receipt.find(text), std::string::npos) << text << " missing in\n" << receipt;
   }
 
@@ -61,8 +61,8 @@ TEST_F(ConfigurationTest, SettingsShowOnTheReceiptAndTheDailyClosure) {
   ASSERT_TRUE(paperShows("SETTINGS"));
   const std::string closure = lastDocumentFrom("Obchod U Lipy");
   for (const char* text : {"DAILY CLOSURE (Z)", "VAT rates from 01.01.2026", "A 23%", "reverse 18", "B 19%",
-                           "reverse 15", "C 5%", "reverse 4.7619", "F 10%", "EUR rate", "30.1260",
-                           "Parameters 12=3", "2/3 abc", "QR code", "2/4/1/0/0", "1B 40"}) {
+                           "reverse 15", "C 5%", "reverse 4.7619", "F 10%", "EUR rate", "30.1260", "Parameters 12=3",
+                           "2/3 abc", "QR code", "2/4/1/0/0", "1B 40"}) {
     EXPECT_NE(closure.find(text), std::string::npos) << text << " missing in\n" << closure;
   }
 
@@ -102,8 +102,7 @@ TEST_F(ConfigurationTest, DisplayTextIsShownOnThePaper) {
 
 TEST_F(ConfigurationTest, BarcodeAndFreeTextArePrinted) {
   start();
-  EXPECT_EQ(codes({printBC(1, 2, "8586000123456"), printAnnouncementNF(1, 1, "Akcia tyzdna")}),
-            std::vector<int>(2, 0));
+  EXPECT_EQ(codes({printBC(1, 2, "8586000123456"), printAnnouncementNF(1, 1, "Akcia tyzdna")}), std::vector<int>(2, 0));
   EXPECT_TRUE(paperShows("||| 8586000123456 |||")) << paper();
   EXPECT_TRUE(paperShows("Akcia tyzdna")) << paper();
 }

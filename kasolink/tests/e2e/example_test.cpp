@@ -39,7 +39,8 @@ class ExampleTest : public SimLinkTest {
 
 TEST_F(ExampleTest, SellsAndReadsBackTheReceipt) {
   startSim();
-  const ExampleRun run = runExample("--log " + temp.file("log.txt") + " --raw-log " + temp.file("raw.txt") + " " + sim->tcp);
+  const ExampleRun run =
+      runExample("--log " + temp.file("log.txt") + " --raw-log " + temp.file("raw.txt") + " " + sim->tcp);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("--- last receipt"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("--- journal"), std::string::npos);
@@ -59,8 +60,8 @@ TEST_F(ExampleTest, SellsAndReadsBackTheReceipt) {
 TEST_F(ExampleTest, LogoExamplePrintsTheLogoAndAQrCode) {
   startSim();
   const std::string bitmap = temp.file("logo.bmp");
-  const ExampleRun run = runExample("--log " + temp.file("log.txt") + " --bitmap " + bitmap + " " + sim->tcp,
-                                    KASOLINK_EXAMPLE_LOGO_BIN);
+  const ExampleRun run =
+      runExample("--log " + temp.file("log.txt") + " --bitmap " + bitmap + " " + sim->tcp, KASOLINK_EXAMPLE_LOGO_BIN);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Path: " + bitmap + "\nOK\n"), std::string::npos) << run.output;
   EXPECT_EQ(testkit::readFile(bitmap).rfind("BM", 0), 0u) << "the bitmap is kept where it was asked for";

@@ -45,10 +45,10 @@ class JournalDayTest : public SimLinkTest {
     for (int i = 1; i <= receipts; ++i) {
       const double price = i * 0.25;
       const std::string name = namePrefix + std::to_string(i);
-      const std::vector<int> rcs = codes(
-          {paragonBegin(1, 1, 0, 0, 0, 0, 0), itemSale(1, 2, name.c_str(), price, 'A', 1.0, price, "ks"),
-           itemSale(1, 3, "Taska", 0.10, 'B', 1.0, 0.10, "ks"), payment(1, 4, 1, price + 0.10, 0.0, 0.0, "Hotovost"),
-           paragonEnd(1, 5, 0)});
+      const std::vector<int> rcs =
+          codes({paragonBegin(1, 1, 0, 0, 0, 0, 0), itemSale(1, 2, name.c_str(), price, 'A', 1.0, price, "ks"),
+                 itemSale(1, 3, "Taska", 0.10, 'B', 1.0, 0.10, "ks"),
+                 payment(1, 4, 1, price + 0.10, 0.0, 0.0, "Hotovost"), paragonEnd(1, 5, 0)});
       ASSERT_EQ(rcs, std::vector<int>(rcs.size(), 0)) << "receipt " << i;
     }
   }
@@ -67,9 +67,9 @@ TEST_F(JournalDayTest, HundredReceiptsInEveryFormMatchThePaper) {
   std::string printed, journal;
   for (int i = 1; i <= kReceipts; ++i) {
     const std::string name = "receipt" + std::to_string(i);
-    ASSERT_EQ(i % 2 ? saveJournalToFile(1, 'P', i, path(name).c_str())
-                    : saveJournalToFile_str(1, "P", i, path(name).c_str()),
-              0);
+    ASSERT_EQ(
+        i % 2 ? saveJournalToFile(1, 'P', i, path(name).c_str()) : saveJournalToFile_str(1, "P", i, path(name).c_str()),
+        0);
     const std::string receipt = file(name);
     ASSERT_NE(receipt.find("Polozka " + std::to_string(i) + " "), std::string::npos) << receipt;
     journal += receipt;
@@ -116,9 +116,9 @@ TEST_F(JournalDayTest, HundredReceiptsInEveryFormMatchThePaper) {
   ASSERT_EQ(getJournalStructZ1_tofile(1, "P", 1, kReceipts, path("z1").c_str()), 0);
   EXPECT_TRUE(file("z1") == reference);
   std::string spacedRows(256 * 1024, 'x');
-  ASSERT_EQ(getJournalStructD(1, 'P', dayFrom.c_str(), dayTo.c_str(), spacedRows.data(),
-                              static_cast<int>(spacedRows.size())),
-            0);
+  ASSERT_EQ(
+      getJournalStructD(1, 'P', dayFrom.c_str(), dayTo.c_str(), spacedRows.data(), static_cast<int>(spacedRows.size())),
+      0);
   EXPECT_TRUE(spacedRows.substr(0, reference.size() + 1) == spaced(reference) + '\0');
   ASSERT_EQ(getJournalStructD_str(1, "P", dayFrom.c_str(), "", spacedRows.data(), static_cast<int>(spacedRows.size())),
             0);
@@ -167,11 +167,19 @@ TEST_F(JournalDayTest, HundredReceiptsInEveryFormMatchThePaper) {
 // and must give the bytes the in-memory form gives.
 TEST_F(JournalDayTest, SerialAnswersAreConvertedAlikeInEveryForm) {
   startSerial();
-  sellDay(12, "Chl\xE9" "b \x9E" "itn\xFD ");
+  sellDay(12,
+          "Chl\xE9"
+          "b \x9E"
+          "itn\xFD ");
   Result whole;
   ASSERT_EQ(getJournal_ResultObject(1, whole.object), 0);
   const std::string journal = whole.bytes();
-  EXPECT_EQ(count(journal, "Chl\xE9" "b \x9E" "itn\xFD "), 12u) << "Windows-1250 after the conversion";
+  EXPECT_EQ(count(journal,
+                  "Chl\xE9"
+                  "b \x9E"
+                  "itn\xFD "),
+            12u)
+      << "Windows-1250 after the conversion";
   EXPECT_GT(journal.size(), 256u * 8) << "an answer of many blocks";
   ASSERT_EQ(getJournal_str_tofile(1, path("after").c_str()), 0);
   EXPECT_TRUE(file("after") == journal) << "file opened after the answer";
@@ -185,10 +193,15 @@ TEST_F(JournalDayTest, SerialAnswersAreConvertedAlikeInEveryForm) {
 // A pseudo-terminal paced as a serial line (--baud) carries the same bytes, only later.
 TEST_F(JournalDayTest, PacedSerialLineCarriesTheSameAnswers) {
   startSerial({"--baud", "1000000"});
-  sellDay(2, "Chl\xE9" "b ");
+  sellDay(2,
+          "Chl\xE9"
+          "b ");
   Result whole;
   ASSERT_EQ(getJournal_ResultObject(1, whole.object), 0);
-  EXPECT_EQ(count(whole.bytes(), "Chl\xE9" "b "), 2u);
+  EXPECT_EQ(count(whole.bytes(),
+                  "Chl\xE9"
+                  "b "),
+            2u);
   ASSERT_EQ(saveJournalToFile(1, 'Z', 1, path("paced").c_str()), 0);
   EXPECT_TRUE(file("paced") == whole.bytes());
 }

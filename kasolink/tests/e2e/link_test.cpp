@@ -73,10 +73,9 @@ TEST_F(LinkTest, CallLogAndRawLogOfAReceipt) {
 
 TEST_F(LinkTest, RefusedCommandReturnsTheChosenCode) {
   start({"--refuse", "0x22:77"});
-  const std::vector<int> rcs = codes({sellingDayBegin(1, 0), paragonBegin(1, 1, 0, 0, 0, 0, 0),
-                                      itemSale(1, 2, "Pivo", 1.50, 'B', 1.0, 1.50, "ks"),
-                                      payment(1, 3, 1, 1.50, 0.0, 0.0, "Hotovost"), paragonEnd(1, 4, 0),
-                                      destroyParagon(1, 5, "odmitnuto")});
+  const std::vector<int> rcs = codes(
+      {sellingDayBegin(1, 0), paragonBegin(1, 1, 0, 0, 0, 0, 0), itemSale(1, 2, "Pivo", 1.50, 'B', 1.0, 1.50, "ks"),
+       payment(1, 3, 1, 1.50, 0.0, 0.0, "Hotovost"), paragonEnd(1, 4, 0), destroyParagon(1, 5, "odmitnuto")});
   EXPECT_EQ(rcs, (std::vector<int>{0, 0, 0, 0, 77, 0})) << "the refused receipt stays open until cancelled";
   EXPECT_EQ(rawLogLines()[9], "S: 15 4d ");
   EXPECT_EQ(callLogLines()[5], "paragonEnd Device 1, row 4, graphics header 0") << "logged before the exchange";

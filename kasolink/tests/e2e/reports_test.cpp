@@ -46,31 +46,61 @@ INSTANTIATE_TEST_SUITE_P(
     Reports, PrintedReportTest,
     ::testing::Values(
         PrintCase{"DayReport", false, [] { return codes({printReport(1, 'X', 0)}); }, {0}, {"DAY REPORT (X)"}},
-        PrintCase{"DailyClosureAsText", false, [] { return codes({printReport_str(1, "Z", 0)}); }, {0},
+        PrintCase{"DailyClosureAsText",
+                  false,
+                  [] { return codes({printReport_str(1, "Z", 0)}); },
+                  {0},
                   {"DAILY CLOSURE (Z)", "Closure No."}},
         PrintCase{"UnknownReportType", false, [] { return codes({printReport(1, 'Q', 0)}); }, {10}, {}},
-        PrintCase{"JournalCopyOfAReceipt", false, [] { return codes({printJournal(1, 'P', 2)}); }, {0},
+        PrintCase{"JournalCopyOfAReceipt",
+                  false,
+                  [] { return codes({printJournal(1, 'P', 2)}); },
+                  {0},
                   {"JOURNAL COPY", "1 document(s)"}},
-        PrintCase{"JournalCopyOfADayAsText", true, [] { return codes({printJournal_str(1, "Z", 1)}); }, {0},
+        PrintCase{"JournalCopyOfADayAsText",
+                  true,
+                  [] { return codes({printJournal_str(1, "Z", 1)}); },
+                  {0},
                   {"JOURNAL COPY", "3 document(s)"}},
-        PrintCase{"IntervalByDate", true, [] { return codes({printIntervalFPD(1, 1, "", "")}); }, {0},
+        PrintCase{"IntervalByDate",
+                  true,
+                  [] { return codes({printIntervalFPD(1, 1, "", "")}); },
+                  {0},
                   {"INTERVAL REPORT (DATE)", "ZREP;1;"}},
-        PrintCase{"IntervalByNumber", true, [] { return codes({printIntervalFPC(1, 1, 1, 1)}); }, {0},
+        PrintCase{"IntervalByNumber",
+                  true,
+                  [] { return codes({printIntervalFPC(1, 1, 1, 1)}); },
+                  {0},
                   {"INTERVAL REPORT (NUMBER)", "TOTAL;5.50"}},
-        PrintCase{"JournalByDate", false,
-                  [] { return codes({printJournalStructD(1, 'P', "", ""), printJournalStructD_str(1, "A", "", ""),
-                                     printJournalStructD1(1, "P", "", "")}); },
-                  {0, 0, 0}, {"JOURNAL BY DATE", "2 document(s)"}},
-        PrintCase{"JournalByNumber", false,
-                  [] { return codes({printJournalStructZ(1, 1, 1), printJournalStructZ1(1, "P", 1, 2)}); }, {0, 0},
+        PrintCase{"JournalByDate",
+                  false,
+                  [] {
+                    return codes({printJournalStructD(1, 'P', "", ""), printJournalStructD_str(1, "A", "", ""),
+                                  printJournalStructD1(1, "P", "", "")});
+                  },
+                  {0, 0, 0},
+                  {"JOURNAL BY DATE", "2 document(s)"}},
+        PrintCase{"JournalByNumber",
+                  false,
+                  [] {
+                    return codes({printJournalStructZ(1, 1, 1), printJournalStructZ1(1, "P", 1, 2)});
+                  },
+                  {0, 0},
                   {"JOURNAL BY NUMBER", "1 document(s)", "2 document(s)"}},
-        PrintCase{"ReceiptBySerial", false, [] { return codes({printJournalStructU(1, "0001-0002")}); }, {0},
+        PrintCase{"ReceiptBySerial",
+                  false,
+                  [] { return codes({printJournalStructU(1, "0001-0002")}); },
+                  {0},
                   {"RECEIPT 0001-0002"}},
-        PrintCase{"ReceiptBySerialNotFound", false, [] { return codes({printJournalStructU(1, "0009-0009")}); },
-                  {31}, {}},
-        PrintCase{"YearlyClosure", true, [] { return codes({printYearlyClosure(1, "")}); }, {0},
+        PrintCase{
+            "ReceiptBySerialNotFound", false, [] { return codes({printJournalStructU(1, "0009-0009")}); }, {31}, {}},
+        PrintCase{"YearlyClosure",
+                  true,
+                  [] { return codes({printYearlyClosure(1, "")}); },
+                  {0},
                   {"YEARLY CLOSURE", "TOTAL;5.50"}},
-        PrintCase{"ArchiveDatabase", true,
+        PrintCase{"ArchiveDatabase",
+                  true,
                   [] {
                     return codes({validateArchiveDb(1, "archiv.db"), validateArchiveDb(1, ""),
                                   printIntervalFPDArchive(1, 1, "", "", "Z"),
@@ -78,34 +108,56 @@ INSTANTIATE_TEST_SUITE_P(
                                   printJournalStructDArchive(1, 'P', "", "", "archiv.db"),
                                   printJournalStructDArchive(1, 'P', "", "", "")});
                   },
-                  {0, 31, 0, 0, 0, 31}, {"ARCHIVE INTERVAL REPORT", "RECEIPT 0001-0001", "JOURNAL BY DATE"}},
+                  {0, 31, 0, 0, 0, 31},
+                  {"ARCHIVE INTERVAL REPORT", "RECEIPT 0001-0001", "JOURNAL BY DATE"}},
         // Maintenance commands that print or change the device.
-        PrintCase{"FiscalModuleTest", true, [] { return codes({testTorvoFM(1, "", 3), testTorvoFM(1, "", 12)}); },
-                  {0, 10}, {"FISCAL MODULE TEST 3: OK"}},
-        PrintCase{"ChecksumOfAClosure", true, [] { return codes({verifyCRCELJ(1, 1), verifyCRCELJ(1, 2)}); },
-                  {0, 31}, {}},
-        PrintCase{"ServiceCommands", false,
+        PrintCase{"FiscalModuleTest",
+                  true,
+                  [] {
+                    return codes({testTorvoFM(1, "", 3), testTorvoFM(1, "", 12)});
+                  },
+                  {0, 10},
+                  {"FISCAL MODULE TEST 3: OK"}},
+        PrintCase{"ChecksumOfAClosure",
+                  true,
+                  [] {
+                    return codes({verifyCRCELJ(1, 1), verifyCRCELJ(1, 2)});
+                  },
+                  {0, 31},
+                  {}},
+        PrintCase{"ServiceCommands",
+                  false,
                   [] {
                     return codes({swReset(1, ""), clearErrorStates(1), inspectionE1(1, "Kontrola", 1),
                                   freeID(1, true, "ID-42"), freeID(1, false, "ID-43")});
                   },
-                  {0, 0, 0, 0, 0}, {}},
-        PrintCase{"FreeIdPrintedOnTheNextReceipt", false,
+                  {0, 0, 0, 0, 0},
+                  {}},
+        PrintCase{"FreeIdPrintedOnTheNextReceipt",
+                  false,
                   [] {
                     std::vector<int> rcs = {freeID(1, true, "ID-42")};
                     for (int rc : sell(1.00)) rcs.push_back(rc);
                     return rcs;
                   },
-                  {0, 0, 0, 0, 0}, {"ID-42"}},
-        PrintCase{"JournalCardClosedEndsSales", true,
-                  [] { return codes({closeELJcard(1), sellingDayBegin(1, 0)}); }, {0, 42}, {}},
+                  {0, 0, 0, 0, 0},
+                  {"ID-42"}},
+        PrintCase{"JournalCardClosedEndsSales",
+                  true,
+                  [] {
+                    return codes({closeELJcard(1), sellingDayBegin(1, 0)});
+                  },
+                  {0, 42},
+                  {}},
         // Unsent packets: one per closed receipt.
-        PrintCase{"UnsentPackets", false,
+        PrintCase{"UnsentPackets",
+                  false,
                   [] {
                     return codes({printUnsentSFSpackets(1), sendUnsentSFSpacket(1), getLastTransactionPackets(1, 3),
                                   synchronizationToPPEKK(1), sendUnsentSFSpacket(1)});
                   },
-                  {0, 0, 0, 0, 60}, {"UNSENT PACKETS: 2"}}),
+                  {0, 0, 0, 0, 60},
+                  {"UNSENT PACKETS: 2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DeviceDataTest : public SimLinkTest {};
@@ -164,10 +216,10 @@ TEST_F(DeviceDataTest, VariablesIdentifiersAndIntervalsComeBack) {
 
 TEST_F(DeviceDataTest, OnlineDataIsStoredAndShown) {
   start();
-  const std::vector<int> rcs = codes({setLocationGPS(1, 48.1486, -17.1077), setEmail(1, "pokladna@example.sk"),
-                                      setSMTP(1, "SSL", "192.0.2.7", 587, "/var/spool"),
-                                      setAutKey(1, "Heslo", "/etc/pos/key.p12"), setPCHDU(1, 'U', "Rozhranie"),
-                                      setSubjectIDData(1, "/etc/pos/subjekt.xml")});
+  const std::vector<int> rcs =
+      codes({setLocationGPS(1, 48.1486, -17.1077), setEmail(1, "pokladna@example.sk"),
+             setSMTP(1, "SSL", "192.0.2.7", 587, "/var/spool"), setAutKey(1, "Heslo", "/etc/pos/key.p12"),
+             setPCHDU(1, 'U', "Rozhranie"), setSubjectIDData(1, "/etc/pos/subjekt.xml")});
   ASSERT_EQ(rcs, std::vector<int>(rcs.size(), 0));
   EXPECT_STREQ(getVariableStr(1, "LOCATION"), "GPS 48.1486000000 -17.1077000000");
   EXPECT_STREQ(getVariableStr(1, "EMAIL"), "pokladna@example.sk");

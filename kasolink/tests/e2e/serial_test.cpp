@@ -9,11 +9,13 @@ class SerialLinkTest : public SimLinkTest {};
 
 TEST_F(SerialLinkTest, ReceiptWithANonAsciiNameRoundTrips) {
   startSerial();
-  const char* name = "Chl\xE9" "b \x9E" "itn\xFD";  // Windows-1250
-  const std::vector<int> rcs =
-      codes({sellingDayBegin(1, 0), paragonBegin(1, 1, 0, 0, 0, 0, 0),
-             itemSale(1, 2, name, 2.49, 'A', 2.0, 1.245, "ks"), payment(1, 3, 1, 2.49, 5.0, 0.0, "Hotovost"),
-             paragonEnd(1, 4, 0)});
+  const char* name =
+      "Chl\xE9"
+      "b \x9E"
+      "itn\xFD";  // Windows-1250
+  const std::vector<int> rcs = codes({sellingDayBegin(1, 0), paragonBegin(1, 1, 0, 0, 0, 0, 0),
+                                      itemSale(1, 2, name, 2.49, 'A', 2.0, 1.245, "ks"),
+                                      payment(1, 3, 1, 2.49, 5.0, 0.0, "Hotovost"), paragonEnd(1, 4, 0)});
   ASSERT_EQ(rcs, std::vector<int>(5, 0));
   ASSERT_TRUE(paperShows("CHANGE"));
   // The device got code page 852 and printed the right characters.

@@ -6,9 +6,7 @@ typedef struct ResultObject ResultObject;
 
 KASOLINK_API int plain(void);
 KASOLINK_API const char* pointerResult(int device);
-KASOLINK_API ResultObject *
-    spreadOverLines (int device,
-                     const char* text);
+KASOLINK_API ResultObject* spreadOverLines(int device, const char* text);
 KASOLINK_API void takesCallback(void (*callback)(int code), int device);
 KASOLINK_API unsigned long long digits_2_str(void); /* trailing comment */
 int notExported(void);

@@ -63,8 +63,8 @@ class SerialDriverTest : public ::testing::Test {
   void openDriver(SerialWaits waits, int baud = 57600, int stopBitsMode = 0) {
     auto port = std::make_unique<ScriptedModemPort>();
     modem = port.get();
-    driver = std::make_unique<SerialDriver>(device.path(), baud, stopBitsMode, std::move(port), waits,
-                                            api::libraryTrace());
+    driver =
+        std::make_unique<SerialDriver>(device.path(), baud, stopBitsMode, std::move(port), waits, api::libraryTrace());
     exchange = std::make_unique<protocol::LinkExchange>(*driver);
     driver->open();
   }
@@ -105,10 +105,9 @@ TEST(SerialDriverNamesTest, TellsSerialNamesFromTcpAddresses) {
     const char* name;
     bool serial;
   } cases[] = {
-      {"COM1", true},           {"COM3", true},          {"\\\\.\\COM7", true},
-      {"/dev/ttyUSB0", true},   {"/dev/pts/3", true},    {"com3", false},
-      {"\\\\.\\com7", false},   {"Com1", false},         {"192.168.1.20", false},
-      {"printer:5000", false},  {"dev/ttyS0", false},    {"", false},
+      {"COM1", true},          {"COM3", true},          {"\\\\.\\COM7", true},  {"/dev/ttyUSB0", true},
+      {"/dev/pts/3", true},    {"com3", false},         {"\\\\.\\com7", false}, {"Com1", false},
+      {"192.168.1.20", false}, {"printer:5000", false}, {"dev/ttyS0", false},   {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isSerialName(c.name), c.serial) << c.name;
 }
@@ -213,7 +212,11 @@ TEST_F(SerialDriverTest, ClosedDriverRefusesEveryOperation) {
       {"sendCommand", [&] { exchange->sendCommand(toDriver(kFrame)); }, -10103},
       {"query", [&] { exchange->query(toDriver(kFrame)); }, -10103},
       {"queryStrict", [&] { exchange->queryStrict(toDriver(kFrame)); }, -10103},
-      {"sendBlocks", [&] { exchange->sendBlocks(toDriver({1, 2, 3}), true); }, -10000},
+      {"sendBlocks",
+       [&] {
+         exchange->sendBlocks(toDriver({1, 2, 3}), true);
+       },
+       -10000},
   };
   ::testing::internal::CaptureStdout();
   for (const auto& c : cases) EXPECT_EQ(codeOf(c.op), c.code) << c.what;
@@ -391,8 +394,7 @@ struct CommandCase {
   SerialWaits waits = kPatientWaits;
 };
 
-class SerialCommandTest : public SerialDriverTest,
-                          public ::testing::WithParamInterface<CommandCase> {};
+class SerialCommandTest : public SerialDriverTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(SerialCommandTest, RepliesDecideTheOutcome) {
   const CommandCase& c = GetParam();
@@ -404,25 +406,24 @@ TEST_P(SerialCommandTest, RepliesDecideTheOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, SerialCommandTest,
-    ::testing::Values(
-        CommandCase{"Ack", {{kWire, {kAckByte}}}, 0},
-        CommandCase{"RefusedThreeTimes",
-                    {{kWire, {kNakByte, 0x21}}, {kWire, {kNakByte, 0x21}}, {kWire, {kNakByte, 0x21}}},
-                    33},
-        CommandCase{"LastOfThreeCodesWins",
-                    {{kWire, {kNakByte, 0x21}}, {kWire, {kNakByte, 0x22}}, {kWire, {kNakByte, 0x2A}}},
-                    42},
-        CommandCase{"AcceptedOnSecondAttempt", {{kWire, {kNakByte, 0x21}}, {kWire, {kAckByte}}}, 0},
-        CommandCase{"OtherReplyAlsoCarriesACode",
-                    {{kWire, {0x55, 0x07}}, {kWire, {0x55, 0x07}}, {kWire, {0x55, 0x07}}},
-                    7},
-        // A code byte 0 would read as success; the refusal must stay a failure.
-        CommandCase{"RefusalWithCodeZeroStaysAFailure",
-                    {{kWire, {kNakByte, 0x00}}, {kWire, {kNakByte, 0x00}}, {kWire, {kNakByte, 0x00}}},
-                    -10002},
-        // A time-out ends the command at once, without another attempt.
-        CommandCase{"SilenceEndsWith64", {{kWire, {}}}, 64, kFastWaits},
-        CommandCase{"SilenceAfterNakEndsWith64", {{kWire, {kNakByte}}}, 64, kFastWaits}),
+    ::testing::Values(CommandCase{"Ack", {{kWire, {kAckByte}}}, 0},
+                      CommandCase{"RefusedThreeTimes",
+                                  {{kWire, {kNakByte, 0x21}}, {kWire, {kNakByte, 0x21}}, {kWire, {kNakByte, 0x21}}},
+                                  33},
+                      CommandCase{"LastOfThreeCodesWins",
+                                  {{kWire, {kNakByte, 0x21}}, {kWire, {kNakByte, 0x22}}, {kWire, {kNakByte, 0x2A}}},
+                                  42},
+                      CommandCase{"AcceptedOnSecondAttempt", {{kWire, {kNakByte, 0x21}}, {kWire, {kAckByte}}}, 0},
+                      CommandCase{"OtherReplyAlsoCarriesACode",
+                                  {{kWire, {0x55, 0x07}}, {kWire, {0x55, 0x07}}, {kWire, {0x55, 0x07}}},
+                                  7},
+                      // A code byte 0 would read as success; the refusal must stay a failure.
+                      CommandCase{"RefusalWithCodeZeroStaysAFailure",
+                                  {{kWire, {kNakByte, 0x00}}, {kWire, {kNakByte, 0x00}}, {kWire, {kNakByte, 0x00}}},
+                                  -10002},
+                      // A time-out ends the command at once, without another attempt.
+                      CommandCase{"SilenceEndsWith64", {{kWire, {}}}, 64, kFastWaits},
+                      CommandCase{"SilenceAfterNakEndsWith64", {{kWire, {kNakByte}}}, 64, kFastWaits}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialDriverTest, UnpluggedDeviceEndsACommandWithALinkCode) {
@@ -467,9 +468,8 @@ TEST_P(SerialQueryTest, AnswersAndFailures) {
   int code = 0;
   ::testing::internal::CaptureStdout();
   play(c.steps, [&] {
-    code = codeOf([&] {
-      answer = c.strict ? exchange->queryStrict(toDriver(kFrame)) : exchange->query(toDriver(kFrame));
-    });
+    code = codeOf(
+        [&] { answer = c.strict ? exchange->queryStrict(toDriver(kFrame)) : exchange->query(toDriver(kFrame)); });
   });
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, c.code);
@@ -498,18 +498,10 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"StrictEotIsAnEmptyAnswer", kStrict, {{kWire, {kEotByte}}}, {}, 0, ""},
         QueryCase{"OneLastBlock", kLenient, {{kWire, kLastAbc}, {{kEtxByte}, {}}}, kAbc, 0, ""},
         QueryCase{"StrictOneLastBlock", kStrict, {{kWire, kLastAbc}, {{kEtxByte}, {}}}, kAbc, 0, ""},
-        QueryCase{"TwoBlocks",
-                  kLenient,
-                  {{kWire, kMoreA}, {{kAckByte}, kLastB}, {{kEtxByte}, {}}},
-                  {0x41, 0x42},
-                  0,
-                  ""},
-        QueryCase{"StrictTwoBlocks",
-                  kStrict,
-                  {{kWire, kMoreA}, {{kAckByte}, kLastB}, {{kEtxByte}, {}}},
-                  {0x41, 0x42},
-                  0,
-                  ""},
+        QueryCase{
+            "TwoBlocks", kLenient, {{kWire, kMoreA}, {{kAckByte}, kLastB}, {{kEtxByte}, {}}}, {0x41, 0x42}, 0, ""},
+        QueryCase{
+            "StrictTwoBlocks", kStrict, {{kWire, kMoreA}, {{kAckByte}, kLastB}, {{kEtxByte}, {}}}, {0x41, 0x42}, 0, ""},
         QueryCase{"StrayRepliesBeforeTheAnswerAreSkipped",
                   kLenient,
                   {{kWire, concat({0x55, 0x11, 0x00}, kLastAbc)}, {{kEtxByte}, {}}},
@@ -531,8 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Torvo error -10002"},
         QueryCase{"BadCheckIsRefusedAndTheRepeatKeptOnce",
                   kLenient,
-                  {{kWire, kBadAbc}, {{kNakByte}, kLastAbc},
-                   {{kEtxByte}, {}}},
+                  {{kWire, kBadAbc}, {{kNakByte}, kLastAbc}, {{kEtxByte}, {}}},
                   kAbc,
                   0,
                   ""},
@@ -544,8 +535,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         QueryCase{"EotAfterARefusedBlockEndsWithoutItsData",
                   kLenient,
-                  {{kWire, kMoreA}, {{kAckByte}, block({0x42}, kEtxByte, 0x00)},
-                   {{kNakByte}, {kEotByte}}},
+                  {{kWire, kMoreA}, {{kAckByte}, block({0x42}, kEtxByte, 0x00)}, {{kNakByte}, {kEotByte}}},
                   {0x41},
                   0,
                   ""},
@@ -561,8 +551,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kAbc,
                   0,
                   "Odpoved na potvrdenie prijatia bloku: "},
-        QueryCase{"StrictRefusesAnOddTerminator", kStrict, {{kWire, kOddAbc}}, {}, -10000,
-                  "Torvo error -10002"},
+        QueryCase{"StrictRefusesAnOddTerminator", kStrict, {{kWire, kOddAbc}}, {}, -10000, "Torvo error -10002"},
         QueryCase{"UnexpectedByteAfterARefusalFails",
                   kLenient,
                   {{kWire, kBadAbc}, {{kNakByte}, {0x55}}},
@@ -660,36 +649,35 @@ const Bytes kLast44 = Bytes(kHead.begin() + 256, kHead.end());
 
 INSTANTIATE_TEST_SUITE_P(
     Uploads, SerialUploadTest,
-    ::testing::Values(
-        UploadCase{"EmptySendsNothing", 0, true, {}, 0},
-        UploadCase{"OneLastBlock", 3, true, {{block(pattern(3), kEtxByte), {kAckByte}}}, 0},
-        UploadCase{"SplitsAt256WithEtxLast",
-                   300,
-                   true,
-                   {{block(kFirst256, 0x17), {kAckByte}}, {block(kLast44, kEtxByte), {kAckByte}}},
-                   0},
-        UploadCase{"NotLastEndsBothInEtb",
-                   300,
-                   false,
-                   {{block(kFirst256, 0x17), {kAckByte}}, {block(kLast44, 0x17), {kAckByte}}},
-                   0},
-        UploadCase{"DeviceEndsTheUploadWithEtx", 300, true, {{block(kFirst256, 0x17), {kEtxByte}}}, 0},
-        UploadCase{"DeviceEndsTheUploadWithEot", 300, true, {{block(kFirst256, 0x17), {kEotByte}}}, 0},
-        UploadCase{"RefusedBlockIsSentAgain",
-                   3,
-                   true,
-                   {{block(pattern(3), kEtxByte), {kNakByte, 0x21}},
-                    {block(pattern(3), kEtxByte), {0x55, 0x00}},
-                    {block(pattern(3), kEtxByte), {kAckByte}}},
-                   0},
-        UploadCase{"ThreeRefusalsFail",
-                   3,
-                   true,
-                   {{block(pattern(3), kEtxByte), {kNakByte, 0x21}},
-                    {block(pattern(3), kEtxByte), {kNakByte, 0x21}},
-                    {block(pattern(3), kEtxByte), {kNakByte, 0x21}}},
-                   -10000},
-        UploadCase{"SilenceFails", 3, true, {{block(pattern(3), kEtxByte), {}}}, -10000, kFastWaits}),
+    ::testing::Values(UploadCase{"EmptySendsNothing", 0, true, {}, 0},
+                      UploadCase{"OneLastBlock", 3, true, {{block(pattern(3), kEtxByte), {kAckByte}}}, 0},
+                      UploadCase{"SplitsAt256WithEtxLast",
+                                 300,
+                                 true,
+                                 {{block(kFirst256, 0x17), {kAckByte}}, {block(kLast44, kEtxByte), {kAckByte}}},
+                                 0},
+                      UploadCase{"NotLastEndsBothInEtb",
+                                 300,
+                                 false,
+                                 {{block(kFirst256, 0x17), {kAckByte}}, {block(kLast44, 0x17), {kAckByte}}},
+                                 0},
+                      UploadCase{"DeviceEndsTheUploadWithEtx", 300, true, {{block(kFirst256, 0x17), {kEtxByte}}}, 0},
+                      UploadCase{"DeviceEndsTheUploadWithEot", 300, true, {{block(kFirst256, 0x17), {kEotByte}}}, 0},
+                      UploadCase{"RefusedBlockIsSentAgain",
+                                 3,
+                                 true,
+                                 {{block(pattern(3), kEtxByte), {kNakByte, 0x21}},
+                                  {block(pattern(3), kEtxByte), {0x55, 0x00}},
+                                  {block(pattern(3), kEtxByte), {kAckByte}}},
+                                 0},
+                      UploadCase{"ThreeRefusalsFail",
+                                 3,
+                                 true,
+                                 {{block(pattern(3), kEtxByte), {kNakByte, 0x21}},
+                                  {block(pattern(3), kEtxByte), {kNakByte, 0x21}},
+                                  {block(pattern(3), kEtxByte), {kNakByte, 0x21}}},
+                                 -10000},
+                      UploadCase{"SilenceFails", 3, true, {{block(pattern(3), kEtxByte), {}}}, -10000, kFastWaits}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

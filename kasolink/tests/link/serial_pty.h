@@ -57,9 +57,8 @@ class PtyDevice {
     Bytes out;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (out.size() < count) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      deadline - std::chrono::steady_clock::now())
-                      .count();
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
       if (left <= 0) break;
       pollfd p{master, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left)) <= 0) break;

@@ -22,9 +22,9 @@
 namespace kasolink {
 namespace {
 
+using link::Torvo06FMException;
 using protocol::AnswerSink;
 using protocol::StringSink;
-using link::Torvo06FMException;
 
 int codeOf(const std::function<void()>& f) {
   try {

@@ -59,11 +59,27 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"CharacterNul", [](FrameBuilder& f) { f.character('\0'); }, "1C 01 24 00 00 04"},
         EncodingCase{"ByteOrEmptyBlank", [](FrameBuilder& f) { f.byteOrEmpty(' '); }, "1C 01 24 00 04"},
         EncodingCase{"ByteOrEmptyLetter", [](FrameBuilder& f) { f.byteOrEmpty('B'); }, "1C 01 24 42 00 04"},
-        EncodingCase{"ConvertedText", [](FrameBuilder& f) { f.convertedText("\x8A" "a"); }, "1C 01 24 E6 61 00 04"},
-        EncodingCase{"ConvertedTextKeepsEot", [](FrameBuilder& f) { f.convertedText("a\x04" "b"); },
+        EncodingCase{"ConvertedText",
+                     [](FrameBuilder& f) {
+                       f.convertedText(
+                           "\x8A"
+                           "a");
+                     },
+                     "1C 01 24 E6 61 00 04"},
+        EncodingCase{"ConvertedTextKeepsEot",
+                     [](FrameBuilder& f) {
+                       f.convertedText(
+                           "a\x04"
+                           "b");
+                     },
                      "1C 01 24 61 04 62 00 04"},
         EncodingCase{"EmptyText", [](FrameBuilder& f) { f.convertedText(""); }, "1C 01 24 00 04"},
-        EncodingCase{"RawTextNotConverted", [](FrameBuilder& f) { f.rawText("\x8A" "2,5"); },
+        EncodingCase{"RawTextNotConverted",
+                     [](FrameBuilder& f) {
+                       f.rawText(
+                           "\x8A"
+                           "2,5");
+                     },
                      "1C 01 24 8A 32 2C 35 00 04"},
         EncodingCase{"Text10Fills", [](FrameBuilder& f) { f.text10("cash"); },
                      "1C 01 24 63 61 73 68 20 20 20 20 20 20 00 04"},
@@ -80,8 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FrameBuilderTest, DeviceNumberKeepsItsLowByte) {
   TextConverter converter;
-  for (auto [device, expected] : {std::pair{1, "1c 01 2a 04"}, {257, "1c 01 2a 04"}, {255, "1c ff 2a 04"},
-                                  {-1, "1c ff 2a 04"}, {0, "1c 00 2a 04"}}) {
+  for (auto [device, expected] : {std::pair{1, "1c 01 2a 04"},
+                                  {257, "1c 01 2a 04"},
+                                  {255, "1c ff 2a 04"},
+                                  {-1, "1c ff 2a 04"},
+                                  {0, "1c 00 2a 04"}}) {
     FrameBuilder builder(converter, device, 0x2A);
     EXPECT_EQ(toHex(builder.finish()), expected) << device;
   }

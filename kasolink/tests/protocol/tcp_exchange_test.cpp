@@ -81,8 +81,8 @@ TEST_F(TcpExchangeTest, LeftoverInputIsDiscardedBeforeTheNextCommand) {
 // the operation reads the device's answer to its own frame; queryStrict discards nothing.
 struct LeftoverCase {
   const char* name;
-  std::string leftover;          // sent by the device after the first command was acknowledged
-  std::vector<Step> script;      // the device's answer to the next operation
+  std::string leftover;             // sent by the device after the first command was acknowledged
+  std::vector<Step> script;         // the device's answer to the next operation
   int (*operation)(LinkExchange&);  // the next operation: its code, or an answer length
   int code;
 };
@@ -100,9 +100,15 @@ TEST_P(TcpLeftoverTest, PendingSocketInputIsDiscardedWhereTheProtocolSaysSo) {
   EXPECT_EQ(c.operation(exchange), c.code);
 }
 
-int sendCommandCode(LinkExchange& d) { return codeOf([&] { d.sendCommand(hex("1C 01 2A 04")); }); }
-int queryCode(LinkExchange& d) { return codeOf([&] { d.query(hex("1C 01 93 04")); }); }
-int sendBlocksCode(LinkExchange& d) { return codeOf([&] { d.sendBlocks("ABC", true); }); }
+int sendCommandCode(LinkExchange& d) {
+  return codeOf([&] { d.sendCommand(hex("1C 01 2A 04")); });
+}
+int queryCode(LinkExchange& d) {
+  return codeOf([&] { d.query(hex("1C 01 93 04")); });
+}
+int sendBlocksCode(LinkExchange& d) {
+  return codeOf([&] { d.sendBlocks("ABC", true); });
+}
 // The length of queryStrict's answer (an EOT left over answers it with nothing).
 int queryStrictLength(LinkExchange& d) { return static_cast<int>(d.queryStrict(hex("1C 01 93 04")).size()); }
 
@@ -110,13 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
     Leftovers, TcpLeftoverTest,
     ::testing::Values(
         LeftoverCase{"LateAckDoesNotAcknowledgeTheNextCommand", hex("06"), {nak(0x2A)}, sendCommandCode, 42},
-        LeftoverCase{"LateFlowControlAndAckAreDiscardedToo", hex("11 13 06"), {nak(0x2A)}, sendCommandCode,
+        LeftoverCase{"LateFlowControlAndAckAreDiscardedToo", hex("11 13 06"), {nak(0x2A)}, sendCommandCode, 42},
+        LeftoverCase{"BurstLongerThanTheReceiveBufferIsDiscardedWhole",
+                     std::string(5000, '\x06'),
+                     {nak(0x2A)},
+                     sendCommandCode,
                      42},
-        LeftoverCase{"BurstLongerThanTheReceiveBufferIsDiscardedWhole", std::string(5000, '\x06'),
-                     {nak(0x2A)}, sendCommandCode, 42},
         LeftoverCase{"LateAckIsNotTakenForTheQueryReply", hex("06"), {nak(0x2A)}, queryCode, 42},
-        LeftoverCase{"LateAckDoesNotAcceptAnUploadedBlock", hex("06"), {nak(0x2A)}, sendBlocksCode,
-                     KASOLINK_ERR_TCP},
+        LeftoverCase{"LateAckDoesNotAcceptAnUploadedBlock", hex("06"), {nak(0x2A)}, sendBlocksCode, KASOLINK_ERR_TCP},
         LeftoverCase{"QueryStrictKeepsPendingInput", hex("04"), answerChain("ABC"), queryStrictLength, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -142,39 +149,46 @@ TEST_P(TcpQueryTest, ReadsAnswerAndRepliesToEachBlock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, TcpQueryTest,
-    ::testing::Values(
-        QueryCase{"EotIsEmptyAnswer", {eot()}, "", {"1c 01 93 04 8a"}},
-        QueryCase{"OneLastBlock", {bytesReply(hex("3A 02 41 42 43 03 7B")), silence()}, "ABC",
-                  {"1c 01 93 04 8a", "03"}},
-        QueryCase{"TwoBlocks",
-                  {bytesReply(hex("3A 00 41 17 6C")), bytesReply(hex("3A 00 42 03 7B")), silence()},
-                  "AB",
-                  {"1c 01 93 04 8a", "06", "03"}},
-        QueryCase{"BadBlockRepeatedOnce",
-                  {bytesReply(block("ABC", true, true)), bytesReply(block("ABC", true)), silence()},
-                  "ABC",
-                  {"1c 01 93 04 8a", "15", "03"}},
-        QueryCase{"BadBlockThenEotDropsRefusedData", {bytesReply(block("ABC", true, true)), eot()}, "",
-                  {"1c 01 93 04 8a", "15"}},
-        // A good check byte with a terminator other than ETB/ETX: refused like a bad block, and
-        // its data is not kept, so the device's repeat appears once.
-        QueryCase{"UnknownTerminatorIsRefusedAndItsRepeatKeptOnce",
-                  {bytesReply(hex("3A 00 41 05 7E")), bytesReply(block("A", true)), silence()},
-                  "A",
-                  {"1c 01 93 04 8a", "15", "03"}},
-        QueryCase{"UnknownTerminatorThenEotDropsRefusedData",
-                  {bytesReply(blockEndingIn("AB", 0x05)), eot()},
-                  "",
-                  {"1c 01 93 04 8a", "15"}},
-        QueryCase{"UnknownTerminatorInTheMiddleOfAChain",
-                  {bytesReply(block("A", false)), bytesReply(blockEndingIn("B", 0x00)),
-                   bytesReply(block("B", false)), bytesReply(block("C", true)), silence()},
-                  "ABC",
-                  {"1c 01 93 04 8a", "06", "15", "06", "03"}},
-        QueryCase{"FlowControlBytesAreDataInsideBlocks",
-                  {bytesReply(block("\x11\x13", true)), silence()}, "\x11\x13", {"1c 01 93 04 8a", "03"}},
-        QueryCase{"AnswerWithNulBytes", {bytesReply(block(std::string("A\0B", 3), true)), silence()},
-                  std::string("A\0B", 3), {"1c 01 93 04 8a", "03"}}),
+    ::testing::Values(QueryCase{"EotIsEmptyAnswer", {eot()}, "", {"1c 01 93 04 8a"}},
+                      QueryCase{"OneLastBlock",
+                                {bytesReply(hex("3A 02 41 42 43 03 7B")), silence()},
+                                "ABC",
+                                {"1c 01 93 04 8a", "03"}},
+                      QueryCase{"TwoBlocks",
+                                {bytesReply(hex("3A 00 41 17 6C")), bytesReply(hex("3A 00 42 03 7B")), silence()},
+                                "AB",
+                                {"1c 01 93 04 8a", "06", "03"}},
+                      QueryCase{"BadBlockRepeatedOnce",
+                                {bytesReply(block("ABC", true, true)), bytesReply(block("ABC", true)), silence()},
+                                "ABC",
+                                {"1c 01 93 04 8a", "15", "03"}},
+                      QueryCase{"BadBlockThenEotDropsRefusedData",
+                                {bytesReply(block("ABC", true, true)), eot()},
+                                "",
+                                {"1c 01 93 04 8a", "15"}},
+                      // A good check byte with a terminator other than ETB/ETX: refused like a bad block, and
+                      // its data is not kept, so the device's repeat appears once.
+                      QueryCase{"UnknownTerminatorIsRefusedAndItsRepeatKeptOnce",
+                                {bytesReply(hex("3A 00 41 05 7E")), bytesReply(block("A", true)), silence()},
+                                "A",
+                                {"1c 01 93 04 8a", "15", "03"}},
+                      QueryCase{"UnknownTerminatorThenEotDropsRefusedData",
+                                {bytesReply(blockEndingIn("AB", 0x05)), eot()},
+                                "",
+                                {"1c 01 93 04 8a", "15"}},
+                      QueryCase{"UnknownTerminatorInTheMiddleOfAChain",
+                                {bytesReply(block("A", false)), bytesReply(blockEndingIn("B", 0x00)),
+                                 bytesReply(block("B", false)), bytesReply(block("C", true)), silence()},
+                                "ABC",
+                                {"1c 01 93 04 8a", "06", "15", "06", "03"}},
+                      QueryCase{"FlowControlBytesAreDataInsideBlocks",
+                                {bytesReply(block("\x11\x13", true)), silence()},
+                                "\x11\x13",
+                                {"1c 01 93 04 8a", "03"}},
+                      QueryCase{"AnswerWithNulBytes",
+                                {bytesReply(block(std::string("A\0B", 3), true)), silence()},
+                                std::string("A\0B", 3),
+                                {"1c 01 93 04 8a", "03"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TcpExchangeTest, QueryStrictRefusesUnknownTerminator) {
@@ -272,9 +286,8 @@ TEST_F(TcpExchangeTest, HangUpInTheMiddleOfAnAnswerIsALinkFailure) {
 
 TEST_F(TcpExchangeTest, EndlessBlockChainIsCutOff) {
   const std::string more = block(std::string(256, 'z'), false);
-  device.setResponder([&](const Unit& u) {
-    return u.kind == Unit::Kind::Frame || u.bytes == "\x06" ? bytesReply(more) : silence();
-  });
+  device.setResponder(
+      [&](const Unit& u) { return u.kind == Unit::Kind::Frame || u.bytes == "\x06" ? bytesReply(more) : silence(); });
   EXPECT_EQ(codeOf([&] { exchange.query(hex("1C 01 93 04")); }), KASOLINK_ERR_PROTOCOL);
 }
 
@@ -331,8 +344,10 @@ TEST(TcpAddressTest, SplitsHostAndPort) {
     const char* name;
     const char* host;
     const char* service;
-  } cases[] = {{"10.0.0.5", "10.0.0.5", "64000"}, {"10.0.0.5:5000", "10.0.0.5", "5000"},
-               {"10.0.0.5:", "10.0.0.5", "64000"}, {"printer.local:7", "printer.local", "7"},
+  } cases[] = {{"10.0.0.5", "10.0.0.5", "64000"},
+               {"10.0.0.5:5000", "10.0.0.5", "5000"},
+               {"10.0.0.5:", "10.0.0.5", "64000"},
+               {"printer.local:7", "printer.local", "7"},
                {"", "", "64000"}};
   for (const Case& c : cases) {
     std::string host, service;

@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"UDiaeresis", "\xFC", "\x81"}, ConversionCase{"UDoubleAcute", "\xFB", "\xFB"},
                       ConversionCase{"CCedilla", "\xC7", "\x80"},
                       ConversionCase{"AsciiAndControl", std::string("a\x04\x00Z", 4), std::string("a\x04\x00Z", 4)},
-                      ConversionCase{"Empty", "", ""},
-                      ConversionCase{"Word", "\x8A\x9A\xE8", "\xE6\xE7\x9F"}),
+                      ConversionCase{"Empty", "", ""}, ConversionCase{"Word", "\x8A\x9A\xE8", "\xE6\xE7\x9F"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextConverterTest, BytesWithoutEntryGoOutUnchanged) {

@@ -30,22 +30,22 @@ struct TableRow {
 
 // Every command code the host library sends, with the field counts of its frames.
 const TableRow kCommands[] = {
-    {0x20, {6}}, {0x22, {2}}, {0x29, {1}}, {0x2A, {0}}, {0x2B, {2}}, {0xE0, {0}}, {0xE1, {0}},
-    {0x24, {7}}, {0x25, {8}}, {0x28, {8}}, {0x2D, {7}}, {0x26, {5}}, {0x34, {6}}, {0x27, {3}},
-    {0x2C, {5}}, {0x35, {6}}, {0x30, {6}}, {0x36, {7}}, {0x2E, {5}}, {0xBB, {3}}, {0xB8, {4}},
-    {0xC0, {5}}, {0xB3, {4}}, {0xC9, {1}}, {0xCA, {2}}, {0xCB, {2}}, {0xAE, {1}}, {0xA4, {2}},
-    {0x9E, {1}}, {0x96, {2}}, {0x95, {1}}, {0xBE, {4}}, {0x90, {11, 18}}, {0xBD, {3}}, {0xD6, {3}},
-    {0xBC, {3}}, {0xC1, {1}}, {0xC2, {1}}, {0xCE, {1}}, {0xC3, {1}}, {0xC4, {1}}, {0xB7, {2}},
-    {0xB6, {3}}, {0xBF, {1}}, {0xB2, {1}}, {0xD8, {1}}, {0xB4, {1}}, {0xDA, {2}}, {0xDB, {4}},
-    {0xC7, {1}}, {0xF0, {1}}, {0xF1, {1}}, {0xF3, {1}}, {0xF4, {1}}, {0xF6, {1}}, {0xB0, {2}},
-    {0xD0, {2}}, {0xD2, {2}}, {0xD1, {3, 4}}, {0xDE, {2}}, {0x37, {2}}, {0xD5, {4}}, {0xEC, {5}},
-    {0xED, {0}}, {0xC5, {3}}, {0xC6, {2}}, {0x31, {2}}, {0x32, {2}}, {0x50, {2}}, {0x51, {2}},
-    {0x52, {1, 3}}, {0x53, {3}}, {0x57, {3}}, {0x5A, {3}}, {0x58, {2}}, {0x5B, {3}}, {0x59, {1}},
-    {0x80, {1}}, {0x81, {4}}, {0x82, {2}}, {0x83, {4}}, {0x9F, {0, 2}}, {0x97, {3}}, {0x9A, {3}},
-    {0x98, {2}}, {0x9B, {3}}, {0x99, {1}}, {0x92, {1}}, {0x93, {0}}, {0x9C, {3}}, {0x9D, {3}},
-    {0xAF, {2}}, {0x79, {2}}, {0x78, {1}}, {0x7B, {1}}, {0x77, {1}}, {0x7A, {2}}, {0x38, {2}},
-    {0xF5, {1}}, {0xF7, {0}}, {0xF9, {2}}, {0xE2, {0}}, {0xCC, {2, 3, 6}}, {0xA7, {1}}, {0xA6, {4}},
-    {0xA3, {2}}, {0xCD, {2}}, {0xA1, {1}}, {0xA8, {0}}, {0xA2, {0}}, {0x8E, {0}}, {0x8D, {1}},
+    {0x20, {6}},    {0x22, {2}}, {0x29, {1}},    {0x2A, {0}}, {0x2B, {2}},       {0xE0, {0}}, {0xE1, {0}},
+    {0x24, {7}},    {0x25, {8}}, {0x28, {8}},    {0x2D, {7}}, {0x26, {5}},       {0x34, {6}}, {0x27, {3}},
+    {0x2C, {5}},    {0x35, {6}}, {0x30, {6}},    {0x36, {7}}, {0x2E, {5}},       {0xBB, {3}}, {0xB8, {4}},
+    {0xC0, {5}},    {0xB3, {4}}, {0xC9, {1}},    {0xCA, {2}}, {0xCB, {2}},       {0xAE, {1}}, {0xA4, {2}},
+    {0x9E, {1}},    {0x96, {2}}, {0x95, {1}},    {0xBE, {4}}, {0x90, {11, 18}},  {0xBD, {3}}, {0xD6, {3}},
+    {0xBC, {3}},    {0xC1, {1}}, {0xC2, {1}},    {0xCE, {1}}, {0xC3, {1}},       {0xC4, {1}}, {0xB7, {2}},
+    {0xB6, {3}},    {0xBF, {1}}, {0xB2, {1}},    {0xD8, {1}}, {0xB4, {1}},       {0xDA, {2}}, {0xDB, {4}},
+    {0xC7, {1}},    {0xF0, {1}}, {0xF1, {1}},    {0xF3, {1}}, {0xF4, {1}},       {0xF6, {1}}, {0xB0, {2}},
+    {0xD0, {2}},    {0xD2, {2}}, {0xD1, {3, 4}}, {0xDE, {2}}, {0x37, {2}},       {0xD5, {4}}, {0xEC, {5}},
+    {0xED, {0}},    {0xC5, {3}}, {0xC6, {2}},    {0x31, {2}}, {0x32, {2}},       {0x50, {2}}, {0x51, {2}},
+    {0x52, {1, 3}}, {0x53, {3}}, {0x57, {3}},    {0x5A, {3}}, {0x58, {2}},       {0x5B, {3}}, {0x59, {1}},
+    {0x80, {1}},    {0x81, {4}}, {0x82, {2}},    {0x83, {4}}, {0x9F, {0, 2}},    {0x97, {3}}, {0x9A, {3}},
+    {0x98, {2}},    {0x9B, {3}}, {0x99, {1}},    {0x92, {1}}, {0x93, {0}},       {0x9C, {3}}, {0x9D, {3}},
+    {0xAF, {2}},    {0x79, {2}}, {0x78, {1}},    {0x7B, {1}}, {0x77, {1}},       {0x7A, {2}}, {0x38, {2}},
+    {0xF5, {1}},    {0xF7, {0}}, {0xF9, {2}},    {0xE2, {0}}, {0xCC, {2, 3, 6}}, {0xA7, {1}}, {0xA6, {4}},
+    {0xA3, {2}},    {0xCD, {2}}, {0xA1, {1}},    {0xA8, {0}}, {0xA2, {0}},       {0x8E, {0}}, {0x8D, {1}},
 };
 
 TEST(CommandTableTest, EveryHostCommandHasItsFieldCounts) {
@@ -79,8 +79,8 @@ class DeviceTest : public ::testing::Test {
   ::testing::AssertionResult ok(uint8_t command, const Fields& fields) {
     const Reply r = run(command, fields);
     if (r.kind == Reply::Kind::Ack || r.kind == Reply::Kind::Data) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "command 0x" << std::hex << int{command} << " refused with "
-                                         << std::dec << int(r.code) << " (" << deviceErrorMessage(r.code) << ")";
+    return ::testing::AssertionFailure() << "command 0x" << std::hex << int{command} << " refused with " << std::dec
+                                         << int(r.code) << " (" << deviceErrorMessage(r.code) << ")";
   }
   int refusal(uint8_t command, const Fields& fields) {
     const Reply r = run(command, fields);
@@ -142,8 +142,7 @@ TEST_F(DeviceTest, ReceiptTotalsOnPaperMatchItemsAndPayments) {
   EXPECT_EQ(total, "TOTAL EUR" + std::string(40 - 9 - 4, ' ') + "5.16");
   EXPECT_EQ(change, "CHANGE" + std::string(40 - 6 - 4, ' ') + "6.84");
   EXPECT_NE(paper.find("-0.24 A"), std::string::npos) << paper;
-  EXPECT_NE(paper.find("\n  5.000 ks x 0.30" + std::string(40 - 17 - 6, ' ') + "1.50 B\n"), std::string::npos)
-      << paper;
+  EXPECT_NE(paper.find("\n  5.000 ks x 0.30" + std::string(40 - 17 - 6, ' ') + "1.50 B\n"), std::string::npos) << paper;
   EXPECT_NE(paper.find("\nA 20%  3.05 + 0.61                  3.66\n"), std::string::npos) << paper;
   device.inspect([](DeviceState& s) {
     EXPECT_FALSE(s.receipt);
@@ -192,49 +191,82 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SecondReceipt", {kDay, kBegin}, kBegin, DeviceError::ReceiptOpen},
         RefusalCase{"SecondDay", {kDay}, kDay, DeviceError::DayAlreadyOpen},
         RefusalCase{"CloseUnpaid", {kDay, kBegin, kSale}, kEnd, DeviceError::ReceiptNotPaid},
-        RefusalCase{"PartlyPaid", {kDay, kBegin, kSale, {0x30, {"1", "1", "4.00", "0", "0", ""}}}, kEnd,
+        RefusalCase{"PartlyPaid",
+                    {kDay, kBegin, kSale, {0x30, {"1", "1", "4.00", "0", "0", ""}}},
+                    kEnd,
                     DeviceError::ReceiptNotPaid},
-        RefusalCase{"PaymentAboveDue", {kDay, kBegin, kSale}, {0x30, {"1", "1", "10.01", "0", "0", ""}},
+        RefusalCase{"PaymentAboveDue",
+                    {kDay, kBegin, kSale},
+                    {0x30, {"1", "1", "10.01", "0", "0", ""}},
                     DeviceError::PaymentOverLimit},
-        RefusalCase{"ChangeOnCard", {kDay, kBegin, kSale}, {0x30, {"1", "2", "10.00", "20.00", "0", ""}},
+        RefusalCase{"ChangeOnCard",
+                    {kDay, kBegin, kSale},
+                    {0x30, {"1", "2", "10.00", "20.00", "0", ""}},
                     DeviceError::PaymentOverLimit},
-        RefusalCase{"TenderedBelowAmount", {kDay, kBegin, kSale}, {0x30, {"1", "1", "10.00", "5.00", "0", ""}},
+        RefusalCase{"TenderedBelowAmount",
+                    {kDay, kBegin, kSale},
+                    {0x30, {"1", "1", "10.00", "5.00", "0", ""}},
                     DeviceError::PaymentOverLimit},
-        RefusalCase{"BelowCurrencyStep", {{0xBB, {"1", "0.05", "0"}}, kDay, kBegin, kSale},
-                    {0x30, {"1", "1", "9.99", "0", "0", ""}}, DeviceError::PaymentOverLimit},
-        RefusalCase{"UnknownPaymentType", {kDay, kBegin, kSale}, {0x30, {"1", "9", "10.00", "0", "0", ""}},
+        RefusalCase{"BelowCurrencyStep",
+                    {{0xBB, {"1", "0.05", "0"}}, kDay, kBegin, kSale},
+                    {0x30, {"1", "1", "9.99", "0", "0", ""}},
+                    DeviceError::PaymentOverLimit},
+        RefusalCase{"UnknownPaymentType",
+                    {kDay, kBegin, kSale},
+                    {0x30, {"1", "9", "10.00", "0", "0", ""}},
                     DeviceError::UnknownPaymentType},
-        RefusalCase{"ItemAfterPayment", {kDay, kBegin, kSale, {0x30, {"1", "1", "4.00", "0", "0", ""}}}, kSale,
+        RefusalCase{"ItemAfterPayment",
+                    {kDay, kBegin, kSale, {0x30, {"1", "1", "4.00", "0", "0", ""}}},
+                    kSale,
                     DeviceError::NotAllowedNow},
-        RefusalCase{"DiscountWithoutItem", {kDay, kBegin}, {0x26, {"1", "", "1", "1.00", ""}},
-                    DeviceError::NotAllowedNow},
-        RefusalCase{"DiscountAboveItem", {kDay, kBegin, kSale}, {0x26, {"1", "", "1", "10.01", ""}},
+        RefusalCase{
+            "DiscountWithoutItem", {kDay, kBegin}, {0x26, {"1", "", "1", "1.00", ""}}, DeviceError::NotAllowedNow},
+        RefusalCase{"DiscountAboveItem",
+                    {kDay, kBegin, kSale},
+                    {0x26, {"1", "", "1", "10.01", ""}},
                     DeviceError::AmountOutOfRange},
-        RefusalCase{"DiscountUnknownOperation", {kDay, kBegin, kSale}, {0x26, {"1", "", "7", "1.00", ""}},
+        RefusalCase{"DiscountUnknownOperation",
+                    {kDay, kBegin, kSale},
+                    {0x26, {"1", "", "7", "1.00", ""}},
                     DeviceError::BadValue},
-        RefusalCase{"DiscountTotalDisagrees", {kDay, kBegin, kSale}, {0x34, {"1", "", "0", "10.00", "A", "2.00"}},
+        RefusalCase{"DiscountTotalDisagrees",
+                    {kDay, kBegin, kSale},
+                    {0x34, {"1", "", "0", "10.00", "A", "2.00"}},
                     DeviceError::TotalMismatch},
-        RefusalCase{"VoidMoreThanSold", {kDay, kBegin, kSale},
-                    {0x25, {"1", "Item", "20.00", "A", "1.000", "20.00", "ks ", "1"}}, DeviceError::AmountOutOfRange},
-        RefusalCase{"UnknownVatLetter", {kDay, kBegin}, {0x24, {"1", "X", "1.00", "Z", "1.000", "1.00", "ks "}},
+        RefusalCase{"VoidMoreThanSold",
+                    {kDay, kBegin, kSale},
+                    {0x25, {"1", "Item", "20.00", "A", "1.000", "20.00", "ks ", "1"}},
+                    DeviceError::AmountOutOfRange},
+        RefusalCase{"UnknownVatLetter",
+                    {kDay, kBegin},
+                    {0x24, {"1", "X", "1.00", "Z", "1.000", "1.00", "ks "}},
                     DeviceError::VatNotDefined},
-        RefusalCase{"VatLetterWithoutRate", {kDay, kBegin}, {0x24, {"1", "X", "1.00", "F", "1.000", "1.00", "ks "}},
+        RefusalCase{"VatLetterWithoutRate",
+                    {kDay, kBegin},
+                    {0x24, {"1", "X", "1.00", "F", "1.000", "1.00", "ks "}},
                     DeviceError::VatNotDefined},
-        RefusalCase{"LineTotalDisagrees", {kDay, kBegin}, {0x24, {"1", "X", "5.00", "A", "2.000", "1.00", "ks "}},
+        RefusalCase{"LineTotalDisagrees",
+                    {kDay, kBegin},
+                    {0x24, {"1", "X", "5.00", "A", "2.000", "1.00", "ks "}},
                     DeviceError::TotalMismatch},
-        RefusalCase{"AmountsBeyondTheRange", {kDay, kBegin},
+        RefusalCase{"AmountsBeyondTheRange",
+                    {kDay, kBegin},
                     {0x24, {"1", "X", "999999999.99", "A", "999999999.999", "999999999.99", "ks "}},
                     DeviceError::AmountOutOfRange},
-        RefusalCase{"CommaAsDecimalPoint", {kDay, kBegin}, {0x24, {"1", "X", "1,00", "A", "1.000", "1.00", "ks "}},
+        RefusalCase{"CommaAsDecimalPoint",
+                    {kDay, kBegin},
+                    {0x24, {"1", "X", "1,00", "A", "1.000", "1.00", "ks "}},
                     DeviceError::BadValue},
-        RefusalCase{"ZeroQuantity", {kDay, kBegin}, {0x24, {"1", "X", "0.00", "A", "0.000", "1.00", "ks "}},
+        RefusalCase{"ZeroQuantity",
+                    {kDay, kBegin},
+                    {0x24, {"1", "X", "0.00", "A", "0.000", "1.00", "ks "}},
                     DeviceError::AmountOutOfRange},
         RefusalCase{"VatChangeDuringReceipt", {kDay, kBegin}, {0xBE, {"", "A", "21", "0"}}, DeviceError::ReceiptOpen},
         RefusalCase{"NothingToRepeat", {}, {0x2A, {}}, DeviceError::NothingToRepeat},
         RefusalCase{"ClosureDuringReceipt", {kDay, kBegin}, {0x50, {"Z", "0"}}, DeviceError::ReceiptOpen},
         RefusalCase{"UnknownReportType", {}, {0x50, {"Q", "0"}}, DeviceError::BadValue},
-        RefusalCase{"WithdrawalAboveDrawer", {kDay}, {0x2E, {"1", "", "1", "5.00", "1"}},
-                    DeviceError::AmountOutOfRange},
+        RefusalCase{
+            "WithdrawalAboveDrawer", {kDay}, {0x2E, {"1", "", "1", "5.00", "1"}}, DeviceError::AmountOutOfRange},
         RefusalCase{"UnknownVariable", {}, {0x92, {"NOSUCH"}}, DeviceError::UnknownVariable},
         RefusalCase{"BackupPageWithoutSnapshot", {}, {0x79, {"", "5"}}, DeviceError::NoSuchPage},
         RefusalCase{"RestoreWithoutBackup", {}, {0x78, {""}}, DeviceError::NoSuchPage},
@@ -242,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"FiscalizeTwice", {{0xB0, {"", "1234567890"}}}, {0xB0, {"", "1"}}, DeviceError::AlreadyFiscalized},
         RefusalCase{"DefiscalizeUnfiscalized", {}, {0xF1, {""}}, DeviceError::NotFiscalized},
         RefusalCase{"DayOnClosedJournalCard", {{0xF7, {}}}, kDay, DeviceError::JournalCardClosed},
-        RefusalCase{"WrongPassword", {{0xB7, {"", "secret"}}}, {0xBE, {"guess", "A", "21", "0"}},
-                    DeviceError::WrongPassword},
+        RefusalCase{
+            "WrongPassword", {{0xB7, {"", "secret"}}}, {0xBE, {"guess", "A", "21", "0"}}, DeviceError::WrongPassword},
         RefusalCase{"BadDateTime", {}, {0xBF, {"31.13.2026 10:00"}}, DeviceError::BadValue},
         RefusalCase{"LocationFieldsDoNotMatchKind", {}, {0xCC, {"1", "Kiosk"}}, DeviceError::WrongFieldCount},
         RefusalCase{"ReprintUnknownReceipt", {}, {0xCA, {"7", ""}}, DeviceError::NotFound},
@@ -329,14 +361,24 @@ TEST_F(DeviceTest, ReadingCommandsAnswerFromTheJournal) {
   EXPECT_EQ(last, device.inspect([](DeviceState& s) { return s.journal.back().paper; }));
 
   const std::string d = answer(0x97, {"P", "01.01.2026", "01.01.2026"});
-  EXPECT_EQ(d.rfind("HEAD\0" "1\0P\0" "01.01.2026 10:00:00\0" "1\0" "0001-0001\n"s, 0), 0u) << d;
+  EXPECT_EQ(d.rfind("HEAD\0"
+                    "1\0P\0"
+                    "01.01.2026 10:00:00\0"
+                    "1\0"
+                    "0001-0001\n"s,
+                    0),
+            0u)
+      << d;
   EXPECT_EQ(d.find("4.00"), std::string::npos) << "second day's receipt selected";
   const std::string d1 = answer(0x9A, {"A", "", ""});
   EXPECT_EQ(d1.find('\0'), std::string::npos);
   EXPECT_NE(d1.find("PAY;1;Cash;4.00;4.00;0.0000;cash"), std::string::npos) << d1;
 
   const std::string z = answer(0x98, {"0002", "0002"});
-  EXPECT_EQ(z.rfind("HEAD\0" "2\0"s, 0), 0u);
+  EXPECT_EQ(z.rfind("HEAD\0"
+                    "2\0"s,
+                    0),
+            0u);
   EXPECT_EQ(answer(0x9B, {"Z", "0001", "0002"}), "");  // no closure documents: EOT
   EXPECT_NE(answer(0x99, {"0001-0002"}).find("4.00"), std::string::npos);
   EXPECT_EQ(answer(0xAF, {"P", "2"}), "2;2;0001-0002;02.01.2026 10:00:00;4.00\r\n");
@@ -453,12 +495,24 @@ struct ScaledCase {
 
 TEST(FieldReaderTest, ParsesDecimalTexts) {
   const ScaledCase cases[] = {
-      {"10", 2, true, 1000},        {"2.5", 2, true, 250},          {"-0.10", 2, true, -10},
-      {"+1.0000", 4, true, 10000},  {"1.005", 2, true, 101},        {"-1.005", 2, true, -101},
-      {"0.0049", 2, true, 0},       {"12", 0, true, 12},            {".5", 2, true, 50},
-      {"", 2, false, 0},            {"-", 2, false, 0},             {"1,50", 2, false, 0},
-      {"1.2.3", 2, false, 0},       {"1e3", 2, false, 0},           {" 1", 2, false, 0},
-      {"99999999999999999999", 2, false, 0},                        {"10000000000.01", 2, false, 0}, {"10000000000.00", 2, true, 1000000000000},
+      {"10", 2, true, 1000},
+      {"2.5", 2, true, 250},
+      {"-0.10", 2, true, -10},
+      {"+1.0000", 4, true, 10000},
+      {"1.005", 2, true, 101},
+      {"-1.005", 2, true, -101},
+      {"0.0049", 2, true, 0},
+      {"12", 0, true, 12},
+      {".5", 2, true, 50},
+      {"", 2, false, 0},
+      {"-", 2, false, 0},
+      {"1,50", 2, false, 0},
+      {"1.2.3", 2, false, 0},
+      {"1e3", 2, false, 0},
+      {" 1", 2, false, 0},
+      {"99999999999999999999", 2, false, 0},
+      {"10000000000.01", 2, false, 0},
+      {"10000000000.00", 2, true, 1000000000000},
   };
   for (const ScaledCase& c : cases) {
     int64_t value = 0;

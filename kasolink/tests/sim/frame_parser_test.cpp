@@ -18,11 +18,16 @@ using Event = FrameParser::Event;
 // Field counts of a few test commands: 0x24 takes 7 fields, 0x2B two, 0x93 none, 0x90 11 or 18.
 bool testCounts(uint8_t command, size_t n) {
   switch (command) {
-    case 0x24: return n == 7;
-    case 0x2B: return n == 2;
-    case 0x93: return n == 0;
-    case 0x90: return n == 11 || n == 18;
-    default: return true;
+    case 0x24:
+      return n == 7;
+    case 0x2B:
+      return n == 2;
+    case 0x93:
+      return n == 0;
+    case 0x90:
+      return n == 11 || n == 18;
+    default:
+      return true;
   }
 }
 
@@ -78,17 +83,31 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"NoFields", std::string("\x1C\x01\x93\x04\x8A", 5), Event::Frame, 0x93, {}},
         FrameCase{"TwoFields", checked(kDestroy), Event::Frame, 0x2B, {"0", "x"}},
         FrameCase{"EmptyFields", checked(frame(0x2B, {"", ""})), Event::Frame, 0x2B, {"", ""}},
-        FrameCase{"FieldHoldsEotAndFrameStart", checked(frame(0x2B, {"0", std::string("a\x04\x1C" "b")})),
-                  Event::Frame, 0x2B, {"0", std::string("a\x04\x1C" "b")}},
+        FrameCase{"FieldHoldsEotAndFrameStart",
+                  checked(frame(0x2B, {"0", std::string("a\x04\x1C"
+                                                        "b")})),
+                  Event::Frame,
+                  0x2B,
+                  {"0", std::string("a\x04\x1C"
+                                    "b")}},
         // A field that begins with 04: the wrong "check byte" after it shows it is data.
-        FrameCase{"FieldStartsWithEot", checked(frame(0x2B, {"0", std::string("\x04z", 2)})), Event::Frame,
-                  0x2B, {"0", std::string("\x04z", 2)}},
-        FrameCase{"EmptyFieldAfterLeadingEot", checked(frame(0x2B, {std::string("\x04", 1), ""})), Event::Frame,
-                  0x2B, {std::string("\x04", 1), ""}},
-        FrameCase{"BadCheckByte", kDestroy + static_cast<char>(simtest::xorOf(kDestroy) ^ 0x55), Event::BadCheck,
-                  0x2B, {}},
-        FrameCase{"NoiseBeforeFrame", std::string("\x11\x06garbage\x00", 10) + checked(kDestroy), Event::Frame,
-                  0x2B, {"0", "x"}},
+        FrameCase{"FieldStartsWithEot",
+                  checked(frame(0x2B, {"0", std::string("\x04z", 2)})),
+                  Event::Frame,
+                  0x2B,
+                  {"0", std::string("\x04z", 2)}},
+        FrameCase{"EmptyFieldAfterLeadingEot",
+                  checked(frame(0x2B, {std::string("\x04", 1), ""})),
+                  Event::Frame,
+                  0x2B,
+                  {std::string("\x04", 1), ""}},
+        FrameCase{
+            "BadCheckByte", kDestroy + static_cast<char>(simtest::xorOf(kDestroy) ^ 0x55), Event::BadCheck, 0x2B, {}},
+        FrameCase{"NoiseBeforeFrame",
+                  std::string("\x11\x06garbage\x00", 10) + checked(kDestroy),
+                  Event::Frame,
+                  0x2B,
+                  {"0", "x"}},
         FrameCase{"OtherDevice", checked(frame(0x93, {}, 0x07)), Event::Frame, 0x93, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -26,9 +26,10 @@ TEST(OptionsTest, DefaultsListenOnLoopbackPort64000) {
 TEST(OptionsTest, ReadsEveryOption) {
   ServerOptions o;
   std::string error;
-  ASSERT_EQ(parse({"--tcp", "[::1]:0", "--pty", "--state", "s.txt", "--images", "pictures", "--refuse", "0x24:42",
-                   "--refuse", "2a:7", "--corrupt-block", "2", "--silent-after", "0", "--hangup-after", "3",
-                   "--delay", "250", "--busy", "--baud", "115200"},
+  ASSERT_EQ(parse({"--tcp",    "[::1]:0",        "--pty",   "--state",        "s.txt", "--images",
+                   "pictures", "--refuse",       "0x24:42", "--refuse",       "2a:7",  "--corrupt-block",
+                   "2",        "--silent-after", "0",       "--hangup-after", "3",     "--delay",
+                   "250",      "--busy",         "--baud",  "115200"},
                   o, error),
             ParseResult::Run)
       << error;

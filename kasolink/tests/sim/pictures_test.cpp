@@ -30,8 +30,8 @@ std::string bytes(std::initializer_list<int> values) {
 // host library makes them.
 const std::string kRaster = bytes({2, 0, 10, 0, 0xFF, 0xC0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 const std::string kBand = bytes({10, 0, 1, 0, 0xC0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80});
-const std::string kColumn = bytes({2, 0, 1, 0, 0xC0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0, 0, 0, 0,
-                                   0, 0});
+const std::string kColumn =
+    bytes({2, 0, 1, 0, 0xC0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0, 0, 0, 0, 0, 0});
 
 // The dots each format carries: the 10 x 3 picture padded with light dots to whole bytes and bands.
 std::vector<std::string> expectedRows(int width) {
@@ -211,7 +211,8 @@ TEST_F(PrintingDeviceTest, ReceiptWithGraphicsHeaderStartsWithTheLogo) {
   std::string line;
   std::getline(lines, line);
   std::getline(lines, line);
-  EXPECT_EQ(line.size(), (25 + 2 * 2) * 2u) << "a version 2 code: 25 modules, 2 of quiet zone each side, 2 columns each";
+  EXPECT_EQ(line.size(), (25 + 2 * 2) * 2u)
+      << "a version 2 code: 25 modules, 2 of quiet zone each side, 2 columns each";
 }
 
 TEST_F(PrintingDeviceTest, PicturesAreSavedWithImages) {
@@ -258,7 +259,11 @@ TEST_F(PrintingDeviceTest, SettingsAreKeptAtOnceAndShownOnTheDayReport) {
   }
   EXPECT_EQ(paper.find("secret"), std::string::npos);
   const std::string rows = device.inspect([](DeviceState& s) { return s.journal.back().records; });
-  EXPECT_NE(rows.find(std::string("RATE\0B\0" "10\0" "9.0909\n", 17)), std::string::npos);
+  EXPECT_NE(rows.find(std::string("RATE\0B\0"
+                                  "10\0"
+                                  "9.0909\n",
+                                  17)),
+            std::string::npos);
 }
 
 }  // namespace

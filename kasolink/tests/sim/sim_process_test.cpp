@@ -94,7 +94,12 @@ TEST_F(SimProcessTest, PrintsTheReceiptWithTotalsOfItemsAndPayments) {
   ASSERT_EQ(c->command(0x29, {"0"}).kind, Answer::Ack);
   ASSERT_EQ(c->command(0x20, kBegin).kind, Answer::Ack);
   ASSERT_EQ(c->command(0x24, {"1", "Coffee", "2.40", "A", "2.000", "1.20", "pc "}).kind, Answer::Ack);
-  ASSERT_EQ(c->command(0x24, {"2", "K\xF4" "la", "1.10", "B", "1.000", "1.10", "pc "}).kind, Answer::Ack);
+  ASSERT_EQ(c->command(0x24, {"2",
+                              "K\xF4"
+                              "la",
+                              "1.10", "B", "1.000", "1.10", "pc "})
+                .kind,
+            Answer::Ack);
   ASSERT_EQ(c->command(0x26, {"3", "", "1", "0.40", ""}).kind, Answer::Ack);
   ASSERT_EQ(c->command(0x30, {"4", "2", "1.00", "0", "0", "card"}).kind, Answer::Ack);
   ASSERT_EQ(c->command(0x30, {"5", "1", "2.10", "5.00", "0", "cash"}).kind, Answer::Ack);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <fstream>
 #include <sstream>
@@ -36,11 +36,17 @@ DeviceState sampleState() {
   d.serial = "0001-0001";
   d.total = 1250;
   d.paper = "RECEIPT\nTOTAL 12.50\n";
-  d.records = std::string("HEAD\0" "2\n", 7);
+  d.records = std::string(
+      "HEAD\0"
+      "2\n",
+      7);
   s.journal.push_back(d);
   s.closures.push_back(Closure{1, 1767261700, 1250, {1250, 0, 0, 0, 0, 0, 0, 0}, 1, 1, 2});
   s.unsentPackets.push_back(Packet{1, 2});
-  s.images["NV"][1] = std::string("\x01\x00\x01\x00" "abcdefgh", 12);
+  s.images["NV"][1] = std::string(
+      "\x01\x00\x01\x00"
+      "abcdefgh",
+      12);
   return s;
 }
 

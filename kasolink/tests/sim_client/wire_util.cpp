@@ -95,13 +95,18 @@ Answer WireClient::readAnswer(int timeoutMs) {
   if (b == -1) return Answer::of(Answer::Timeout);
   if (b == -2) return Answer::of(Answer::Closed);
   switch (b) {
-    case 0x06: a.kind = Answer::Ack; return a;
-    case 0x04: a.kind = Answer::Eot; return a;
+    case 0x06:
+      a.kind = Answer::Ack;
+      return a;
+    case 0x04:
+      a.kind = Answer::Eot;
+      return a;
     case 0x15:
       a.kind = Answer::Nak;
       a.code = readByte(timeoutMs);
       return a;
-    case 0x3A: break;
+    case 0x3A:
+      break;
     default:
       a.kind = Answer::Other;
       a.code = b;

@@ -18,10 +18,10 @@ std::string block(const std::string& data, bool last);
 
 struct Answer {
   enum Kind { Ack, Nak, Eot, Data, Timeout, Closed, Other } kind = Timeout;
-  int code = 0;          // Nak: the device code; Other: the byte
-  std::string data;      // Data: the joined blocks
-  int blocks = 0;        // Data: blocks accepted
-  int badBlocks = 0;     // Data: blocks refused with NAK for a wrong check byte
+  int code = 0;       // Nak: the device code; Other: the byte
+  std::string data;   // Data: the joined blocks
+  int blocks = 0;     // Data: blocks accepted
+  int badBlocks = 0;  // Data: blocks refused with NAK for a wrong check byte
 
   static Answer of(Kind kind, int code = 0) {
     Answer a;

@@ -18,7 +18,7 @@ struct BmpSpec {
   bool topDown = false;           // rows stored from the top (negative height)
   bool whiteFirst = true;         // palette entry 0 is white, entry 1 black (else the reverse)
   BmpHeader header = BmpHeader::Info;
-  int bits = 1;                   // 1, 4, 8 or 24
+  int bits = 1;  // 1, 4, 8 or 24
 };
 
 namespace bmp_detail {
@@ -83,10 +83,18 @@ inline std::string bmpBytes(const BmpSpec& spec) {
       const bool dark = row[x] == '#';
       const int index = dark ? darkIndex : 1 - darkIndex;
       switch (spec.bits) {
-        case 1: line[x / 8] = static_cast<char>(line[x / 8] | index << (7 - x % 8)); break;
-        case 4: line[x / 2] = static_cast<char>(line[x / 2] | index << (x % 2 ? 0 : 4)); break;
-        case 8: line[x] = static_cast<char>(index); break;
-        default: line.replace(x * 3, 3, 3, dark ? '\0' : '\xFF'); break;
+        case 1:
+          line[x / 8] = static_cast<char>(line[x / 8] | index << (7 - x % 8));
+          break;
+        case 4:
+          line[x / 2] = static_cast<char>(line[x / 2] | index << (x % 2 ? 0 : 4));
+          break;
+        case 8:
+          line[x] = static_cast<char>(index);
+          break;
+        default:
+          line.replace(x * 3, 3, 3, dark ? '\0' : '\xFF');
+          break;
       }
     }
     out += line;

@@ -1,13 +1,13 @@
 // LinkFixture and the file helpers of the tests.
 #include "testkit/link_fixture.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <stdexcept>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
+#include <stdexcept>
 
 #include "kasolink.h"
 

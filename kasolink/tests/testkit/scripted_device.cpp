@@ -109,9 +109,7 @@ void ScriptedDevice::setResponder(Responder r) {
   responder = std::move(r);
 }
 
-Step ScriptedDevice::defaultResponse(const Unit& unit) {
-  return unit.kind == Unit::Kind::Byte ? silence() : ack();
-}
+Step ScriptedDevice::defaultResponse(const Unit& unit) { return unit.kind == Unit::Kind::Byte ? silence() : ack(); }
 
 void ScriptedDevice::sendNow(const std::string& bytes) {
   intptr_t fd;

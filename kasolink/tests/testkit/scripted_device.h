@@ -26,15 +26,15 @@ namespace kasolink::testkit {
 struct Unit {
   enum class Kind { Frame, Block, Byte };
   Kind kind;
-  std::string bytes;     // the whole unit, check byte included
-  bool checkOk = true;   // frames and blocks: the check byte matched
+  std::string bytes;    // the whole unit, check byte included
+  bool checkOk = true;  // frames and blocks: the check byte matched
 };
 
 // The device's reaction to one unit.
 struct Step {
-  std::string reply;                  // sent after the unit arrived (empty: silence)
+  std::string reply;                   // sent after the unit arrived (empty: silence)
   std::chrono::milliseconds delay{0};  // wait before replying
-  bool hangUp = false;                // close the connection after the reply
+  bool hangUp = false;                 // close the connection after the reply
 };
 
 // Reactions built from the protocol's vocabulary.

@@ -16,7 +16,10 @@ namespace kasolink::testkit {
 namespace {
 
 // "Chléb žitný" in Windows-1250, the hosts' character set.
-const std::string kBread = "Chl\xE9" "b \x9E" "itn\xFD";
+const std::string kBread =
+    "Chl\xE9"
+    "b \x9E"
+    "itn\xFD";
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -25,7 +28,6 @@ std::string environment(const char* name) {
 
 class SimulatorTest : public LoggedTest {
  protected:
-
   // Opens the link to `port`, sells one receipt of bread and checks that the device printed it
   // and hands it back in Windows-1250.
   void sellBread(const std::string& port) {
@@ -53,7 +55,6 @@ class SimulatorTest : public LoggedTest {
     }
     EXPECT_GT(lineEnds, 3u) << name;
   }
-
 };
 
 TEST_F(SimulatorTest, ReceiptOverLoopbackTcp) {

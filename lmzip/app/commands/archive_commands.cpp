@@ -68,7 +68,8 @@ int ArchiveCommands::Run(const QString& header, const std::function<int()>& work
     if (job->Cancelled()) throw RunCancelled();
     throw;
   }
-  if (job->CancelCameTooLate()) emit notice("The operation had already finished when it was cancelled: its changes were kept.");
+  if (job->CancelCameTooLate())
+    emit notice("The operation had already finished when it was cancelled: its changes were kept.");
   const QStringList warningList = job->TakeWarnings();
   if (!warningList.isEmpty()) emit warnings(warningList.join('\n'));
   const QStringList messages = job->TakeMessages();
@@ -222,7 +223,8 @@ ArchiveCommands::ExtractResult ArchiveCommands::Extract(const QString& target, c
     }
   }
   zip->RecreateDirs = settings.UseFullPathOfFiles;
-  zip->OverwriteMode = settings.OverwriteExistingFiles ? engine::TUZOverwriteMode::Always : engine::TUZOverwriteMode::Never;
+  zip->OverwriteMode =
+      settings.OverwriteExistingFiles ? engine::TUZOverwriteMode::Always : engine::TUZOverwriteMode::Never;
   ExtractionReport report(*zip);
   ExtractResult result;
   try {
@@ -280,7 +282,8 @@ QString ArchiveCommands::MakeSelfExtracting(const QString& stub) {
   if (!QFileInfo::exists(archive)) throw std::runtime_error("Specified file does not exist");
   if (archive.endsWith(".exe", Qt::CaseInsensitive)) throw std::runtime_error("File is already an executable");
   ClearFileList();
-  if (!QFileInfo::exists(stub)) throw std::runtime_error(("Lumora zip component: \n" + stub + " not found.").toStdString());
+  if (!QFileInfo::exists(stub))
+    throw std::runtime_error(("Lumora zip component: \n" + stub + " not found.").toStdString());
   Run({}, [this, &stub] { return zip->MakeSFX(stub.toStdString()); });
   // The name of the file that was written: on a case-sensitive file system the archive's name
   // with ".exe" would name a file that does not exist.
@@ -316,8 +319,10 @@ void ArchiveCommands::AddArguments(const QStringList& arguments, bool paths, boo
     QString path = argument.trimmed();
     while (path.size() > 1 && path.endsWith('/')) path.chop(1);
     const QFileInfo info(path);
-    if (info.isDir()) folders.push_back((info.absoluteFilePath() + (path == "/" ? "" : "/") + "*.*").toStdString());
-    else zip->FilesList.push_back(info.absoluteFilePath().toStdString());
+    if (info.isDir())
+      folders.push_back((info.absoluteFilePath() + (path == "/" ? "" : "/") + "*.*").toStdString());
+    else
+      zip->FilesList.push_back(info.absoluteFilePath().toStdString());
   }
   ListAgain listAgain{this};
   Run("Adding files", [this, &folders, recurse] {

@@ -96,8 +96,14 @@ TFormAdd::TFormAdd(TLMZSettings& s, QWidget* parent) : QDialog(parent), settings
   passwordState->setAlignment(Qt::AlignCenter);
   passwordState->setMinimumHeight(2 * passwordState->fontMetrics().height() + 4);
 
-  connect(addFiles, &QPushButton::clicked, this, [this] { choice = AddFiles; accept(); });
-  connect(addFolder, &QPushButton::clicked, this, [this] { choice = AddFolder; accept(); });
+  connect(addFiles, &QPushButton::clicked, this, [this] {
+    choice = AddFiles;
+    accept();
+  });
+  connect(addFolder, &QPushButton::clicked, this, [this] {
+    choice = AddFolder;
+    accept();
+  });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(setPassword, &QPushButton::clicked, this, [this] {
     TFormLMZipPassword dialog(this);
@@ -130,9 +136,12 @@ void TFormAdd::RefreshPasswordLabel() {
 }
 
 void TFormAdd::showEvent(QShowEvent* event) {
-  if (settings.StoreRelativePath) relativePath->setChecked(true);
-  else if (settings.StoreFullPath) absolutePath->setChecked(true);
-  else noPath->setChecked(true);
+  if (settings.StoreRelativePath)
+    relativePath->setChecked(true);
+  else if (settings.StoreFullPath)
+    absolutePath->setChecked(true);
+  else
+    noPath->setChecked(true);
   subFolders->setChecked(settings.StoreSubfolders);
   level->setCurrentIndex(ItemOfLevel(settings.CompressionLevel));
   method->setCurrentIndex(std::max(0, method->findData(settings.CompressionMethod)));

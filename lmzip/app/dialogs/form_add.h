@@ -43,7 +43,7 @@ class TFormAdd : public QDialog {
   QRadioButton* noPath;
   QCheckBox* subFolders;
   QComboBox* level;
-  QComboBox* method;     // the writer's methods but stored (that is the level "No compression")
+  QComboBox* method;      // the writer's methods but stored (that is the level "No compression")
   QLabel* methodReaders;  // who opens the chosen method
   QLabel* passwordState;
 };

@@ -29,7 +29,8 @@ TFormLMZipPassword::TFormLMZipPassword(QWidget* parent) : QDialog(parent) {
   form->addRow(label2, password2);
   aes = new QCheckBox("Use &AES-256 encryption (older zip programs cannot open it)", this);
   aes->setObjectName("CheckBoxAes");
-  auto* note = new QLabel("After setting the password, newly added files will be protected with the new password.", this);
+  auto* note =
+      new QLabel("After setting the password, newly added files will be protected with the new password.", this);
   note->setWordWrap(true);
   const OkCancelButtons okCancel = NewOkCancel(this, "&OK", "&Cancel", false);
   connect(okCancel.ok, &QPushButton::clicked, this, &TFormLMZipPassword::TryAccept);

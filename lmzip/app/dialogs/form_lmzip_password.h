@@ -1,6 +1,6 @@
 // TFormLMZipPassword: sets the password that protects files added from now on. Both fields start
-// with the current password, the check box with the current encryption; OK refuses two different texts and a text that, trimmed, has fewer
-// than five characters, and otherwise accepts the first field's text as typed (untrimmed).
+// with the current password, the check box with the current encryption; OK refuses two different texts and a text that,
+// trimmed, has fewer than five characters, and otherwise accepts the first field's text as typed (untrimmed).
 #pragma once
 
 #include <QDialog>

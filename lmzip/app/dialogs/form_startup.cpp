@@ -14,7 +14,8 @@ TFormStartup::TFormStartup(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Starting Lumora ZIP");
   auto* grid = new QGridLayout(this);
   grid->setHorizontalSpacing(12);
-  grid->addWidget(new QLabel("To start working with Lumora ZIP, please\nchoose one of the following actions:", this), 0, 0, 1, 2);
+  grid->addWidget(new QLabel("To start working with Lumora ZIP, please\nchoose one of the following actions:", this), 0,
+                  0, 1, 2);
   struct Row {
     Choice choice;
     const char* text;

@@ -6,9 +6,12 @@ namespace lmzip::app {
 namespace {
 QString SkipReasonText(engine::TSkipReason reason) {
   switch (reason) {
-    case engine::TSkipReason::BadPassword: return "no password, or a wrong one";
-    case engine::TSkipReason::NoOverwrite: return "a file of that name exists (\"Overwrite existing files\" is off)";
-    default: return "the file cannot be created there (a folder of that name, a read-only file, or no permission)";
+    case engine::TSkipReason::BadPassword:
+      return "no password, or a wrong one";
+    case engine::TSkipReason::NoOverwrite:
+      return "a file of that name exists (\"Overwrite existing files\" is off)";
+    default:
+      return "the file cannot be created there (a folder of that name, a read-only file, or no permission)";
   }
 }
 }  // namespace
@@ -56,13 +59,17 @@ void ExtractionReport::NotExtracted(int index, const QString& why) {
 
 QString ExtractionReport::Text(int expectedFiles) const {
   QString text;
-  if (filesWritten == 0) text = "No files have been extracted";
-  else if (filesWritten == expectedFiles) text = QString("All %1 files have been extracted").arg(filesWritten);
-  else text = QString("%1 out of %2 file have been extracted.").arg(filesWritten).arg(expectedFiles);
+  if (filesWritten == 0)
+    text = "No files have been extracted";
+  else if (filesWritten == expectedFiles)
+    text = QString("All %1 files have been extracted").arg(filesWritten);
+  else
+    text = QString("%1 out of %2 file have been extracted.").arg(filesWritten).arg(expectedFiles);
   for (const Reason& r : skipped) {
     text += QString("\n\nNot extracted, %1: %2").arg(r.why).arg(r.names.size());
     for (int i = 0; i < r.names.size() && i < kNamesPerReason; ++i) text += "\n    " + r.names[i];
-    if (r.names.size() > kNamesPerReason) text += QString("\n    ... and %1 more").arg(r.names.size() - kNamesPerReason);
+    if (r.names.size() > kNamesPerReason)
+      text += QString("\n    ... and %1 more").arg(r.names.size() - kNamesPerReason);
   }
   return text;
 }

@@ -84,8 +84,10 @@ std::string ZipJob::AskPassword(int fileIndex, const std::string& current) {
   const bool wrong = !current.empty();
   std::optional<std::string> answer;
   auto ask = [&] { answer = passwordPrompt(name, wrong); };
-  if (QThread::currentThread() == thread()) ask();
-  else QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
+  if (QThread::currentThread() == thread())
+    ask();
+  else
+    QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
   if (!answer) {
     passwordDeclined = true;
     return current;

@@ -71,9 +71,9 @@ class ZipJob : public QObject {
   bool passwordDeclined = false;  // the prompt was cancelled in this run (worker only)
   std::mutex holdLock;
   std::condition_variable holdEnded;
-  bool holdRequested = false;   // under holdLock
-  bool cancelled = false;       // under holdLock while running
-  bool cancelDelivered = false; // worker only
+  bool holdRequested = false;    // under holdLock
+  bool cancelled = false;        // under holdLock while running
+  bool cancelDelivered = false;  // worker only
   bool stoppedByCancel = false;
   std::atomic<bool> held{false};
   bool running = false;

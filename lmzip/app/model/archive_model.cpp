@@ -53,15 +53,19 @@ QVariant ArchiveModel::data(const QModelIndex& index, int role) const {
       return Texts(row)[index.column()];
     case Qt::TextAlignmentRole:
       return RightAligned(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    case kEntryRole: return row;
+    case kEntryRole:
+      return row;
     case kSortKeyRole: {
       if (!HasSortKey(index.column())) return {};
       const SortKey key = Key(row, index.column());
       return HasTextSortKey(index.column()) ? QVariant(key.text) : QVariant(key.number);
     }
-    case kFullPathRole: return FullPath(row);
-    case kFolderRole: return IsFolder(row);
-    default: return {};
+    case kFullPathRole:
+      return FullPath(row);
+    case kFolderRole:
+      return IsFolder(row);
+    default:
+      return {};
   }
 }
 

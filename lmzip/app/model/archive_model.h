@@ -3,8 +3,8 @@
 // (Reset), in one step however many entries there are: the view keeps painting from the copy while
 // a run changes the component's entries on the worker thread.
 //
-// Roles: the display texts of archive_listing (a folder's row shows the folder's own name); the sort key of the column (kSortKeyRole, a number
-// or a lower-cased text, the keys the column sort compares); the entry's index in the component
+// Roles: the display texts of archive_listing (a folder's row shows the folder's own name); the sort key of the column
+// (kSortKeyRole, a number or a lower-cased text, the keys the column sort compares); the entry's index in the component
 // (kEntryRole); the entry's full stored path (kFullPathRole) and whether it is a folder
 // (kFolderRole), for views that group the entries by folder.
 #pragma once

@@ -87,8 +87,10 @@ void ListingProxy::sort(int column, Qt::SortOrder sortOrder) {
   for (int sourceRow : order) {
     const QVariant value = source->index(sourceRow, column).data(ArchiveModel::kSortKeyRole);
     Row row{{}, sourceRow};
-    if (text) row.key.text = value.toString();
-    else row.key.number = value.toLongLong();
+    if (text)
+      row.key.text = value.toString();
+    else
+      row.key.number = value.toLongLong();
     rows.push_back(std::move(row));
   }
   const bool ascending = sortOrder == Qt::AscendingOrder;

@@ -1,7 +1,6 @@
 // Message formatting of the engine's errors.
 #include "lmzip/engine/archive/errors.h"
 
-
 namespace lmzip::engine {
 
 std::string formatIndexMessage(const char* format, long index) {

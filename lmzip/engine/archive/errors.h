@@ -13,21 +13,21 @@ class EZipError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-#define LMZIP_DECLARE_ERROR(Name)                   \
-  class Name : public EZipError {                   \
-   public:                                          \
-    using EZipError::EZipError;                     \
+#define LMZIP_DECLARE_ERROR(Name) \
+  class Name : public EZipError { \
+   public:                        \
+    using EZipError::EZipError;   \
   }
 
-LMZIP_DECLARE_ERROR(EUserCanceled);           // "User Aborted Operation", "User canceled loading new disk."
-LMZIP_DECLARE_ERROR(EBadZipFile);             // "Not a valid zip file!" (unreadable central directory)
-LMZIP_DECLARE_ERROR(EIncompleteZip);          // "Incomplete Zip File"
-LMZIP_DECLARE_ERROR(ENotAZipFile);            // "Not a valid zip file! (no end of central ...)" (izAssumeNotAZip)
-LMZIP_DECLARE_ERROR(EFatalUnzipError);        // "Premature end of file reached", unreadable archive
-LMZIP_DECLARE_ERROR(EBiggerThanUncompressed); // "File is larger than uncompressed size!"
+LMZIP_DECLARE_ERROR(EUserCanceled);            // "User Aborted Operation", "User canceled loading new disk."
+LMZIP_DECLARE_ERROR(EBadZipFile);              // "Not a valid zip file!" (unreadable central directory)
+LMZIP_DECLARE_ERROR(EIncompleteZip);           // "Incomplete Zip File"
+LMZIP_DECLARE_ERROR(ENotAZipFile);             // "Not a valid zip file! (no end of central ...)" (izAssumeNotAZip)
+LMZIP_DECLARE_ERROR(EFatalUnzipError);         // "Premature end of file reached", unreadable archive
+LMZIP_DECLARE_ERROR(EBiggerThanUncompressed);  // "File is larger than uncompressed size!"
 LMZIP_DECLARE_ERROR(ENotEnoughRoom);
-LMZIP_DECLARE_ERROR(ECantWriteUCF);           // "Cant write uncompressed file"
-LMZIP_DECLARE_ERROR(EListError);              // container index and duplicate errors
+LMZIP_DECLARE_ERROR(ECantWriteUCF);  // "Cant write uncompressed file"
+LMZIP_DECLARE_ERROR(EListError);     // container index and duplicate errors
 
 #undef LMZIP_DECLARE_ERROR
 

@@ -62,9 +62,9 @@ class TLMUnZip {
   // A different name drops the directory and closes the archive.
   void SetZipName(const std::string& name);
   const std::string& DestDir() const { return destDir; }
-  void SetDestDir(const std::string& dir);   // a trailing "/" is removed
+  void SetDestDir(const std::string& dir);  // a trailing "/" is removed
   const std::string& RootDir() const { return rootDir; }
-  void SetRootDir(const std::string& dir);   // a trailing "/" is added when not empty
+  void SetRootDir(const std::string& dir);  // a trailing "/" is added when not empty
   TZipSortMode SortMode() const { return directory.sortMode(); }
   void SetSortMode(TZipSortMode mode);
 

@@ -57,8 +57,8 @@ struct TMultiZipInfo {
   uint64_t FirstBlockSize = 1457600;
   uint64_t SaveOnFirstDisk = 0;
   bool SaveZipInfoOnFirstDisk = false;
-  bool CheckDiskLabels = true;   // no volume labels on this platform: no effect
-  bool WriteDiskLabels = true;   // no volume labels on this platform: no effect
+  bool CheckDiskLabels = true;  // no volume labels on this platform: no effect
+  bool WriteDiskLabels = true;  // no volume labels on this platform: no effect
   // Info-ZIP's volume names (NAME.z01, NAME.z02, ..., the last one ZipName) instead of NAME.001,
   // NAME.002, ... (format/volume_names.h).
   bool InfoZipNames = false;
@@ -70,14 +70,14 @@ class TLMZip : public TLMUnZip {
   ~TLMZip() override;
 
   // ---- Writer settings ----------------------------------------------------------------------
-  int PackLevel = 6;            // 0 stores, 1..9 from fastest to smallest, in any method
+  int PackLevel = 6;  // 0 stores, 1..9 from fastest to smallest, in any method
   // Method of new entries: 8 deflate, 0 stored, or 12 bzip2, 14 LZMA, 93 Zstandard, 95 xz (the
   // writer's method table, codec/write_methods.h). MethodLevel, when set, is the method's own
   // level instead of PackLevel's step (Zstandard 1-22, ...).
   uint16_t PackMethod = 8;
   std::optional<int> MethodLevel;
-  bool Recurse = false;         // patterns descend into subdirectories
-  bool Dispose = false;         // delete each added source file after a successful run
+  bool Recurse = false;  // patterns descend into subdirectories
+  bool Dispose = false;  // delete each added source file after a successful run
   TZipAction ZipAction = TZipAction::zaUpdate;
   TMultiZipInfo MultiZipInfo;
   // Folder of the temporary file of a changed archive. Empty or missing: beside the archive, or

@@ -60,9 +60,8 @@ uint32_t sliceBy8(uint32_t crc, const uint8_t* p, size_t n) {
       hi = __builtin_bswap32(hi);
     }
     lo ^= crc;
-    crc = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^ kTables[5][(lo >> 16) & 0xFF] ^
-          kTables[4][lo >> 24] ^ kTables[3][hi & 0xFF] ^ kTables[2][(hi >> 8) & 0xFF] ^
-          kTables[1][(hi >> 16) & 0xFF] ^ kTables[0][hi >> 24];
+    crc = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^ kTables[5][(lo >> 16) & 0xFF] ^ kTables[4][lo >> 24] ^
+          kTables[3][hi & 0xFF] ^ kTables[2][(hi >> 8) & 0xFF] ^ kTables[1][(hi >> 16) & 0xFF] ^ kTables[0][hi >> 24];
     p += 8;
     n -= 8;
   }
@@ -108,8 +107,7 @@ __attribute__((target("pclmul,sse2"))) inline __m128i load128(const uint8_t* q) 
 // Folds the remaining whole 16-byte blocks into `x` and finishes with the table. Returns the
 // inverted register like sliceBy8.
 __attribute__((target("pclmul,sse2"))) uint32_t finishFold(__m128i x, const uint8_t* p, size_t n) {
-  const __m128i k128 =
-      _mm_set_epi64x(static_cast<long long>(kFold128High), static_cast<long long>(kFold128Low));
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128High), static_cast<long long>(kFold128Low));
   while (n >= 16) {
     x = fold(x, k128, load128(p));
     p += 16;
@@ -122,10 +120,8 @@ __attribute__((target("pclmul,sse2"))) uint32_t finishFold(__m128i x, const uint
 
 // Requires n >= 64. Returns the inverted register like sliceBy8.
 __attribute__((target("pclmul,sse2"))) uint32_t clmulFold(uint32_t crc, const uint8_t* p, size_t n) {
-  const __m128i k512 =
-      _mm_set_epi64x(static_cast<long long>(kFold512High), static_cast<long long>(kFold512Low));
-  const __m128i k128 =
-      _mm_set_epi64x(static_cast<long long>(kFold128High), static_cast<long long>(kFold128Low));
+  const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512High), static_cast<long long>(kFold512Low));
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128High), static_cast<long long>(kFold128Low));
 
   // The register enters as the first four message bytes XORed with it.
   __m128i x0 = _mm_xor_si128(load128(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
@@ -201,12 +197,12 @@ LMZIP_CRC32_WIDE_TARGET uint32_t wideFold(uint32_t crc, const uint8_t* p, size_t
   }
   // The four lanes, earliest first, are 48, 32 and 16 bytes ahead of the last one: each folds
   // forward by its own distance (lane 3 by none; its constants are unused) and all add up.
-  const __m512i kLanes = _mm512_set_epi64(0, 0, static_cast<long long>(kFold128High),
-                                          static_cast<long long>(kFold128Low), static_cast<long long>(kFold256High),
-                                          static_cast<long long>(kFold256Low), static_cast<long long>(kFold384High),
-                                          static_cast<long long>(kFold384Low));
-  const __m512i moved = _mm512_xor_si512(_mm512_clmulepi64_epi128(x3, kLanes, 0x00),
-                                         _mm512_clmulepi64_epi128(x3, kLanes, 0x11));
+  const __m512i kLanes =
+      _mm512_set_epi64(0, 0, static_cast<long long>(kFold128High), static_cast<long long>(kFold128Low),
+                       static_cast<long long>(kFold256High), static_cast<long long>(kFold256Low),
+                       static_cast<long long>(kFold384High), static_cast<long long>(kFold384Low));
+  const __m512i moved =
+      _mm512_xor_si512(_mm512_clmulepi64_epi128(x3, kLanes, 0x00), _mm512_clmulepi64_epi128(x3, kLanes, 0x11));
   // GCC 12's lane extraction passes an undefined vector for its unused mask operand.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"

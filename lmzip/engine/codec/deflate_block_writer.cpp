@@ -44,8 +44,7 @@ bool DeflateEncoder::State::blockFullCheck() {
   // A block of nearly only literals will probably be written stored, from the window. Its first
   // byte must still be there: end it before the next window slide would drop it (the slide comes
   // when strstart reaches kWSize + kMaxDist; 8192 bytes leave room for the next 4096 items).
-  if (blockStart < static_cast<long>(kWSize) && strstart + 8192 >= kWSize + kMaxDist &&
-      matches < items / 32) {
+  if (blockStart < static_cast<long>(kWSize) && strstart + 8192 >= kWSize + kMaxDist && matches < items / 32) {
     return true;
   }
   if (level > 2 && (items & 0xFFF) == 0) {

@@ -22,16 +22,22 @@ DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out) 
   State& s = *state;
   s.begin(level, in, out);
   switch (s.params.parse) {
-    case DeflateParse::HashTable: s.deflateFast(); break;
-    case DeflateParse::Greedy: s.deflateGreedy(); break;
-    case DeflateParse::Lazy: s.deflateLazy<true>(); break;
+    case DeflateParse::HashTable:
+      s.deflateFast();
+      break;
+    case DeflateParse::Greedy:
+      s.deflateGreedy();
+      break;
+    case DeflateParse::Lazy:
+      s.deflateLazy<true>();
+      break;
   }
   DeflateResult result;
   result.compressedSize = s.bits.bytesWritten();
   result.compressionMethod = s.storedWhole ? 0 : 8;
   result.internalAttributes = s.internalAttributes;
   result.flagBits = deflateFlagBits(s.level);
-  result.status = s.sourceFailed ? DecodeStatus::SourceFailed
+  result.status = s.sourceFailed    ? DecodeStatus::SourceFailed
                   : s.bits.failed() ? DecodeStatus::SinkStopped
                                     : DecodeStatus::Ok;
   return result;
@@ -112,7 +118,9 @@ void DeflateEncoder::State::fillWindow() {
       // Only the tables the level's parse keeps: the hash-table parse has the head pairs alone,
       // the greedy one single heads and their chains.
       switch (params.parse) {
-        case DeflateParse::HashTable: slideDown(head); break;
+        case DeflateParse::HashTable:
+          slideDown(head);
+          break;
         case DeflateParse::Greedy:
           slideDown(head, kHashSize);
           slideDown(prev);
@@ -181,8 +189,7 @@ inline bool DeflateEncoder::State::literalStep(size_t& misses) {
 }
 
 template <typename Index>
-inline bool DeflateEncoder::State::matchStep(unsigned matchLength, unsigned maxInsert, size_t& misses,
-                                             Index index) {
+inline bool DeflateEncoder::State::matchStep(unsigned matchLength, unsigned maxInsert, size_t& misses, Index index) {
   const bool flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
   lookahead -= matchLength;
   if (matchLength <= maxInsert) {

@@ -24,8 +24,8 @@ constexpr std::array<DeflateLevelParams, 10> kLevels = {{
     {32, 258, 258, 4096, kLazy, 256, 6, 16},
 }};
 
-constexpr std::array<std::string_view, kPackChoiceCount> kChoiceTexts = {
-    "Maximum (slow)", "Normal", "Minimum", "No compression (fast)"};
+constexpr std::array<std::string_view, kPackChoiceCount> kChoiceTexts = {"Maximum (slow)", "Normal", "Minimum",
+                                                                         "No compression (fast)"};
 constexpr std::array<int, kPackChoiceCount> kChoiceLevels = {9, 4, 2, 0};
 
 }  // namespace

@@ -23,9 +23,9 @@ struct DeflateLevelParams {
   uint16_t niceLength;  // a match this long ends the search
   uint16_t maxChain;    // candidates examined per search
   DeflateParse parse;
-  uint16_t skipAfter;   // after this many positions in a row without a match, the parse starts
-                        // stepping over bytes unsearched, more of them the longer the run
-                        // (incompressible data); 0: every position is searched
+  uint16_t skipAfter;     // after this many positions in a row without a match, the parse starts
+                          // stepping over bytes unsearched, more of them the longer the run
+                          // (incompressible data); 0: every position is searched
   uint8_t skipRampShift;  // one byte more stepped over per 2^skipRampShift further misses
   uint8_t skipMax;        // at most this many bytes stepped over at a time
 };

@@ -76,7 +76,7 @@ inline unsigned DeflateEncoder::State::insert(size_t pos) {
 
 template <bool TwoStep>
 __attribute__((always_inline)) inline unsigned DeflateEncoder::State::longestMatch(unsigned candidate,
-                                                                                  unsigned bestLen) {
+                                                                                   unsigned bestLen) {
   unsigned chain = params.maxChain;
   if (bestLen >= params.goodLength) chain >>= 2;
   const unsigned nice = params.niceLength;

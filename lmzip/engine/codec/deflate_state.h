@@ -22,8 +22,8 @@ constexpr unsigned kHashMask = kHashSize - 1;
 constexpr unsigned kHash3Bits = 14;
 constexpr unsigned kHash3Size = 1u << kHash3Bits;
 constexpr unsigned kMinLookahead = kMaxMatch + kMinMatch + 1;  // 262
-constexpr unsigned kMaxDist = kWSize - kMinLookahead;            // 32506
-constexpr unsigned kTooFar = 4096;  // a 3-byte match further back than this rarely pays
+constexpr unsigned kMaxDist = kWSize - kMinLookahead;          // 32506
+constexpr unsigned kTooFar = 4096;                             // a 3-byte match further back than this rarely pays
 constexpr unsigned kLitBufSize = 32768;
 constexpr unsigned kDistBufSize = 32768;
 constexpr unsigned kReadPiece = 32768;
@@ -62,10 +62,10 @@ using namespace deflate;
 struct DeflateEncoder::State {
   // --- per write run: buffers -------------------------------------------------------------------
   uint8_t window[kWindowSize + kWindowPad];
-  uint16_t prev[kWSize];    // chain link of each position, by position & kWMask; 0 ends a chain
+  uint16_t prev[kWSize];  // chain link of each position, by position & kWMask; 0 ends a chain
   // Chain heads: the latest position of each hash (0 = none, so position 0 never matches). The
-  // hash-table parse and the lazy levels keep pairs, head[2h] the latest and head[2h + 1] the one before it, which gives
-  // prev2 below without a dependent memory access; the greedy levels use head[h] alone.
+  // hash-table parse and the lazy levels keep pairs, head[2h] the latest and head[2h + 1] the one before it, which
+  // gives prev2 below without a dependent memory access; the greedy levels use head[h] alone.
   uint16_t head[2 * kHashSize];
   // prev2[p] = prev[prev[p]], recorded when p is inserted (that link never changes while p is
   // within reach). The lazy levels walk their long chains two links per memory round trip.
@@ -104,7 +104,7 @@ struct DeflateEncoder::State {
   long blockStart = 0;    // window position where the current block began; negative once slid out
   bool endOfInput = false;
   bool sourceFailed = false;  // the source reported a failure; the input ended there
-  size_t items = 0;       // literals and matches of the current block
+  size_t items = 0;           // literals and matches of the current block
   size_t matches = 0;
   bool firstBlock = true;
   bool storedWhole = false;

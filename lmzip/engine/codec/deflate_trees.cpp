@@ -14,8 +14,7 @@ constexpr SymbolTables makeSymbolTables() {
                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
   constexpr uint8_t distExtra[kDistCodes] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-  constexpr uint8_t order[kBitLengthCodes] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                              11, 4,  12, 3, 13, 2, 14, 1, 15};
+  constexpr uint8_t order[kBitLengthCodes] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
   int length = 0;
   for (int code = 0; code < kLengthCodes - 1; ++code) {
     t.lengthExtra[code] = lengthExtra[code];
@@ -80,7 +79,8 @@ void assignCodes(const uint8_t* lengths, int count, HuffCode* codes) {
   for (int n = 0; n < count; ++n) {
     int length = lengths[n];
     codes[n].length = static_cast<uint8_t>(length);
-    codes[n].bits = length == 0 ? 0 : static_cast<uint16_t>(reverseBits(nextCode[length]++, static_cast<unsigned>(length)));
+    codes[n].bits =
+        length == 0 ? 0 : static_cast<uint16_t>(reverseBits(nextCode[length]++, static_cast<unsigned>(length)));
   }
 }
 

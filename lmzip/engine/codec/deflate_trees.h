@@ -26,11 +26,11 @@ constexpr int kRepeatZero3 = 17;     // zero 3-10 times, 3 extra bits
 constexpr int kRepeatZero11 = 18;    // zero 11-138 times, 7 extra bits
 
 struct SymbolTables {
-  std::array<uint8_t, 256> lengthCode;   // match length - 3 -> length code 0..28
+  std::array<uint8_t, 256> lengthCode;            // match length - 3 -> length code 0..28
   std::array<uint16_t, kLengthCodes> baseLength;  // first length - 3 of each code
   std::array<uint8_t, kLengthCodes> lengthExtra;
-  std::array<uint8_t, 512> distCode;     // see distanceCode()
-  std::array<uint16_t, kDistCodes> baseDist;      // first distance - 1 of each code
+  std::array<uint8_t, 512> distCode;          // see distanceCode()
+  std::array<uint16_t, kDistCodes> baseDist;  // first distance - 1 of each code
   std::array<uint8_t, kDistCodes> distExtra;
   std::array<uint8_t, kBitLengthCodes> bitLengthExtra;
   std::array<uint8_t, kBitLengthCodes> bitLengthOrder;

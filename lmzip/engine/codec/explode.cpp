@@ -62,8 +62,7 @@ int decode(BitReader& bits, const Tree& tree) {
 
 }  // namespace
 
-DecodeStatus explode(ByteSource& in, ByteSink& out, uint16_t flags, uint64_t compressedSize,
-                     uint64_t expectedSize) {
+DecodeStatus explode(ByteSource& in, ByteSink& out, uint16_t flags, uint64_t compressedSize, uint64_t expectedSize) {
   const bool bigWindow = flags & 2;
   const bool literalTree = flags & 4;
   BitReader bits(in);

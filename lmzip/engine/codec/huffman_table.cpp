@@ -68,9 +68,9 @@ bool buildHuffmanTable(uint32_t* table, size_t tableSize, unsigned rootBits, con
   auto remaining = [&](unsigned len, unsigned i, unsigned lenOfI) {
     return len == lenOfI ? offsets[len] - i : count[len];
   };
-  uint32_t code = 0;          // next canonical code, most significant bit first
+  uint32_t code = 0;  // next canonical code, most significant bit first
   unsigned codeLen = 0;
-  size_t next = rootSize;     // first free slot for subtables
+  size_t next = rootSize;  // first free slot for subtables
   uint32_t subPrefix = UINT32_MAX;
   size_t subStart = 0;
   unsigned subBits = 0;

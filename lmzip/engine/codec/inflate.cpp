@@ -34,11 +34,16 @@ DecodeStatus inflateStream(ByteSource& in, ByteSink& out) {
 
 const char* decodeStatusText(DecodeStatus status) {
   switch (status) {
-    case DecodeStatus::Ok: return "ok";
-    case DecodeStatus::BadData: return "invalid compressed data";
-    case DecodeStatus::Truncated: return "compressed data ends too early";
-    case DecodeStatus::SourceFailed: return "reading the compressed data failed";
-    case DecodeStatus::SinkStopped: return "output refused";
+    case DecodeStatus::Ok:
+      return "ok";
+    case DecodeStatus::BadData:
+      return "invalid compressed data";
+    case DecodeStatus::Truncated:
+      return "compressed data ends too early";
+    case DecodeStatus::SourceFailed:
+      return "reading the compressed data failed";
+    case DecodeStatus::SinkStopped:
+      return "output refused";
   }
   return "unknown";
 }

@@ -36,8 +36,7 @@ DecodeStatus inflateInto(const void* data, size_t size, uint8_t* out, size_t out
 // Convenience for whole buffers: decodes `size` bytes of raw deflate data into `out` (resized to
 // the output), refusing to produce more than `maxOut` bytes (SinkStopped, with `out` holding at most
 // that much). Uses inflateInto; `out` is emptied on BadData and Truncated.
-DecodeStatus inflateBuffer(const void* data, size_t size, std::vector<uint8_t>& out,
-                           size_t maxOut = SIZE_MAX);
+DecodeStatus inflateBuffer(const void* data, size_t size, std::vector<uint8_t>& out, size_t maxOut = SIZE_MAX);
 
 class Inflater {
  public:

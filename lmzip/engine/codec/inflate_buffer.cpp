@@ -242,33 +242,33 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   // old count stay as they were, so an entry looked up before stays valid.
   // The operations on the bit buffer are macros: lambdas that captured bb and bc by reference made
   // GCC keep both in memory, with a store of each per symbol (a tenth of the loop's instructions).
-#define LMZIP_REFILL()                  \
-  do {                                  \
-    bb |= loadLe64(ip) << (bc & 63);    \
-    ip += ((63 - bc) & 63) >> 3;        \
-    bc |= 56;                           \
+#define LMZIP_REFILL()               \
+  do {                               \
+    bb |= loadLe64(ip) << (bc & 63); \
+    ip += ((63 - bc) & 63) >> 3;     \
+    bc |= 56;                        \
   } while (0)
   // With BMI2 the low bits come from one bzhi, which the compiler does not pick by itself. (A
   // macro, not a lambda: a lambda is a function of its own without the BMI2 target where the build
   // does not inline it.) Shifts by a constant stay plain shifts: holding the constants in registers
   // for shrx saved a move each but made the compiler spill the match length to the stack.
 #if LMZIP_INFLATE_GCC_BUILTINS
-#define LMZIP_LOW_BITS(v, n)                                   \
-  ({                                                           \
-    uint64_t low_;                                             \
-    if constexpr (kBmi2) {                                     \
-      low_ = __builtin_ia32_bzhi_di((v), (n));                 \
-    } else {                                                   \
-      low_ = lowBits((v), (n) & 63);                           \
-    }                                                          \
-    low_;                                                      \
+#define LMZIP_LOW_BITS(v, n)                   \
+  ({                                           \
+    uint64_t low_;                             \
+    if constexpr (kBmi2) {                     \
+      low_ = __builtin_ia32_bzhi_di((v), (n)); \
+    } else {                                   \
+      low_ = lowBits((v), (n)&63);             \
+    }                                          \
+    low_;                                      \
   })
 #else
-#define LMZIP_LOW_BITS(v, n) lowBits((v), (n) & 63)
+#define LMZIP_LOW_BITS(v, n) lowBits((v), (n)&63)
 #endif
 #define LMZIP_CONSUME(entry) \
   do {                       \
-    bb >>= ((entry) & 63);   \
+    bb >>= ((entry)&63);     \
     bc -= (entry);           \
   } while (0)
   // Every entry is consumed before its kind is tested, and both entries that can follow it are
@@ -285,10 +285,10 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
     LMZIP_CONSUME(entry);              \
     nextLit = lit[bb & litMask];       \
   } while (0)
-#define LMZIP_STEP(entry)                              \
-  do {                                                 \
-    LMZIP_STEP_LITERAL_ONLY(entry);                    \
-    nextDist = lit[kLitTableSize + (bb & distMask)];   \
+#define LMZIP_STEP(entry)                            \
+  do {                                               \
+    LMZIP_STEP_LITERAL_ONLY(entry);                  \
+    nextDist = lit[kLitTableSize + (bb & distMask)]; \
   } while (0)
   // Within a run of literals a match is the rarer guess: there the distance entry waits for the
   // test. Writes the literal entry `e` and takes the next one.

@@ -130,15 +130,15 @@ DecodeStatus StreamInflater<Format>::storedBlock() {
 // state around the rare slow paths.
 #define LMZIP_SAVE() (bitbuf = bb, bitcount = bc, in = ip, out = op)
 #define LMZIP_LOAD() (bb = bitbuf, bc = bitcount, ip = in, op = out)
-#define LMZIP_REFILL()                                               \
-  if (inEnd - ip >= 8) {                                             \
-    bb |= loadLe64(ip) << bc;                                        \
-    ip += (63 - bc) >> 3;                                            \
-    bc |= 56;                                                        \
-  } else if (bc < 48) {                                              \
-    LMZIP_SAVE();                                                    \
+#define LMZIP_REFILL()                                                  \
+  if (inEnd - ip >= 8) {                                                \
+    bb |= loadLe64(ip) << bc;                                           \
+    ip += (63 - bc) >> 3;                                               \
+    bc |= 56;                                                           \
+  } else if (bc < 48) {                                                 \
+    LMZIP_SAVE();                                                       \
     if (DecodeStatus s = slowRefill(); s != DecodeStatus::Ok) return s; \
-    LMZIP_LOAD();                                                    \
+    LMZIP_LOAD();                                                       \
   }
 
 template <class Format>

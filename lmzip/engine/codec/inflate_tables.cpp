@@ -14,8 +14,8 @@ constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  
                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                    33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                     1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -87,9 +87,9 @@ __attribute__((target("avx2"))) void pairRootLiteralsAvx2(uint32_t* lit) {
     const __m256i bothLiterals = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_srli_epi32(first, 30), zero),
                                                   _mm256_cmpgt_epi32(_mm256_srli_epi32(second, 30), zero));
     const __m256i pair = _mm256_and_si256(bothLiterals, _mm256_cmpgt_epi32(bitsLimit, bits));
-    const __m256i both = _mm256_or_si256(
-        _mm256_or_si256(twoLiterals, _mm256_slli_epi32(_mm256_and_si256(second, secondByte), 8)),
-        _mm256_or_si256(_mm256_and_si256(first, secondByte), bits));
+    const __m256i both =
+        _mm256_or_si256(_mm256_or_si256(twoLiterals, _mm256_slli_epi32(_mm256_and_si256(second, secondByte), 8)),
+                        _mm256_or_si256(_mm256_and_si256(first, secondByte), bits));
     _mm256_storeu_si256(slots, _mm256_blendv_epi8(first, both, pair));
     if (base == 0) break;
   }

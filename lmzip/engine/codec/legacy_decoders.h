@@ -19,7 +19,6 @@ DecodeStatus unreduce(ByteSource& in, ByteSink& out, unsigned factor, uint64_t e
 
 // Shannon-Fano coded sliding dictionary. `flags` bit 1: 8 KB window (else 4 KB); bit 2: a literal
 // tree is present (three trees, else two). `compressedSize` picks the distance table width.
-DecodeStatus explode(ByteSource& in, ByteSink& out, uint16_t flags, uint64_t compressedSize,
-                     uint64_t expectedSize);
+DecodeStatus explode(ByteSource& in, ByteSink& out, uint16_t flags, uint64_t compressedSize, uint64_t expectedSize);
 
 }  // namespace lmzip::engine

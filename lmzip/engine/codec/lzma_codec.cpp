@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lmzip/engine/codec/library_codecs.h"
 #include "lmzip/engine/codec/liblzma_step.h"
+#include "lmzip/engine/codec/library_codecs.h"
 
 namespace lmzip::engine {
 namespace {
@@ -56,8 +56,8 @@ DecodeStatus lzmaCompress(int level, ByteSource& in, ByteSink& out) {
   lzma_options_lzma options{};
   if (lzma_lzma_preset(&options, static_cast<uint32_t>(std::clamp(level, 0, 9)))) return DecodeStatus::BadData;
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-  uint8_t header[kHeaderSize + kPropertiesSize] = {
-      static_cast<uint8_t>(LZMA_VERSION_MAJOR), static_cast<uint8_t>(LZMA_VERSION_MINOR), kPropertiesSize, 0};
+  uint8_t header[kHeaderSize + kPropertiesSize] = {static_cast<uint8_t>(LZMA_VERSION_MAJOR),
+                                                   static_cast<uint8_t>(LZMA_VERSION_MINOR), kPropertiesSize, 0};
   if (lzma_properties_encode(filters, header + kHeaderSize) != LZMA_OK) return DecodeStatus::BadData;
   if (!out.write(header, sizeof header)) return DecodeStatus::SinkStopped;
   lzma_stream s = LZMA_STREAM_INIT;

@@ -84,7 +84,9 @@ DecodeStatus decodeDeflated(ByteSource& in, ByteSink& out, const MethodParameter
   return inflater.run(again, out);
 }
 
-DecodeStatus decodeDeflated64(ByteSource& in, ByteSink& out, const MethodParameters&) { return inflate64Stream(in, out); }
+DecodeStatus decodeDeflated64(ByteSource& in, ByteSink& out, const MethodParameters&) {
+  return inflate64Stream(in, out);
+}
 
 DecodeStatus decodeBzip2(ByteSource& in, ByteSink& out, const MethodParameters&) { return bunzip2(in, out); }
 
@@ -102,10 +104,18 @@ DecodeStatus decodeXz(ByteSource& in, ByteSink& out, const MethodParameters& e) 
 }
 
 constexpr CompressionMethodInfo kMethods[] = {
-    {0, "Stored", copyStored},        {1, "Shrunk", decodeShrunk},     {2, "Reduced1", decodeReduced},
-    {3, "Reduced2", decodeReduced},   {4, "Reduced3", decodeReduced},  {5, "Reduced4", decodeReduced},
-    {6, "Imploded", decodeImploded},  {8, "Deflated", decodeDeflated},   {9, "Deflate64", decodeDeflated64},
-    {12, "BZip2", decodeBzip2},       {14, "LZMA", decodeLzma},         {93, "Zstd", decodeZstd},
+    {0, "Stored", copyStored},
+    {1, "Shrunk", decodeShrunk},
+    {2, "Reduced1", decodeReduced},
+    {3, "Reduced2", decodeReduced},
+    {4, "Reduced3", decodeReduced},
+    {5, "Reduced4", decodeReduced},
+    {6, "Imploded", decodeImploded},
+    {8, "Deflated", decodeDeflated},
+    {9, "Deflate64", decodeDeflated64},
+    {12, "BZip2", decodeBzip2},
+    {14, "LZMA", decodeLzma},
+    {93, "Zstd", decodeZstd},
     {95, "XZ", decodeXz},
 };
 
@@ -121,21 +131,32 @@ const CompressionMethodInfo* findCompressionMethod(uint16_t id) {
 const char* compressionMethodName(uint16_t id) {
   if (const auto* m = findCompressionMethod(id)) return m->name;
   switch (id) {
-    case 7: return "Tokenized";
-    case 10: return "PKWARE-DCL";
-    case 18: return "IBM-TERSE";
-    case 19: return "IBM-LZ77";
-    case 94: return "MP3";
-    case 96: return "JPEG";
-    case 97: return "WavPack";
-    case 98: return "PPMd";
-    case 99: return "AES";
-    default: return "Unknown";
+    case 7:
+      return "Tokenized";
+    case 10:
+      return "PKWARE-DCL";
+    case 18:
+      return "IBM-TERSE";
+    case 19:
+      return "IBM-LZ77";
+    case 94:
+      return "MP3";
+    case 96:
+      return "JPEG";
+    case 97:
+      return "WavPack";
+    case 98:
+      return "PPMd";
+    case 99:
+      return "AES";
+    default:
+      return "Unknown";
   }
 }
 
 std::string unsupportedMethodText(uint16_t id) {
-  return std::string("Unknown Compression Method (") + compressionMethodName(id) + ", method " + std::to_string(id) + ")";
+  return std::string("Unknown Compression Method (") + compressionMethodName(id) + ", method " + std::to_string(id) +
+         ")";
 }
 
 }  // namespace lmzip::engine

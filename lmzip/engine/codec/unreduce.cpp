@@ -64,8 +64,10 @@ DecodeStatus unreduce(ByteSource& in, ByteSink& out, unsigned factor, uint64_t e
     bool ok = true;
     switch (state) {
       case 0:
-        if (c != kDle) ok = window.put(static_cast<uint8_t>(c));
-        else state = 1;
+        if (c != kDle)
+          ok = window.put(static_cast<uint8_t>(c));
+        else
+          state = 1;
         break;
       case 1:
         if (c != 0) {

@@ -18,14 +18,14 @@ using EncodeFunction = DecodeStatus (*)(int level, ByteSource& in, ByteSink& out
 
 struct WriteMethod {
   uint16_t id;
-  const char* name;         // as front ends take it: "deflate", "zstd", ...
-  const char* title;        // as front ends show it: "Zstandard"
-  int minLevel, maxLevel;   // the method's own levels
-  int scale[10];            // the method's level for each step of the 0-9 scale (0: stored)
-  uint16_t versionNeeded;   // version needed to extract (APPNOTE 4.4.3)
-  uint16_t flags;           // general purpose flag bits of every entry in this method
-  EncodeFunction encode;    // nullptr: the writer's own (stored copy, deflate encoder)
-  const char* openedBy;     // who reads it: "every zip tool", "7-Zip 9.20 and newer; ..."
+  const char* name;        // as front ends take it: "deflate", "zstd", ...
+  const char* title;       // as front ends show it: "Zstandard"
+  int minLevel, maxLevel;  // the method's own levels
+  int scale[10];           // the method's level for each step of the 0-9 scale (0: stored)
+  uint16_t versionNeeded;  // version needed to extract (APPNOTE 4.4.3)
+  uint16_t flags;          // general purpose flag bits of every entry in this method
+  EncodeFunction encode;   // nullptr: the writer's own (stored copy, deflate encoder)
+  const char* openedBy;    // who reads it: "every zip tool", "7-Zip 9.20 and newer; ..."
 };
 
 // Stored, deflate, bzip2, LZMA, xz, Zstandard, in that order.

@@ -1,8 +1,8 @@
 // The zip xz method (95): xz streams through liblzma.
 #include <algorithm>
 
-#include "lmzip/engine/codec/library_codecs.h"
 #include "lmzip/engine/codec/liblzma_step.h"
+#include "lmzip/engine/codec/library_codecs.h"
 
 namespace lmzip::engine {
 namespace {

@@ -45,8 +45,8 @@ DecodeStatus unzstd(ByteSource& in, ByteSink& out) {
 
 DecodeStatus zstdCompress(int level, ByteSource& in, ByteSink& out) {
   std::unique_ptr<ZSTD_CCtx, CCtxFree> ctx(ZSTD_createCCtx());
-  if (!ctx || ZSTD_isError(ZSTD_CCtx_setParameter(ctx.get(), ZSTD_c_compressionLevel,
-                                                 std::clamp(level, 1, ZSTD_maxCLevel())))) {
+  if (!ctx || ZSTD_isError(
+                  ZSTD_CCtx_setParameter(ctx.get(), ZSTD_c_compressionLevel, std::clamp(level, 1, ZSTD_maxCLevel())))) {
     return DecodeStatus::BadData;
   }
   return pumpStream(in, out, [&](PumpBuffers& b) {

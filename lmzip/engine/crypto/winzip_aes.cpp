@@ -6,10 +6,10 @@
 // half the time.
 #include "lmzip/engine/crypto/winzip_aes.h"
 
+#include <nettle/pbkdf2.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/params.h>
-#include <nettle/pbkdf2.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -20,9 +20,12 @@ namespace {
 
 const EVP_CIPHER* ecbCipher(AesStrength strength) {
   switch (strength) {
-    case AesStrength::Aes128: return EVP_aes_128_ecb();
-    case AesStrength::Aes192: return EVP_aes_192_ecb();
-    case AesStrength::Aes256: break;
+    case AesStrength::Aes128:
+      return EVP_aes_128_ecb();
+    case AesStrength::Aes192:
+      return EVP_aes_192_ecb();
+    case AesStrength::Aes256:
+      break;
   }
   return EVP_aes_256_ecb();
 }

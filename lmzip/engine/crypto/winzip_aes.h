@@ -55,10 +55,10 @@ class WinZipAes final : public DataCipher {
   uint8_t keys[2 * 32 + kAesVerifierSize];  // AES key | HMAC key | verifier
   EVP_CIPHER_CTX* cipher = nullptr;
   EVP_MAC_CTX* mac = nullptr;
-  uint64_t counter = 0;                   // the low 64 bits of the block counter (2^64 blocks suffice)
+  uint64_t counter = 0;  // the low 64 bits of the block counter (2^64 blocks suffice)
   uint8_t counters[kStreamBlocks * 16];
   uint8_t stream[kStreamBlocks * 16];
-  size_t streamUsed = sizeof stream;      // nothing left of the key stream
+  size_t streamUsed = sizeof stream;  // nothing left of the key stream
   bool failed = false;
 };
 

@@ -62,8 +62,10 @@ std::string oemToUtf8(const std::string& oem, int codePage) {
   std::string out;
   out.reserve(oem.size() * 2);
   for (unsigned char c : oem) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else appendUtf8(out, table.upper[c - 0x80]);
+    if (c < 0x80)
+      out += static_cast<char>(c);
+    else
+      appendUtf8(out, table.upper[c - 0x80]);
   }
   return out;
 }
@@ -81,11 +83,21 @@ bool isValidUtf8(const std::string& text) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     size_t n;
     uint32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      n = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3;
+      cp = c & 0x07;
+    } else
+      return false;
     if (i + n >= text.size()) return false;
     for (size_t k = 1; k <= n; ++k) {
       const unsigned char d = static_cast<unsigned char>(text[i + k]);

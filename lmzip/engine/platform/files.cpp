@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-
 namespace lmzip::engine::platform {
 
 std::string joinPath(const std::string& dir, const std::string& name) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-
 namespace lmzip::engine::platform {
 
 std::string joinPath(const std::string& dir, const std::string& name);

@@ -14,8 +14,8 @@ namespace {
 
 struct CodePage {
   int number;
-  const char* label;   // shown to the user
-  const char* iconv;   // iconv's name (the Windows variants, supersets of the standards)
+  const char* label;  // shown to the user
+  const char* iconv;  // iconv's name (the Windows variants, supersets of the standards)
   const char* aliases[4];
 };
 
@@ -40,9 +40,9 @@ const CodePage kCodePages[] = {
 const struct {
   const char* charset;
   int codePage;
-} kDetected[] = {{"IBM866", 866}, {"IBM852", 852},   {"WINDOWS-1250", 1250}, {"WINDOWS-1251", 1251},
-                 {"SHIFT_JIS", 932}, {"GB18030", 54936}, {"BIG5", 950},      {"EUC-KR", 949},
-                 {"UHC", 949}};
+} kDetected[] = {{"IBM866", 866},        {"IBM852", 852},    {"WINDOWS-1250", 1250},
+                 {"WINDOWS-1251", 1251}, {"SHIFT_JIS", 932}, {"GB18030", 54936},
+                 {"BIG5", 950},          {"EUC-KR", 949},    {"UHC", 949}};
 
 const CodePage* find(int number) {
   for (const auto& c : kCodePages) {
@@ -96,8 +96,10 @@ int detectCodePage(const std::vector<std::string>& names, int fallback) {
     text += name;
     text += '\n';
     for (unsigned char b : name) {
-      if (b >= 0x80 && b <= 0xA5) ++oemLetters;
-      else if (b >= 0xC0) ++ansiLetters;
+      if (b >= 0x80 && b <= 0xA5)
+        ++oemLetters;
+      else if (b >= 0xC0)
+        ++ansiLetters;
     }
   }
   uchardet_t detector = uchardet_new();

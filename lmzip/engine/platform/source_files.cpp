@@ -15,10 +15,14 @@ namespace {
 
 FileInfo describe(const struct stat& st) {
   FileInfo info;
-  if (S_ISREG(st.st_mode)) info.kind = FileKind::Regular;
-  else if (S_ISDIR(st.st_mode)) info.kind = FileKind::Directory;
-  else if (S_ISLNK(st.st_mode)) info.kind = FileKind::Symlink;
-  else info.kind = FileKind::Other;
+  if (S_ISREG(st.st_mode))
+    info.kind = FileKind::Regular;
+  else if (S_ISDIR(st.st_mode))
+    info.kind = FileKind::Directory;
+  else if (S_ISLNK(st.st_mode))
+    info.kind = FileKind::Symlink;
+  else
+    info.kind = FileKind::Other;
   info.size = S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
   info.mtime = st.st_mtime;
   info.mode = st.st_mode;

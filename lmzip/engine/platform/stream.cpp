@@ -29,9 +29,12 @@ size_t TMemoryStream::Write(const void* buf, size_t size) {
 
 TFileStream::TFileStream(const std::string& path, Mode mode) : path(path) {
   int flags = O_CLOEXEC;
-  if (mode == ReadOnly) flags |= O_RDONLY;
-  else if (mode == Create) flags |= O_RDWR | O_CREAT | O_TRUNC;
-  else flags |= O_RDWR;
+  if (mode == ReadOnly)
+    flags |= O_RDONLY;
+  else if (mode == Create)
+    flags |= O_RDWR | O_CREAT | O_TRUNC;
+  else
+    flags |= O_RDWR;
   fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), path);
   struct stat st;

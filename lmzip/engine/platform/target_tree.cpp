@@ -56,8 +56,8 @@ bool DirHandle::createsWith(unsigned permissions) const {
   if ((permissions & ~0777u) != 0 || (permissions & creationMask()) != 0) return false;
   int without = descriptor->withoutDefaultAcl.load(std::memory_order_relaxed);
   if (without < 0) {
-    const bool none = fgetxattr(fd(), "system.posix_acl_default", nullptr, 0) < 0 &&
-                      (errno == ENODATA || errno == ENOTSUP);
+    const bool none =
+        fgetxattr(fd(), "system.posix_acl_default", nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP);
     without = none ? 1 : 0;
     descriptor->withoutDefaultAcl.store(without, std::memory_order_relaxed);
   }
@@ -241,8 +241,8 @@ bool PendingFile::commit() {
   bool placed = false;
   if (closed) {
     const Swap swap = replacing ? swapIntoPlace() : Swap::NotMade;
-    placed = swap == Swap::Made ||
-             (swap == Swap::NotMade && renameat(dir.fd(), temp.c_str(), dir.fd(), name.c_str()) == 0);
+    placed =
+        swap == Swap::Made || (swap == Swap::NotMade && renameat(dir.fd(), temp.c_str(), dir.fd(), name.c_str()) == 0);
   }
   if (!placed) {
     discard();

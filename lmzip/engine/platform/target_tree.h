@@ -33,8 +33,8 @@ class DirHandle {
   struct Entry {
     bool exists = false;
     bool directory = false;
-    bool readOnly = false;      // the owner cannot write it (the DOS read-only attribute)
-    uint32_t dosModified = 0;   // modification time as a DOS date-time
+    bool readOnly = false;     // the owner cannot write it (the DOS read-only attribute)
+    uint32_t dosModified = 0;  // modification time as a DOS date-time
   };
   Entry entry(const std::string& name) const;
   // Gives the directory itself the stored attributes (see permissionsFromAttributes in
@@ -91,8 +91,8 @@ class TargetTree {
 // and put in place under its name there by commit(); destroyed without commit, it removes itself.
 // A temporary name is created with O_EXCL | O_NOFOLLOW in the directory's descriptor, and an
 // existing file or symbolic link under the name is replaced atomically (the name shows the old or
-// the new file, never a part), never written through. One PendingFile belongs to one thread at a time; different ones may be
-// used on different threads, also in the same directory.
+// the new file, never a part), never written through. One PendingFile belongs to one thread at a time; different ones
+// may be used on different threads, also in the same directory.
 class PendingFile : public ByteSink {
  public:
   // `permissions`: the file's final permission bits. `replacing`: something is under the name now

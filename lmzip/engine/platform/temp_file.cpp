@@ -165,9 +165,8 @@ void TTempFile::OverwriteInPlace(const std::string& target) {
   const int out = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (out < 0) throw std::system_error(errno, std::generic_category(), "cannot write " + target);
   int failure = 0;
-  CopyOut([&](uint64_t offset, const uint8_t* data, size_t size) {
-    return writeAll(out, data, size, offset, failure);
-  });
+  CopyOut(
+      [&](uint64_t offset, const uint8_t* data, size_t size) { return writeAll(out, data, size, offset, failure); });
   if (failure == 0 && (ftruncate(out, static_cast<off_t>(end)) != 0 || fsync(out) != 0)) failure = errno;
   ::close(out);
   if (failure != 0) {

@@ -1,11 +1,11 @@
 // The listing's item models without a window: ArchiveModel over the engine's entries of archives
 // written by Info-ZIP's zip and by the engine, ListingProxy's column sort and filter, and
 // ArchiveCommands' reports.
+#include <utime.h>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <algorithm>
-#include <utime.h>
 
 #include "gui_util.h"
 #include "lmzip/app/archive_listing.h"
@@ -90,7 +90,8 @@ TEST_F(ArchiveModelTest, RowsHoldEachEntrysTextsPathAndKind) {
     if (model.IsFolder(row)) texts[ColFilename] = paths[row].chopped(1).section('/', -1);
     for (int c = 0; c < ColumnCount; ++c) EXPECT_EQ(model.index(row, c).data().toString(), texts[c]) << c;
   }
-  EXPECT_EQ(model.Texts(1), QStringList({"readme.txt", "03/04/2021", "05:06", "4000", model.Texts(1)[ColRatio], model.Texts(1)[ColPacked], "", "docs/"}));
+  EXPECT_EQ(model.Texts(1), QStringList({"readme.txt", "03/04/2021", "05:06", "4000", model.Texts(1)[ColRatio],
+                                         model.Texts(1)[ColPacked], "", "docs/"}));
   EXPECT_TRUE(model.Texts(1)[ColRatio].endsWith('%'));
   EXPECT_EQ(model.Texts(5)[ColAttributes], "R");
   EXPECT_EQ(model.Texts(4)[ColRatio], " ");
@@ -177,9 +178,9 @@ TEST_F(ArchiveModelTest, FilterMatchesNameOrPathWithoutCaseAndKeepsTheSort) {
     QStringList shown;
   };
   const Case cases[] = {
-      {"READ", {"docs/readme.txt"}},           // a name
-      {"zeta", {"Zeta/", "Zeta/Big.txt"}},     // a folder
-      {"docs/read", {"docs/readme.txt"}},      // across the folder and the name
+      {"READ", {"docs/readme.txt"}},        // a name
+      {"zeta", {"Zeta/", "Zeta/Big.txt"}},  // a folder
+      {"docs/read", {"docs/readme.txt"}},   // across the folder and the name
       {".BIN", {"random.bin"}},
       {"nothing", {}},
       {"", {"docs/", "docs/readme.txt", "Zeta/", "Zeta/Big.txt", "empty.dat", "random.bin"}},
@@ -237,7 +238,8 @@ TEST_F(ArchiveModelTest, CommandsReportEachStepInOrder) {
   TLMZSettings options;
   ArchiveCommands commands(options);
   QStringList events;
-  QObject::connect(&commands, &ArchiveCommands::runStarted, [&](const QString& header) { events << "started " + header; });
+  QObject::connect(&commands, &ArchiveCommands::runStarted,
+                   [&](const QString& header) { events << "started " + header; });
   QObject::connect(&commands, &ArchiveCommands::runEnded, [&] { events << "ended"; });
   QObject::connect(&commands, &ArchiveCommands::listed, [&] { events << "listed"; });
   QObject::connect(&commands, &ArchiveCommands::statusChanged, [&] { events << "status"; });

@@ -19,11 +19,19 @@ TEST(CommandLineParse, SwitchesNamesAndArguments) {
     QStringList arguments;
   } cases[] = {
       {{"-e", "-p", "/a/B.zip", "/Out Dir"}, true, false, false, true, false, false, "/a/B.zip", {"/Out Dir"}},
-      {{"-A", "-R", "-P", "X.ZIP", "/in/One", "/in/Two"}, false, true, false, true, true, false, "X.ZIP", {"/in/One", "/in/Two"}},
+      {{"-A", "-R", "-P", "X.ZIP", "/in/One", "/in/Two"},
+       false,
+       true,
+       false,
+       true,
+       true,
+       false,
+       "X.ZIP",
+       {"/in/One", "/in/Two"}},
       {{"/e", "/b", "z.zip"}, true, false, true, false, false, false, "z.zip", {}},
       {{"z.zip", "-x", "q"}, false, false, false, false, false, false, "z.zip", {}},  // unknown switch, one character
-      {{"-p", "-?", "-e", "z.zip"}, false, false, false, true, false, true, "", {}},   // "?" stops the parse
-      {{"-eXtract", "z.zip"}, true, false, false, false, false, false, "z.zip", {}},   // second character names it
+      {{"-p", "-?", "-e", "z.zip"}, false, false, false, true, false, true, "", {}},  // "?" stops the parse
+      {{"-eXtract", "z.zip"}, true, false, false, false, false, false, "z.zip", {}},  // second character names it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -100,8 +108,8 @@ TEST_F(CommandLineJobTest, AddJobFilesAndFolders) {
     QStringList names;  // sorted; "@" stands for the test folder without its leading "/"
   } cases[] = {
       {{"-a", "-r", "-p"}, {"@/in/sub/inner.txt", "@/in/top.txt"}},
-      {{"-a", "-p"}, {"@/in/top.txt"}},               // without r: the folder's own files only
-      {{"-a", "-r"}, {"inner.txt", "top.txt"}},        // without p: no directories
+      {{"-a", "-p"}, {"@/in/top.txt"}},          // without r: the folder's own files only
+      {{"-a", "-r"}, {"inner.txt", "top.txt"}},  // without p: no directories
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -1,13 +1,13 @@
 // The archive commands through the real dialogs: add files and folders in each path mode and
 // level, extract all and selected with and without overwrite, delete, the password dialogs.
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeView>
@@ -228,7 +228,10 @@ TEST_F(CommandsTest, ExtractReportsWhatWasWritten) {
     QStringList files;  // below out/
   } cases[] = {
       {true, false, true, false, "All 3 files have been extracted", {"a.txt", "sub/b.txt", "sub/deeper/c.txt"}},
-      {true, false, true, true,
+      {true,
+       false,
+       true,
+       true,
        "2 out of 3 file have been extracted.\n\n"
        "Not extracted, a file of that name exists (\"Overwrite existing files\" is off): 1\n    a.txt",
        {"a.txt", "sub/b.txt", "sub/deeper/c.txt"}},
@@ -277,9 +280,9 @@ TEST_F(CommandsTest, ExtractSelectedAfterExtractAllTakesOnlyTheSelection) {
 
 // Folders are not counted as files, and entries not extracted are named with the reason.
 TEST_F(CommandsTest, ReportCountsFilesAndNamesTheSkippedOnes) {
-  const QString archive = MakeZipWithPython(
-      "folders.zip", "z.writestr('d/', '')\nz.writestr('d/e/', '')\n"
-                     "for i in range(14): z.writestr('d/e/f%02d.txt' % i, 'x')");
+  const QString archive = MakeZipWithPython("folders.zip",
+                                            "z.writestr('d/', '')\nz.writestr('d/e/', '')\n"
+                                            "for i in range(14): z.writestr('d/e/f%02d.txt' % i, 'x')");
   auto window = NewWindow();
   window->OpenArchiveFile(archive);
   ASSERT_EQ(RowCount(*window), 16);
@@ -502,8 +505,9 @@ TEST_F(CommandsTest, ActionsNeedAnOpenArchive) {
   WaitUntil([&] { return ignored; });
   EXPECT_FALSE(window->findChild<QAction*>("ActionAdd")->isEnabled());
   window->AddFiles();
-  EXPECT_EQ(LastMessage(), "No zip file is opened currently. \nFirst open a zip archive with menu/file/open\n"
-                           "or create a new zip archive with menu/file/new");
+  EXPECT_EQ(LastMessage(),
+            "No zip file is opened currently. \nFirst open a zip archive with menu/file/open\n"
+            "or create a new zip archive with menu/file/new");
 }
 
 // ---- The set-password dialog ------------------------------------------------------------------
@@ -514,8 +518,8 @@ TEST_F(CommandsTest, SetPasswordDialogRules) {
     const char* second;
     const char* error;  // nullptr: accepted
   } cases[] = {
-      {"abcde", "abcde", nullptr},        // exactly five
-      {" abcde ", " abcde ", nullptr},    // kept with its spaces
+      {"abcde", "abcde", nullptr},      // exactly five
+      {" abcde ", " abcde ", nullptr},  // kept with its spaces
       {"abcd", "abcd", "Minimum password length is 5"},
       {"  abcd  ", "  abcd  ", "Minimum password length is 5"},
       {"abcdef", "abcdeg", "Error: password(1) is not equal to Password(2)"},
@@ -536,8 +540,10 @@ TEST_F(CommandsTest, SetPasswordDialogRules) {
     const bool accepted = dialog.Edit(password, aes);
     EXPECT_EQ(accepted, c.error == nullptr);
     EXPECT_EQ(password, c.error ? QString("start") : QString(c.first));
-    if (c.error) EXPECT_EQ(LastMessage(), c.error);
-    else EXPECT_TRUE(messages.empty());
+    if (c.error)
+      EXPECT_EQ(LastMessage(), c.error);
+    else
+      EXPECT_TRUE(messages.empty());
   }
 }
 

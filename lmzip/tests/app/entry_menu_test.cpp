@@ -19,8 +19,8 @@ using EntryMenuTest = GuiTest;
 // Right-clicks the row shown at `row` (-1: below the last row).
 void RightClick(TFormMainZip& window, int row) {
   QTreeView* list = window.ListViewFiles();
-  const QPoint at = row < 0 ? QPoint(5, list->viewport()->height() - 2)
-                            : list->visualRect(list->model()->index(row, 0)).center();
+  const QPoint at =
+      row < 0 ? QPoint(5, list->viewport()->height() - 2) : list->visualRect(list->model()->index(row, 0)).center();
   emit list->customContextMenuRequested(at);
 }
 

@@ -1,7 +1,7 @@
 // The GUI tests' main: one QApplication for every test, on the offscreen platform unless the
 // caller chose another (the screenshots run on a real X server).
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -25,7 +25,6 @@ QList<QPointer<QTimer>>& PendingTimers() {
 }
 }  // namespace
 
-
 void GuiTest::SetUp() {
   ASSERT_TRUE(home.isValid());
   QDir().mkpath(Path("config"));

@@ -3,11 +3,11 @@
 // archives made with Python's zipfile or the engine.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>

@@ -76,7 +76,7 @@ TEST_F(ListingTest, SortsByEachColumnAndFlipsOnSecondClick) {
       {ColFilename, {"Big.txt", "empty.dat", "random.bin", "readme.txt"}},  // case-insensitive
       {ColDate, {"random.bin", "empty.dat", "readme.txt", "Big.txt"}},
       {ColTime, {"random.bin", "empty.dat", "readme.txt", "Big.txt"}},
-      {ColSize, {"empty.dat", "random.bin", "readme.txt", "Big.txt"}},     // numeric, not text
+      {ColSize, {"empty.dat", "random.bin", "readme.txt", "Big.txt"}},  // numeric, not text
       {ColPacked, {"empty.dat", "readme.txt", "Big.txt", "random.bin"}},
       {ColAttributes, {"Big.txt", "empty.dat", "readme.txt", "random.bin"}},
   };
@@ -195,8 +195,9 @@ TEST_F(ListingTest, NotAnArchiveShowsAnError) {
   EXPECT_EQ(RowCount(*window), 0);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].kind, MessageKind::Error);
-  EXPECT_EQ(messages[0].text, Path("notes.zip") + ":\nNot a valid zip file! (no end of central directory record: "
-                                                  "not a zip archive, or one cut short)");
+  EXPECT_EQ(messages[0].text, Path("notes.zip") +
+                                  ":\nNot a valid zip file! (no end of central directory record: "
+                                  "not a zip archive, or one cut short)");
   EXPECT_FALSE(window->findChild<QAction*>("ActionExtract")->isEnabled());
 }
 
@@ -250,11 +251,11 @@ TEST(ListingFormat, RatioRoundsHalvesToEvenAndBlanksNoSaving) {
     int64_t size, packed;
     const char* text;
   } cases[] = {
-      {8, 7, "12%"},    // 12.5 -> 12
-      {8, 5, "38%"},    // 37.5 -> 38
-      {4, 1, "75%"},    {100, 0, "100%"}, {0, 0, " "},  // size 0
-      {10, 10, " "},    // nothing saved
-      {10, 12, " "},    // larger after compression
+      {8, 7, "12%"},                                 // 12.5 -> 12
+      {8, 5, "38%"},                                 // 37.5 -> 38
+      {4, 1, "75%"}, {100, 0, "100%"}, {0, 0, " "},  // size 0
+      {10, 10, " "},                                 // nothing saved
+      {10, 12, " "},                                 // larger after compression
   };
   for (const Case& c : cases) EXPECT_EQ(RatioText(c.size, c.packed), c.text) << c.size << "/" << c.packed;
 }

@@ -1,8 +1,8 @@
 // Settings: every key and default, what survives a restart, the dialogs writing back when they
 // are hidden (also after Cancel); the association files under a temporary XDG home.
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRadioButton>
 #include <QSettings>

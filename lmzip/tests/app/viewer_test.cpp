@@ -56,13 +56,15 @@ class ViewerTest : public GuiTest {
 // The program starts with the file in its arguments; one that runs in a terminal starts in one.
 TEST_F(ViewerTest, StartsTheAssociatedProgramWithTheFile) {
   struct Case {
-    const char* desktop;  // the entry's lines after [Desktop Entry]
-    const char* started;  // the stand-in that was started
+    const char* desktop;    // the entry's lines after [Desktop Entry]
+    const char* started;    // the stand-in that was started
     QStringList arguments;  // its arguments before the file
   };
   const Case cases[] = {
       {"Type=Application\nName=Show\nExec=fake-viewer --view %f\n", "fake-viewer", {"--view"}},
-      {"Type=Application\nName=Term\nExec=fake-viewer %f\nTerminal=true\n", "x-terminal-emulator", {"-e", "fake-viewer"}},
+      {"Type=Application\nName=Term\nExec=fake-viewer %f\nTerminal=true\n",
+       "x-terminal-emulator",
+       {"-e", "fake-viewer"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.desktop);
@@ -82,7 +84,8 @@ TEST_F(ViewerTest, StartsTheAssociatedProgramWithTheFile) {
 TEST_F(ViewerTest, DoubleClickOpensAFileEntry) {
   Write("data/applications/viewer.desktop", "[Desktop Entry]\nType=Application\nName=Show\nExec=fake-viewer %f\n");
   Write("config/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop\n");
-  const QString archive = MakeZipWithPython("click.zip", "z.writestr('docs/', b'')\nz.writestr('docs/notes.txt', b'text')\n");
+  const QString archive =
+      MakeZipWithPython("click.zip", "z.writestr('docs/', b'')\nz.writestr('docs/notes.txt', b'text')\n");
   window = NewWindow();
   window->OpenArchiveFile(archive);
   QTreeView* list = window->ListViewFiles();

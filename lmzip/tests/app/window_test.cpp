@@ -19,8 +19,9 @@ namespace {
 class WindowTest : public GuiTest {
  protected:
   QString MakeArchive(const QString& name) {
-    return MakeZipWithPython(name, "z.writestr('b.txt', b'bb' * 50)\nz.writestr('a.txt', b'a')\n"
-                                   "z.writestr('c.txt', b'c' * 7)\n");
+    return MakeZipWithPython(name,
+                             "z.writestr('b.txt', b'bb' * 50)\nz.writestr('a.txt', b'a')\n"
+                             "z.writestr('c.txt', b'c' * 7)\n");
   }
   static QMenu* Menu(TFormMainZip& window, const QString& title) {
     for (QAction* a : window.menuBar()->actions())

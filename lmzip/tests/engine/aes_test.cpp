@@ -190,8 +190,10 @@ TEST_F(AesTest, RecordsCarryMethod99TheFieldAndAe1OrAe2BySize) {
     EXPECT_EQ(e.Aes.version, expected[i].version);
     EXPECT_EQ(e.Aes.strength, 3);
     EXPECT_EQ(e.Aes.method, expected[i].method);
-    if (e.Aes.version == 2) EXPECT_EQ(e.Crc32, 0u);
-    else EXPECT_NE(e.Crc32, 0u);
+    if (e.Aes.version == 2)
+      EXPECT_EQ(e.Crc32, 0u);
+    else
+      EXPECT_NE(e.Crc32, 0u);
     EXPECT_EQ(engine::aesMethodName(e.Aes), expected[i].method == 8 ? "AES-256/Deflated" : "AES-256/Stored");
   }
   EXPECT_EQ(r.Entry(3).CompressedSize, 16u + 2 + 10);  // an empty file: salt, verifier, code
@@ -384,7 +386,8 @@ TEST_F(AesTest, FaultyOrLyingFieldsAreClearErrors) {
     SCOPED_TRACE(c.what);
     Bytes bad = good;
     const std::vector<size_t> at = c.central ? std::vector<size_t>{e.CentralRecordOffset} : fields;
-    for (size_t base : at) std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + static_cast<ptrdiff_t>(base + c.offset));
+    for (size_t base : at)
+      std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + static_cast<ptrdiff_t>(base + c.offset));
     writeFileBytes(archivePath, bad);
     const std::string problem = testProblem("password");
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
@@ -399,7 +402,8 @@ TEST_F(AesTest, DecoderStoppingEarlyStillChecksTheCode) {
   Bytes bad = archive();
   const TZipHeaderInfo e = zip.Entry(0);
   const size_t at = dataOffset(bad, e);
-  std::fill(bad.begin() + static_cast<ptrdiff_t>(at + 18), bad.begin() + static_cast<ptrdiff_t>(at + e.CompressedSize - 10), 0);
+  std::fill(bad.begin() + static_cast<ptrdiff_t>(at + 18),
+            bad.begin() + static_cast<ptrdiff_t>(at + e.CompressedSize - 10), 0);
   writeFileBytes(archivePath, bad);
   EXPECT_NE(testProblem("password").find("authentication code mismatch"), std::string::npos);
 }

@@ -12,7 +12,10 @@ namespace lmzip::engine {
 namespace {
 
 TEST(Crc32Test, MatchesStandardCheckValues) {
-  struct Case { std::string input; uint32_t crc; };
+  struct Case {
+    std::string input;
+    uint32_t crc;
+  };
   const Case cases[] = {
       {"", 0x00000000u},
       {"a", 0xE8B7BE43u},
@@ -32,7 +35,6 @@ TEST(Crc32Test, PiecewiseEqualsWhole) {
     EXPECT_EQ(crc, 0x414FA339u) << "cut at " << cut;
   }
 }
-
 
 // Every length and start offset around the block sizes of each way to the value (8-byte slices,
 // 16- and 64-byte folds, the 256-byte steps of the 512-bit folds with their 64- and 16-byte
@@ -56,9 +58,12 @@ TEST_P(Crc32PathTest, MatchesZlibForEveryLengthAndAlignment) {
 
 std::string pathName(const ::testing::TestParamInfo<Crc32Path>& info) {
   switch (info.param) {
-    case Crc32Path::Table: return "Table";
-    case Crc32Path::Fold128: return "Fold128";
-    case Crc32Path::Fold512: return "Fold512";
+    case Crc32Path::Table:
+      return "Table";
+    case Crc32Path::Fold128:
+      return "Fold128";
+    case Crc32Path::Fold512:
+      return "Fold512";
   }
   return "Unknown";
 }

@@ -141,7 +141,7 @@ TEST(Deflate64Test, FaultyStreamsFailCleanly) {
   };
   const Bytes good = fixedStream(prefix, {{31, 0, 14, 49153, 5000}}, expected);
   const Bytes tooFar = fixedStream(prefix, {{30, 0, 14, 32769, 10}}, expected);  // before the data start
-  Bytes cut(good.begin(), good.end() - 4);  // inside the distance's extra bits
+  Bytes cut(good.begin(), good.end() - 4);                                       // inside the distance's extra bits
   const Case cases[] = {
       {"distance before the data", tooFar, DecodeStatus::BadData},
       {"cut in the last match", cut, DecodeStatus::Truncated},

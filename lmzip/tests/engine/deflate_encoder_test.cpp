@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -38,8 +38,8 @@ Bytes mixed() {
 // Random short words from a small vocabulary: every 3-byte string recurs all over the window but
 // long matches are rare, so searches walk their chains to the end, across window slides.
 Bytes shortWords(size_t size) {
-  static const char* const kWords[] = {"a", "an", "the", "of", "to", "in", "is", "it", "on", "at",
-                                       "as", "be", "by", "or", "we", "he", "do", "no", "so", "up"};
+  static const char* const kWords[] = {"a",  "an", "the", "of", "to", "in", "is", "it", "on", "at",
+                                       "as", "be", "by",  "or", "we", "he", "do", "no", "so", "up"};
   std::mt19937 rng(11);
   Bytes b;
   while (b.size() < size) {
@@ -70,7 +70,10 @@ struct Input {
 const Input kInputs[] = {
     {"empty", [] { return Bytes{}; }},
     {"one byte", [] { return Bytes{'x'}; }},
-    {"two bytes", [] { return Bytes{0, 0}; }},
+    {"two bytes",
+     [] {
+       return Bytes{0, 0};
+     }},
     {"run of 258", [] { return Bytes(258, 'a'); }},
     {"run of 259", [] { return Bytes(259, 'a'); }},
     {"run of 100000 zeros", [] { return Bytes(100000, 0); }},
@@ -134,8 +137,7 @@ TEST(DeflateEncoderTest, ReusedEncoderMatchesFreshOne) {
   for (int level : {2, 6, 9}) {
     DeflateEncoder reused;
     compressBytes(reused, level, first);
-    EXPECT_TRUE(compressBytes(reused, level, second).bytes == compressBytes(level, second).bytes)
-        << "level " << level;
+    EXPECT_TRUE(compressBytes(reused, level, second).bytes == compressBytes(level, second).bytes) << "level " << level;
   }
 }
 

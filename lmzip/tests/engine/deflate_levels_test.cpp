@@ -6,13 +6,20 @@ namespace lmzip::engine {
 namespace {
 
 TEST(DeflateLevelsTest, FlagBitsPerLevel) {
-  struct Case { int level; uint16_t flags; };
+  struct Case {
+    int level;
+    uint16_t flags;
+  };
   const Case cases[] = {{1, 4}, {2, 4}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 2}, {9, 2}};
   for (const auto& c : cases) EXPECT_EQ(deflateFlagBits(c.level), c.flags) << "level " << c.level;
 }
 
 TEST(DeflateLevelsTest, ChoicesMapToLevels) {
-  struct Case { int choice; const char* text; int level; };
+  struct Case {
+    int choice;
+    const char* text;
+    int level;
+  };
   const Case cases[] = {
       {kPackChoiceMaximum, "Maximum (slow)", 9},
       {kPackChoiceNormal, "Normal", 4},
@@ -28,8 +35,8 @@ TEST(DeflateLevelsTest, ChoicesMapToLevels) {
 }
 
 TEST(DeflateLevelsTest, LevelsMapBackToChoices) {
-  const int expected[10] = {kPackChoiceStore,  kPackChoiceMinimum, kPackChoiceMinimum, kPackChoiceNormal,
-                            kPackChoiceNormal, kPackChoiceNormal,  kPackChoiceMaximum, kPackChoiceMaximum,
+  const int expected[10] = {kPackChoiceStore,   kPackChoiceMinimum, kPackChoiceMinimum, kPackChoiceNormal,
+                            kPackChoiceNormal,  kPackChoiceNormal,  kPackChoiceMaximum, kPackChoiceMaximum,
                             kPackChoiceMaximum, kPackChoiceMaximum};
   for (int level = 0; level <= 9; ++level) {
     EXPECT_EQ(packChoiceForLevel(level), expected[level]) << "level " << level;

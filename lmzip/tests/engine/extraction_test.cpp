@@ -143,7 +143,11 @@ TEST_F(ExtractionTest, UnixModeExactUnderADefaultAcl) {
 
 // No entry may write outside the target directory, whatever its stored name.
 TEST_F(ExtractionTest, HostileNamesStayInsideTarget) {
-  struct Case { const char* name; bool recreateDirs; const char* lands; };
+  struct Case {
+    const char* name;
+    bool recreateDirs;
+    const char* lands;
+  };
   const Case cases[] = {
       {"/tmp/abs.txt", true, "tmp/abs.txt"},
       {"/tmp/abs.txt", false, "abs.txt"},
@@ -151,7 +155,7 @@ TEST_F(ExtractionTest, HostileNamesStayInsideTarget) {
       {"a/../../up2.txt", true, "a/up2.txt"},
       {"..\\..\\win.txt", true, "win.txt"},
       {"a/./b/c.txt", true, "a/b/c.txt"},
-      {"x/..", true, nullptr},     // a name of ".." is refused
+      {"x/..", true, nullptr},  // a name of ".." is refused
       {"./.", true, nullptr},
   };
   for (const auto& c : cases) {
@@ -220,8 +224,10 @@ TEST_F(ExtractionTest, NameTakenWhileTheEntryIsWrittenIsReplacedNotFollowed) {
     zip.OnFilePercentDone = [&](int) {
       if (planted) return;
       planted = true;
-      if (link) fs::create_symlink(tmp / "victim.txt", out / "f.txt");
-      else lmzip::testing::writeFileText(out / "f.txt", "old");
+      if (link)
+        fs::create_symlink(tmp / "victim.txt", out / "f.txt");
+      else
+        lmzip::testing::writeFileText(out / "f.txt", "old");
     };
     EXPECT_EQ(zip.UnZip(), 1);
     EXPECT_TRUE(planted);
@@ -314,20 +320,27 @@ TEST_F(ExtractionTest, OverwriteModes) {
   const uint32_t entryDos = zipEntry("f.txt", Bytes{}).dosDateTime;
   std::time_t entryTime;
   ASSERT_TRUE(dosToTime(entryDos, entryTime));
-  struct Case { TUZOverwriteMode mode; long fileOffset; int promptAnswer; bool replaced; };
+  struct Case {
+    TUZOverwriteMode mode;
+    long fileOffset;
+    int promptAnswer;
+    bool replaced;
+  };
   const Case cases[] = {
-      {TUZOverwriteMode::Always, 0, -1, true},      {TUZOverwriteMode::Never, -100, -1, false},
-      {TUZOverwriteMode::ifNewer, -100, -1, true},  {TUZOverwriteMode::ifNewer, 0, -1, false},
-      {TUZOverwriteMode::ifNewer, 100, -1, false},  {TUZOverwriteMode::ifOlder, 100, -1, true},
-      {TUZOverwriteMode::ifOlder, 0, -1, false},    {TUZOverwriteMode::ifOlder, -100, -1, false},
-      {TUZOverwriteMode::Prompt, 0, 1, true},       {TUZOverwriteMode::Prompt, 0, 0, false},
-      {TUZOverwriteMode::Prompt, 0, -1, false},     // no handler: not replaced
-      {TUZOverwriteMode::Prompt, 0, 2, true},       // no handler, the Yes/No question says yes
+      {TUZOverwriteMode::Always, 0, -1, true},     {TUZOverwriteMode::Never, -100, -1, false},
+      {TUZOverwriteMode::ifNewer, -100, -1, true}, {TUZOverwriteMode::ifNewer, 0, -1, false},
+      {TUZOverwriteMode::ifNewer, 100, -1, false}, {TUZOverwriteMode::ifOlder, 100, -1, true},
+      {TUZOverwriteMode::ifOlder, 0, -1, false},   {TUZOverwriteMode::ifOlder, -100, -1, false},
+      {TUZOverwriteMode::Prompt, 0, 1, true},      {TUZOverwriteMode::Prompt, 0, 0, false},
+      {TUZOverwriteMode::Prompt, 0, -1, false},  // no handler: not replaced
+      {TUZOverwriteMode::Prompt, 0, 2, true},    // no handler, the Yes/No question says yes
   };
   open(buildZip({zipEntry("f.txt", textBytes("new"))}));
   for (const auto& c : cases) {
     lmzip::testing::writeFileText(out / "f.txt", "old");
-    struct utimbuf times {entryTime + c.fileOffset, entryTime + c.fileOffset};
+    struct utimbuf times {
+      entryTime + c.fileOffset, entryTime + c.fileOffset
+    };
     utime((out / "f.txt").c_str(), &times);
     zip.OverwriteMode = c.mode;
     zip.DoAll = true;
@@ -366,8 +379,8 @@ TEST_F(ExtractionTest, ReadOnlyTargetNeedsReplaceReadOnly) {
 }
 
 TEST_F(ExtractionTest, FilesListPatternsAndSelection) {
-  open(buildZip({zipEntry("DIR/A.TXT", textBytes("a")), zipEntry("b.doc", textBytes("b")),
-                 zipEntry("c.txt", textBytes("c"))}));
+  open(buildZip(
+      {zipEntry("DIR/A.TXT", textBytes("a")), zipEntry("b.doc", textBytes("b")), zipEntry("c.txt", textBytes("c"))}));
   zip.DoAll = false;
   zip.FilesList = {"*.txt"};
   uint64_t total = 0;
@@ -391,7 +404,9 @@ TEST_F(ExtractionTest, FilesListPatternsAndSelection) {
 TEST_F(ExtractionTest, UnknownMethodReportedAndRunGoesOn) {
   open(buildZip({zipEntry("ppmd.bin", textBytes("not really PPMd"), 98), zipEntry("ok.txt", textBytes("ok"))}));
   std::vector<std::string> messages;
-  zip.OnMessage = [&](const std::string& text, const std::string& caption) { messages.push_back(text + "|" + caption); };
+  zip.OnMessage = [&](const std::string& text, const std::string& caption) {
+    messages.push_back(text + "|" + caption);
+  };
   EXPECT_EQ(zip.UnZip(), 1);
   EXPECT_EQ(messages, std::vector<std::string>{"Unknown Compression Method (PPMd, method 98)|Zip Error"});
   EXPECT_EQ(tree(out), std::set<std::string>{"ok.txt"});
@@ -459,14 +474,18 @@ TEST_F(PasswordTest, WrongPasswordsAskedAboutAlikeOnEveryPath) {
   using Events = std::vector<std::string>;
   struct Case {
     const char* name;
-    int threads;  // 0: TestEntry
+    int threads;               // 0: TestEntry
     const char* handlerGives;  // for "wrong"; "right" for "still wrong"; "": what it was offered
     Events events;
   };
   const Case cases[] = {
-      {"one thread", 1, "still wrong",
+      {"one thread",
+       1,
+       "still wrong",
        {"start 0", "asked 0 with wrong", "asked 0 with still wrong", "end 0", "start 1", "end 1"}},
-      {"three threads", 3, "still wrong",
+      {"three threads",
+       3,
+       "still wrong",
        {"start 0", "asked 0 with wrong", "asked 0 with still wrong", "end 0", "start 1", "end 1"}},
       {"test", 0, "still wrong", {"asked 0 with wrong", "asked 0 with still wrong"}},
       {"one thread, handler gives up", 1, "", {"start 0", "asked 0 with wrong", "skip 0", "start 1", "end 1"}},
@@ -598,7 +617,11 @@ TEST_F(ExtractionTest, IncompleteArchiveModes) {
   // Default without a handler: an empty directory, nothing reported.
   open(noDirectory);
   EXPECT_EQ(zip.Count(), 0);
-  struct Case { TIncompleteZipMode mode; const char* error; int count; };
+  struct Case {
+    TIncompleteZipMode mode;
+    const char* error;
+    int count;
+  };
   const Case cases[] = {
       {TIncompleteZipMode::izAssumeNotAZip,
        "Not a valid zip file! (no end of central directory record: not a zip archive, or one cut short)", 0},
@@ -749,7 +772,7 @@ TEST_F(ExtractionTest, ExeRebuildStartsBehindStub) {
   const Bytes archive = buildZip({zipEntry("a.txt", textBytes("aaa"))});
   Bytes exe(14000, 'S');
   const Bytes fake = buildZip({zipEntry("stub.txt", textBytes("stub"), 0)});
-  std::copy(fake.begin(), fake.begin() + 40, exe.begin() + 100);  // a local header inside the stub
+  std::copy(fake.begin(), fake.begin() + 40, exe.begin() + 100);        // a local header inside the stub
   exe.insert(exe.end(), archive.begin(), archive.end() - 22 - 46 - 5);  // no central directory
   zip.OnInCompleteZip = [](TIncompleteZipMode& m) { m = TIncompleteZipMode::izAssumeBad; };
   open(exe, "setup.EXE");
@@ -763,8 +786,9 @@ TEST_F(ExtractionTest, ExeRebuildStartsBehindStub) {
 // a record is matched to an entry by offset once the prefix is added, and by name, never to
 // another entry's data.
 TEST_F(ExtractionTest, RebuildBehindAPrefixPairsNoNameWithAnotherEntrysData) {
-  const Bytes archive = buildZip({zipEntry("a.txt", textBytes("aaaaaaaa"), 0), zipEntry("b.txt", textBytes("bbbbbbbb"), 0),
-                                  zipEntry("c.txt", textBytes("cccccccc"), 0)});
+  const Bytes archive =
+      buildZip({zipEntry("a.txt", textBytes("aaaaaaaa"), 0), zipEntry("b.txt", textBytes("bbbbbbbb"), 0),
+                zipEntry("c.txt", textBytes("cccccccc"), 0)});
   const size_t entryLength = 30 + 5 + 8;
   ASSERT_EQ(loadLe32(archive.data() + entryLength), 0x04034B50u);
   const size_t endRecord = archive.size() - 22;
@@ -818,8 +842,8 @@ namespace {
 
 // The central directory itself starts on volume 1 ("set.001") and ends on the last volume.
 TEST_F(ExtractionTest, CentralDirectoryAcrossVolumes) {
-  const Bytes whole = buildZip({zipEntry("a.txt", textBytes("first")), zipEntry("b.txt", textBytes("second"))},
-                               "set comment");
+  const Bytes whole =
+      buildZip({zipEntry("a.txt", textBytes("first")), zipEntry("b.txt", textBytes("second"))}, "set comment");
   const size_t centralStart = whole.size() - 22 - 11 - 2 * (46 + 5);
   const size_t cut = centralStart + 46 + 20;  // inside the second central record
   writeFileBytes(tmp / "set.001", Bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
@@ -847,10 +871,10 @@ namespace {
 TEST(TargetLinkTest, PathsThroughLinksBelowTargetAreRefused) {
   struct Case {
     const char* what;
-    const char* link;        // created below the target (nullptr: none)
-    const char* pointsTo;    // relative to the scratch folder
+    const char* link;      // created below the target (nullptr: none)
+    const char* pointsTo;  // relative to the scratch folder
     std::vector<std::string> entries;
-    const char* refusedAt;   // the link named in the refusal; nullptr: every entry is extracted
+    const char* refusedAt;  // the link named in the refusal; nullptr: every entry is extracted
   };
   const Case cases[] = {
       {"link to a directory outside", "plink", "outside", {"plink/newdir/", "plink/sub/f.txt"}, "plink"},
@@ -869,7 +893,8 @@ TEST(TargetLinkTest, PathsThroughLinksBelowTargetAreRefused) {
     const auto outsideBefore = tree(dir / "outside");
     const auto targetBefore = tree(target);
     std::vector<ZipEntrySpec> specs;
-    for (const auto& name : c.entries) specs.push_back(zipEntry(name, name.back() == '/' ? Bytes{} : textBytes("payload")));
+    for (const auto& name : c.entries)
+      specs.push_back(zipEntry(name, name.back() == '/' ? Bytes{} : textBytes("payload")));
     writeFileBytes(dir / "a.zip", buildZip(specs));
     TLMUnZip z;
     z.SetZipName((dir / "a.zip").string());
@@ -935,7 +960,9 @@ TEST_F(ExtractionTest, SizeMismatchSaysWhatDiffers) {
 // The directory rebuilt from local headers (offsets that do not count from the start of the file,
 // or no end record at all) reads names by the same rules as the central directory.
 TEST(RebuiltNamesTest, LocalHeaderNamesFollowCentralRecordRules) {
-  const std::string utf8 = "gr\xC3\xBC\xC3\x9F" "e/\xD0\xB6.txt";  // "grüße/ж.txt"
+  const std::string utf8 =
+      "gr\xC3\xBC\xC3\x9F"
+      "e/\xD0\xB6.txt";  // "grüße/ж.txt"
   struct Case {
     const char* what;
     std::string raw;
@@ -961,10 +988,13 @@ TEST(RebuiltNamesTest, LocalHeaderNamesFollowCentralRecordRules) {
     prefixed.insert(prefixed.end(), archive.begin(), archive.end());
     const size_t central = archive.size() - 22 - 46 - c.raw.size() - c.extra.size();
     const Bytes noDirectory(archive.begin(), archive.begin() + static_cast<ptrdiff_t>(central));
-    struct Variant { const char* how; const Bytes* bytes; bool assumeBad; };
-    const Variant variants[] = {{"central directory", &archive, false},
-                                {"prefix", &prefixed, false},
-                                {"no end record", &noDirectory, true}};
+    struct Variant {
+      const char* how;
+      const Bytes* bytes;
+      bool assumeBad;
+    };
+    const Variant variants[] = {
+        {"central directory", &archive, false}, {"prefix", &prefixed, false}, {"no end record", &noDirectory, true}};
     for (const auto& v : variants) {
       TempDir dir;
       writeFileBytes(dir / "a.zip", *v.bytes);

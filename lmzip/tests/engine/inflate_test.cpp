@@ -38,8 +38,11 @@ DecodeStatus inflateIntoCapacity(const Bytes& packed, Bytes& out, size_t capacit
 // Round trips through zlib's compressor: every kind of data, level and input piece size, so that
 // stored, fixed and dynamic blocks and all refill paths are taken.
 TEST(InflateTest, DecodesZlibOutputAtEveryLevel) {
-  struct Case { const char* kind; size_t size; };
-  const Case cases[] = {{"text", 0},      {"text", 1},        {"text", 100},   {"text", 300000},
+  struct Case {
+    const char* kind;
+    size_t size;
+  };
+  const Case cases[] = {{"text", 0},       {"text", 1},       {"text", 100},    {"text", 300000},
                         {"random", 70000}, {"zeros", 200000}, {"binary", 99999}};
   for (const auto& c : cases) {
     const Bytes data = sampleData(c.kind, c.size);
@@ -113,17 +116,22 @@ Bytes fixedBlockWithMatch(unsigned distanceCode, unsigned distanceExtra = 0, uns
     for (int i = int(len) - 1; i >= 0; --i) w.put((code >> i) & 1, 1);
   };
   w.put(1, 1);
-  w.put(1, 2);                 // fixed
-  putCode(0x30 + 'a', 8);      // literal 'a'
-  putCode(1, 7);               // length code 257: length 3
-  putCode(distanceCode, 5);    // distance code
+  w.put(1, 2);               // fixed
+  putCode(0x30 + 'a', 8);    // literal 'a'
+  putCode(1, 7);             // length code 257: length 3
+  putCode(distanceCode, 5);  // distance code
   w.put(distanceExtra, extraBits);
-  putCode(0, 7);               // end of block (256)
+  putCode(0, 7);  // end of block (256)
   return w.bytes;
 }
 
 TEST(InflateTest, HandBuiltStreams) {
-  struct Case { const char* name; Bytes stream; DecodeStatus status; const char* output; };
+  struct Case {
+    const char* name;
+    Bytes stream;
+    DecodeStatus status;
+    const char* output;
+  };
   BitWriter badType;
   badType.put(1, 1);
   badType.put(3, 2);
@@ -393,12 +401,11 @@ TEST(InflateTest, TwoLiteralEntriesBuiltWhereTheyPay) {
     bool pays;
   };
   const Case cases[] = {
-      {"flat, long block", 0, 9, size_t(1) << 20, false},           // 9 + 9 bits never fit the root
-      {"few letters, long block", 4, 3, 100000, true},              // pairs for a quarter of the symbols
-      {"few letters, 128-symbol block", 4, 3, 700, false},          // too few symbols to repay
-      {"one 5-bit code, long block", 1, 5, 100000, false},          // pairs for 1 symbol in 1024
-      {"one 5-bit code, huge block", 1, 5, 10000000, true},
-      {"skewed text codes, 30000 bytes", 5, 4, 30000, true},
+      {"flat, long block", 0, 9, size_t(1) << 20, false},   // 9 + 9 bits never fit the root
+      {"few letters, long block", 4, 3, 100000, true},      // pairs for a quarter of the symbols
+      {"few letters, 128-symbol block", 4, 3, 700, false},  // too few symbols to repay
+      {"one 5-bit code, long block", 1, 5, 100000, false},  // pairs for 1 symbol in 1024
+      {"one 5-bit code, huge block", 1, 5, 10000000, true}, {"skewed text codes, 30000 bytes", 5, 4, 30000, true},
   };
   for (const Case& c : cases) {
     uint8_t lengths[256];

@@ -98,7 +98,8 @@ TEST(LibraryCodecsTest, CutAndCorruptedStreamsFailCleanly) {
     const Bytes packed = compress(c, c.levels[0], data);
     for (size_t cut = 0; cut < packed.size(); cut += 1 + packed.size() / 40) {
       Bytes out;
-      const DecodeStatus s = decode(c, Bytes(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(cut)), data.size(), out, 333);
+      const DecodeStatus s =
+          decode(c, Bytes(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(cut)), data.size(), out, 333);
       EXPECT_TRUE(s == DecodeStatus::Truncated || s == DecodeStatus::BadData) << c.name << " cut at " << cut;
     }
     for (size_t at = 0; at < packed.size(); at += 1 + packed.size() / 60) {

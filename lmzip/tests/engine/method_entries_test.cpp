@@ -49,7 +49,8 @@ TEST(MethodEntriesTest, LyingSizesAndCutStreamsAreErrorsOfTheirEntry) {
         {"true", packed, uint32_t(data.size())},
         {"size too small", packed, uint32_t(data.size() - 100)},
         {"size too large", packed, uint32_t(data.size() + 100)},
-        {"cut short", Bytes(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packed.size() / 2)), uint32_t(data.size())},
+        {"cut short", Bytes(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packed.size() / 2)),
+         uint32_t(data.size())},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(m.name) + ", " + c.what);

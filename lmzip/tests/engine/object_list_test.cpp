@@ -106,22 +106,25 @@ TZipHeaderInfo* entry(const char* dir, const char* name, uint32_t date, uint32_t
 }
 
 TEST(SortedZipTest, EveryModeOrdersAsTheListingExpects) {
-  struct Case { TZipSortMode mode; std::vector<std::string> order; };
+  struct Case {
+    TZipSortMode mode;
+    std::vector<std::string> order;
+  };
   const Case cases[] = {
       {TZipSortMode::ByNone, {"b.txt", "A.txt", "c.txt"}},
-      {TZipSortMode::ByName, {"A.txt", "c.txt", "b.txt"}},        // "" < "sub/" (directory first)
+      {TZipSortMode::ByName, {"A.txt", "c.txt", "b.txt"}},  // "" < "sub/" (directory first)
       {TZipSortMode::ByFileName, {"A.txt", "b.txt", "c.txt"}},
       {TZipSortMode::ByDirectoryName, {"c.txt", "A.txt", "b.txt"}},  // equal items: the later first
-      {TZipSortMode::ByDate, {"c.txt", "A.txt", "b.txt"}},        // newest first
+      {TZipSortMode::ByDate, {"c.txt", "A.txt", "b.txt"}},           // newest first
       {TZipSortMode::ByCompressedSize, {"A.txt", "b.txt", "c.txt"}},
       {TZipSortMode::ByUnCompressedSize, {"c.txt", "b.txt", "A.txt"}},
-      {TZipSortMode::ByRate, {"A.txt", "b.txt", "c.txt"}},        // least compressed first
+      {TZipSortMode::ByRate, {"A.txt", "b.txt", "c.txt"}},  // least compressed first
   };
   for (const auto& c : cases) {
     TSortedZip list(c.mode, dupAccept, true);
-    list.Add(entry("sub", "b.txt", 100, 50, 100, 0));   // 50 %
-    list.Add(entry("", "A.txt", 200, 90, 90, 10));      // 100 %
-    list.Add(entry("", "c.txt", 300, 10, 1000, 20));    // 1 %
+    list.Add(entry("sub", "b.txt", 100, 50, 100, 0));  // 50 %
+    list.Add(entry("", "A.txt", 200, 90, 90, 10));     // 100 %
+    list.Add(entry("", "c.txt", 300, 10, 1000, 20));   // 1 %
     std::vector<std::string> order;
     for (int i = 0; i < list.Count(); ++i) order.push_back(list.Items(i)->Filename());
     EXPECT_EQ(order, c.order) << static_cast<int>(c.mode);

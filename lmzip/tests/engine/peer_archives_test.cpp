@@ -86,7 +86,10 @@ TEST(PeerArchiveCommentsTest, EntryAndArchiveComments) {
 // Hostile input for the legacy decoders: every truncation and many single-byte corruptions of real
 // streams must end with a status, never a crash, hang or output beyond the stated size.
 TEST(LegacyDecoderTest, CorruptedStreamsFailCleanly) {
-  struct Case { const char* file; uint16_t method; };
+  struct Case {
+    const char* file;
+    uint16_t method;
+  };
   const Case cases[] = {{"Zip.shrink.zip", 1}, {"Zip.reduce1.zip", 2}, {"Zip.implode.zip", 6}};
   for (const auto& c : cases) {
     TLMUnZip zip;
@@ -100,8 +103,9 @@ TEST(LegacyDecoderTest, CorruptedStreamsFailCleanly) {
     const TZipHeaderInfo& e = zip.Entry(index);
     const auto archive = lmzip::testing::readFileBytes(zip.ZipName());
     const size_t start = e.LocalHeaderOffset + 30 + e.FilenameLength + e.LocalExtraLength;
-    lmzip::testing::Bytes stream(archive.begin() + static_cast<ptrdiff_t>(start),
-                                 archive.begin() + static_cast<ptrdiff_t>(start + std::min<size_t>(e.CompressedSize, 4000)));
+    lmzip::testing::Bytes stream(
+        archive.begin() + static_cast<ptrdiff_t>(start),
+        archive.begin() + static_cast<ptrdiff_t>(start + std::min<size_t>(e.CompressedSize, 4000)));
     auto decode = [&](const lmzip::testing::Bytes& in) {
       std::vector<uint8_t> out;
       MemorySource src(in.data(), in.size(), 777);

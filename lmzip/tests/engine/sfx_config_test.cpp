@@ -97,8 +97,10 @@ TEST(SFXConfigTest, LargestTextsRoundTripAndOneMoreIsRefused) {
     size_t length;
     const char* name;
   };
-  const Case tooLong[] = {{&TSFXConfig::Caption, 256, "Caption"},     {&TSFXConfig::DefaultPath, 256, "DefaultPath"},
-                          {&TSFXConfig::CmdLine, 256, "CmdLine"},     {&TSFXConfig::InfoTitle, 256, "InfoTitle"},
+  const Case tooLong[] = {{&TSFXConfig::Caption, 256, "Caption"},
+                          {&TSFXConfig::DefaultPath, 256, "DefaultPath"},
+                          {&TSFXConfig::CmdLine, 256, "CmdLine"},
+                          {&TSFXConfig::InfoTitle, 256, "InfoTitle"},
                           {&TSFXConfig::InfoText, 65536, "InfoText"}};
   for (const Case& c : tooLong) {
     TSFXConfig big;
@@ -201,7 +203,10 @@ TEST(SFXConfigTest, BlockBetweenStubAndArchiveIsFoundOrReportedDamaged) {
 // headers at `shoff`; the tables' entries are filled by the caller.
 std::vector<uint8_t> elfHeader(uint16_t phnum, uint64_t shoff, uint16_t shnum) {
   std::vector<uint8_t> b(64, 0);
-  std::memcpy(b.data(), "\x7f" "ELF\x02\x01\x01", 7);
+  std::memcpy(b.data(),
+              "\x7f"
+              "ELF\x02\x01\x01",
+              7);
   auto put = [&](size_t at, uint64_t v, int width) {
     for (int i = 0; i < width; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
   };
@@ -210,7 +215,7 @@ std::vector<uint8_t> elfHeader(uint16_t phnum, uint64_t shoff, uint16_t shnum) {
   put(0x34, 64, 2);              // e_ehsize
   put(0x36, 56, 2);              // e_phentsize
   put(0x38, phnum, 2);
-  put(0x3A, 64, 2);              // e_shentsize
+  put(0x3A, 64, 2);  // e_shentsize
   put(0x3C, shnum, 2);
   return b;
 }
@@ -239,9 +244,9 @@ TEST(ExecutableImageTest, EndOfElfAndPeImagesFromTheirHeaders) {
   pe[1] = 'Z';
   putLe(pe, 0x3C, 0x80, 4);
   putLe(pe, 0x80, 0x00004550, 4);
-  putLe(pe, 0x86, 2, 2);     // NumberOfSections
-  putLe(pe, 0x94, 0xF0, 2);  // SizeOfOptionalHeader
-  putLe(pe, 0x98, 0x20B, 2); // PE32+
+  putLe(pe, 0x86, 2, 2);      // NumberOfSections
+  putLe(pe, 0x94, 0xF0, 2);   // SizeOfOptionalHeader
+  putLe(pe, 0x98, 0x20B, 2);  // PE32+
   const size_t table = 0x98 + 0xF0;
   putLe(pe, table + 16, 0x200, 4);
   putLe(pe, table + 20, 0x200, 4);

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "engine/writer_util.h"
-#include "lmzip/engine/archive/sfx/sfx_config.h"
 #include "lmzip/engine/archive/format/zip_format.h"
+#include "lmzip/engine/archive/sfx/sfx_config.h"
 #include "lmzip/engine/platform/stream.h"
 
 namespace lmzip::testing {
@@ -35,7 +35,10 @@ Bytes elfStub(size_t size) {
   Bytes b = fakeStub(size);
   std::fill(b.begin(), b.begin() + 64, 0);
   std::fill(b.end() - 64, b.end(), 0);
-  std::memcpy(b.data(), "\x7f" "ELF\x02\x01\x01", 7);
+  std::memcpy(b.data(),
+              "\x7f"
+              "ELF\x02\x01\x01",
+              7);
   const uint64_t shoff = size - 64;
   for (int i = 0; i < 8; ++i) b[0x28 + i] = static_cast<uint8_t>(shoff >> (8 * i));
   b[0x34] = 64;  // e_ehsize
@@ -110,8 +113,8 @@ TEST_F(SFXTest, ExecutableGetsTheArchivesPermissionsPlusExecuteWhereReadable) {
     fs::perms archive;
     unsigned expected;
   };
-  const Case cases[] = {{fs::perms(0644), 0755}, {fs::perms(0600), 0700}, {fs::perms(0640), 0750},
-                        {fs::perms(04644), 0755}};
+  const Case cases[] = {
+      {fs::perms(0644), 0755}, {fs::perms(0600), 0700}, {fs::perms(0640), 0750}, {fs::perms(04644), 0755}};
   for (const Case& c : cases) {
     fs::permissions(archivePath, c.archive);
     zip.MakeSFX(stubPath);
@@ -130,9 +133,12 @@ TEST_F(SFXTest, TargetNameRule) {
     std::string target;
   };
   const Case cases[] = {
-      {path("a.zip"), false, path("a.EXE")},        {path("a.zip"), true, path("a.exe")},
-      {path("other.ZIP"), true, path("other.exe")}, {path("data.bin"), true, path("data.EXE")},
-      {path("missing.zip"), true, path("missing.EXE")}, {path("noext"), false, path("noext.EXE")},
+      {path("a.zip"), false, path("a.EXE")},
+      {path("a.zip"), true, path("a.exe")},
+      {path("other.ZIP"), true, path("other.exe")},
+      {path("data.bin"), true, path("data.EXE")},
+      {path("missing.zip"), true, path("missing.EXE")},
+      {path("noext"), false, path("noext.EXE")},
       {"dir.d/file", false, "dir.d/file.EXE"},
   };
   for (const Case& c : cases) EXPECT_EQ(TLMZip::SFXTargetName(c.archive, c.withConfig), c.target) << c.archive;
@@ -207,8 +213,7 @@ TEST_F(SFXTest, FailuresNameTheFileAndWriteNothing) {
       {"missing archive", [&] { zip.MakeSFXWithConfig(stubPath, path("none.zip"), 0, nullptr); }, "none.zip",
        tmp / "none.EXE"},
       {"missing stub", [&] { zip.MakeSFX(path("nostub.bin")); }, "nostub.bin not found", tmp / "a.EXE"},
-      {"damaged block",
-       [&] { zip.MakeSFXWithConfig(stubPath, archivePath.string(), damaged.size(), damaged.data()); },
+      {"damaged block", [&] { zip.MakeSFXWithConfig(stubPath, archivePath.string(), damaged.size(), damaged.data()); },
        "configuration block", tmp / "a.exe"},
       {"not a zip file", [&] { zip.MakeSFXWithConfig(stubPath, path("plain.txt"), 0, nullptr); }, "zip",
        tmp / "plain.EXE"},
@@ -236,8 +241,7 @@ TEST_F(SFXTest, FailuresNameTheFileAndWriteNothing) {
 // holding signatures of its own.
 TEST_F(SFXTest, RebuildFindsTheArchiveBehindAStubOfAnySize) {
   const auto expected = contents();
-  for (size_t size : {size_t{0}, size_t{1}, size_t{100}, size_t{13999}, size_t{14000}, size_t{14001},
-                      size_t{70000}}) {
+  for (size_t size : {size_t{0}, size_t{1}, size_t{100}, size_t{13999}, size_t{14000}, size_t{14001}, size_t{70000}}) {
     Bytes joined = fakeStub(size, static_cast<uint32_t>(size));
     joined.insert(joined.end(), original.begin(), original.end());
     const fs::path exe = tmp / ("joined" + std::to_string(size) + ".exe");

@@ -46,7 +46,8 @@ TEST_F(WriterFailureTest, CancelFromTheProgressEvent) {
 }
 
 TEST_F(WriterFailureTest, CancelFromTheMessagePumpWhileCarrying) {
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(add({file("more" + std::to_string(i) + ".bin", sampleData("random", 100000, i))}), 1);
+  for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(add({file("more" + std::to_string(i) + ".bin", sampleData("random", 100000, i))}), 1);
   before = archive();
   int pumps = 0;
   zip.OnProcessMessages = [&] {
@@ -149,7 +150,8 @@ TEST_F(WriterFailureTest, ReplacementThatVanishedKeepsTheEntry) {
   // The file goes between the plan and the write.
   zip.OnUpdate = [&](engine::TUpdateAction, int) { fs::remove(old); };
   EXPECT_EQ(add({old, file("b.txt", "b")}), 1);
-  EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"old.txt", "the entry that must survive"}, {"b.txt", "b"}}));
+  EXPECT_EQ(contents(),
+            (std::map<std::string, std::string>{{"old.txt", "the entry that must survive"}, {"b.txt", "b"}}));
 }
 
 TEST_F(WriterFailureTest, SpecialFilesAreSkippedWithoutBlocking) {
@@ -186,7 +188,7 @@ TEST(TempFileTest, BufferedWritesAndGoingBackToPatch) {
     f.Seek(0);
     f.Write("HEAD", 4);  // already written out
     f.Seek(f.Size() - 4);
-    f.Write("TA", 2);    // still in the buffer
+    f.Write("TA", 2);  // still in the buffer
     f.Seek(f.Size());
     f.Write("!", 1);
     expected = "HEADer" + big + "TAil!";

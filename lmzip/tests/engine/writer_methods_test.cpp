@@ -68,7 +68,7 @@ TEST_F(WriterMethodsTest, RecordsNameMethodVersionAndFlags) {
         const engine::WriteMethod& in = e.UncompressedSize == 0 ? *engine::findWriteMethod(uint16_t(0)) : m;
         EXPECT_EQ(e.DataMethod(), in.id) << e.FullName();
         EXPECT_EQ(e.VersionNeeded, enc.method == TEncryptionMethod::Aes256 ? std::max<uint16_t>(51, in.versionNeeded)
-                                                                             : in.versionNeeded);
+                                                                           : in.versionNeeded);
         EXPECT_EQ(e.Flags & 0x0006, in.flags) << e.FullName();
       }
       EXPECT_EQ(contents(enc.password), expected);
@@ -128,8 +128,10 @@ TEST_F(WriterMethodsTest, ThreadsGiveTheSameArchive) {
       fs::remove(archivePath);
       zip.Threads = threads;
       ASSERT_EQ(add(items), 4);
-      if (threads == 1) one = archive();
-      else EXPECT_TRUE(archive() == one) << "method " << method;
+      if (threads == 1)
+        one = archive();
+      else
+        EXPECT_TRUE(archive() == one) << "method " << method;
     }
   }
 }

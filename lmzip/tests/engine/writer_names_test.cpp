@@ -38,7 +38,10 @@ TEST_F(WriterTest, NonAsciiNamesAreUtf8WithFlagBit11) {
   };
   const Case cases[] = {
       {"ASCII", "plain.txt", false},
-      {"UTF-8", "gr\xC3\xBC\xC3\x9F" "e-\xD1\x82\xD0\xB5\xD1\x81\xD1\x82.txt", true},
+      {"UTF-8",
+       "gr\xC3\xBC\xC3\x9F"
+       "e-\xD1\x82\xD0\xB5\xD1\x81\xD1\x82.txt",
+       true},
       {"not UTF-8 (a Latin-1 name)", "caf\xE9.txt", false},
   };
   for (const auto& c : cases) {
@@ -69,13 +72,14 @@ TEST_F(WriterTest, UnixModeAndTimesInEveryRecord) {
   EXPECT_EQ(e.DosDateTime, engine::timeToDos(mtime));
   // Info-ZIP extended timestamp: id 0x5455, 5 bytes, flags 1 (modification time), the time.
   const Records r = recordsOf(archive(), e);
-  const Bytes expected = {0x55, 0x54, 5, 0, 1, uint8_t(mtime), uint8_t(mtime >> 8), uint8_t(mtime >> 16),
-                          uint8_t(mtime >> 24)};
+  const Bytes expected = {
+      0x55, 0x54, 5, 0, 1, uint8_t(mtime), uint8_t(mtime >> 8), uint8_t(mtime >> 16), uint8_t(mtime >> 24)};
   EXPECT_EQ(Bytes(r.local.end() - 9, r.local.end()), expected);
   const size_t extra = 46 + le16(r.central, 28);
   EXPECT_EQ(le16(r.central, 30), 9);
-  EXPECT_EQ(Bytes(r.central.begin() + static_cast<ptrdiff_t>(extra), r.central.begin() + static_cast<ptrdiff_t>(extra + 9)),
-            expected);
+  EXPECT_EQ(
+      Bytes(r.central.begin() + static_cast<ptrdiff_t>(extra), r.central.begin() + static_cast<ptrdiff_t>(extra + 9)),
+      expected);
   // The engine's own reader gives them back on extraction.
   contents();
   struct stat st;
@@ -117,8 +121,8 @@ TEST_F(WriterTest, SymbolicLinksFollowedOrStoredAsLinks) {
 TEST_F(WriterTest, LinkLoopsAreWalkedOnce) {
   file("top/a.txt", "a");
   file("top/sub/b.txt", "b");
-  fs::create_symlink("..", tmp / "top/sub/up");     // back to top
-  fs::create_symlink(".", tmp / "top/sub/here");    // to itself
+  fs::create_symlink("..", tmp / "top/sub/up");      // back to top
+  fs::create_symlink(".", tmp / "top/sub/here");     // to itself
   fs::create_symlink(tmp / "top", tmp / "top/abs");  // absolute, to top
   zip.SetRootDir(path("top"));
   zip.SetRelativePaths(true);

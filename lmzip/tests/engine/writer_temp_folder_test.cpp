@@ -29,8 +29,10 @@ class TempFolderTest : public WriterTest {
     setenv("TMPDIR", tmpdir.c_str(), 1);
   }
   ~TempFolderTest() override {
-    if (oldTmpdir.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", oldTmpdir.c_str(), 1);
+    if (oldTmpdir.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", oldTmpdir.c_str(), 1);
   }
   // Adds the temporary files of the folders in `dirs` to `seen`.
   void look(const std::vector<fs::path>& dirs) {
@@ -176,8 +178,10 @@ TEST_F(TempFolderTest, FolderThatTakesNoNewFileFallsBackToTmpdir) {
     chmod(folder.c_str(), 0755);
     if (status == 10) GTEST_SKIP() << "file permissions are not enforced for this user";
     EXPECT_EQ(status, 0) << "1: not added, 2: no temporary file seen, 3: one outside $TMPDIR, 4: failed";
-    if (c.added) EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt"}));
-    else EXPECT_EQ(archive(), before);
+    if (c.added)
+      EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    else
+      EXPECT_EQ(archive(), before);
     EXPECT_EQ(inodeOf(archivePath), inode);
     EXPECT_TRUE(noTempFiles());
     EXPECT_TRUE(tempFiles(folder).empty());

@@ -184,14 +184,13 @@ TEST_P(UpdateTest, ActionDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writer, UpdateTest,
-    ::testing::Values(UpdateCase{"update keeps an entry as new as its file", TZipAction::zaUpdate, kOld, false, true},
-                      UpdateCase{"update keeps a newer entry", TZipAction::zaUpdate, kOld - 100, false, true},
-                      UpdateCase{"update replaces with a newer file", TZipAction::zaUpdate, kNew, true, true},
-                      UpdateCase{"replace replaces even with an older file", TZipAction::zaReplace, kOld - 100, true,
-                                 true},
-                      UpdateCase{"freshen replaces with a newer file only", TZipAction::zaFreshen, kNew, true, false},
-                      UpdateCase{"freshen keeps a newer entry and adds nothing", TZipAction::zaFreshen, kOld, false,
-                                 false}));
+    ::testing::Values(
+        UpdateCase{"update keeps an entry as new as its file", TZipAction::zaUpdate, kOld, false, true},
+        UpdateCase{"update keeps a newer entry", TZipAction::zaUpdate, kOld - 100, false, true},
+        UpdateCase{"update replaces with a newer file", TZipAction::zaUpdate, kNew, true, true},
+        UpdateCase{"replace replaces even with an older file", TZipAction::zaReplace, kOld - 100, true, true},
+        UpdateCase{"freshen replaces with a newer file only", TZipAction::zaFreshen, kNew, true, false},
+        UpdateCase{"freshen keeps a newer entry and adds nothing", TZipAction::zaFreshen, kOld, false, false}));
 
 TEST_F(WriterTest, ReplacedEntryKeepsItsPlace) {
   const std::string a = file("a.txt", "1", kOld), b = file("b.txt", "2", kOld), c = file("c.txt", "3", kOld);
@@ -232,8 +231,8 @@ TEST_F(WriterTest, DeleteByNamePatternAndSelection) {
 }
 
 TEST_F(WriterTest, DeletingEverythingLeavesTheEndRecordWithTheComment) {
-  writeFileBytes(archivePath, buildZip({zipEntry("a.txt", textBytes("a")), zipEntry("b.txt", textBytes("b"), 0)},
-                                       "kept comment"));
+  writeFileBytes(archivePath,
+                 buildZip({zipEntry("a.txt", textBytes("a")), zipEntry("b.txt", textBytes("b"), 0)}, "kept comment"));
   zip.ReadZip();
   zip.FilesList = {"*"};
   EXPECT_EQ(zip.DeleteEntries(), 2);
@@ -278,7 +277,10 @@ std::vector<RawEntry> rawEntries(const Bytes& zip) {
 TEST_F(WriterTest, ExistingEntriesAreCarriedByteForByte) {
   ZipEntrySpec extras = zipEntry("extras.txt", textBytes("with extra fields"), 0);
   extras.localExtra = std::string("\x55\x54\x05\x00\x01\x10\x20\x30\x40", 9);
-  extras.centralExtra = std::string("\x55\x54\x05\x00\x01\x10\x20\x30\x40" "\xCA\xFE\x02\x00zz", 15);
+  extras.centralExtra = std::string(
+      "\x55\x54\x05\x00\x01\x10\x20\x30\x40"
+      "\xCA\xFE\x02\x00zz",
+      15);
   extras.comment = "entry comment";
   ZipEntrySpec secret = zipEntry("secret.txt", textBytes("nobody here knows the password"));
   secret.password = "other";

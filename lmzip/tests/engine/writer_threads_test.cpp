@@ -32,7 +32,8 @@ class WriterThreadsTest : public WriterTest {
     fs::remove_all(tmp / "src");
     const char* kinds[] = {"text", "random", "binary"};
     for (int i = 0; i < 60; ++i) {
-      file("src/d" + std::to_string(i % 4) + "/f" + std::to_string(i), sampleData(kinds[i % 3], 1000 * (i % 17), i), kOld);
+      file("src/d" + std::to_string(i % 4) + "/f" + std::to_string(i), sampleData(kinds[i % 3], 1000 * (i % 17), i),
+           kOld);
     }
     file("src/empty", "", kOld);
     file("src/big.bin", Bytes(17u << 20, 'z'), kOld);
@@ -192,8 +193,10 @@ TEST_F(WriterThreadsTest, ExtractionGivesTheSameFilesWhateverTheNumberOfThreads)
     // Over the files already there (the -o always case).
     EXPECT_EQ(reader.UnZip(), count) << threads;
     const auto files = filesBelow(dest);
-    if (threads == 1) first = files;
-    else EXPECT_TRUE(files == first) << threads;
+    if (threads == 1)
+      first = files;
+    else
+      EXPECT_TRUE(files == first) << threads;
   }
   EXPECT_GT(first.size(), 60u);
 }
@@ -263,8 +266,10 @@ TEST_F(WriterThreadsTest, DuplicateNamesEndAsWithOneThread) {
       writeFileText(tmp / "victim", "victim");
       if (c.existing) {
         for (int i = 0; i < 4; ++i) {
-          if (i == 1) fs::create_symlink(tmp / "victim", dest / "d/f1");
-          else writeFileText(dest / ("d/f" + std::to_string(i)), "old");
+          if (i == 1)
+            fs::create_symlink(tmp / "victim", dest / "d/f1");
+          else
+            writeFileText(dest / ("d/f" + std::to_string(i)), "old");
         }
       }
       engine::TLMUnZip reader;

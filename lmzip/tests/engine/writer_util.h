@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>

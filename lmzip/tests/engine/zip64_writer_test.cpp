@@ -4,9 +4,9 @@
 // are set on the records (no gigabytes are written here; the slow tests write a real one).
 #include <gtest/gtest.h>
 
-#include "lmzip/engine/archive/write/entry_carry.h"
 #include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/archive/format/zip_header.h"
+#include "lmzip/engine/archive/write/entry_carry.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "support/test_data.h"
 #include "support/zip_builder.h"

@@ -11,8 +11,8 @@ namespace {
 using lmzip::testing::buildZip;
 using lmzip::testing::Bytes;
 using lmzip::testing::unicodePathExtra;
-using lmzip::testing::ZipEntrySpec;
 using lmzip::testing::zipEntry;
+using lmzip::testing::ZipEntrySpec;
 using platform::TMemoryStream;
 
 uint32_t dos(int year, int month, int day, int hour, int minute, int second) {
@@ -21,7 +21,11 @@ uint32_t dos(int year, int month, int day, int hour, int minute, int second) {
 }
 
 TEST(DosDateTimeTest, NormalizeRepairsFieldByField) {
-  struct Case { const char* what; uint32_t in; uint32_t out; };
+  struct Case {
+    const char* what;
+    uint32_t in;
+    uint32_t out;
+  };
   const Case cases[] = {
       {"valid value unchanged", dos(2024, 2, 29, 23, 59, 58), dos(2024, 2, 29, 23, 59, 58)},
       {"all zero becomes 1980-01-01", 0, dos(1980, 1, 1, 0, 0, 0)},

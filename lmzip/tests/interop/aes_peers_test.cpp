@@ -31,7 +31,10 @@ class AesPeersTest : public ::testing::Test {
   // 7zz packs the sample tree with `-mem=METHOD` and password PW.
   fs::path sevenZipAes(const std::string& method, const std::string& name) {
     const fs::path archive = tmp / name;
-    EXPECT_EQ(runProgram({"7zz", "a", "-tzip", "-mem=" + method, "-pPW7-" + method, "-bso0", "-bsp0", archive.string(), "."}, src), 0);
+    EXPECT_EQ(
+        runProgram({"7zz", "a", "-tzip", "-mem=" + method, "-pPW7-" + method, "-bso0", "-bsp0", archive.string(), "."},
+                   src),
+        0);
     return archive;
   }
   TempDir tmp;
@@ -49,7 +52,9 @@ TEST_F(AesPeersTest, SevenZipAesArchivesAreReadAtEveryStrength) {
   }
   // 7zz stores what does not shrink: stored entries inside AES too (-mx=0 stores everything).
   const fs::path stored = tmp / "7z-aes-stored.zip";
-  ASSERT_EQ(runProgram({"7zz", "a", "-tzip", "-mx=0", "-mem=AES256", "-pPW", "-bso0", "-bsp0", stored.string(), "."}, src), 0);
+  ASSERT_EQ(
+      runProgram({"7zz", "a", "-tzip", "-mx=0", "-mem=AES256", "-pPW", "-bso0", "-bsp0", stored.string(), "."}, src),
+      0);
   std::string listing;
   ASSERT_EQ(cli({"list", stored.string()}, &listing), 0);
   EXPECT_NE(listing.find("AES-256/Stored"), std::string::npos) << listing;

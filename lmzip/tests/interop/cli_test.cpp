@@ -46,7 +46,11 @@ class CliTest : public CliFixture {
 };
 
 TEST_F(CliTest, UsageAndArchiveErrorsExitTwo) {
-  struct Case { std::vector<std::string> args; int status; const char* says; };
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
   const Case cases[] = {
       {{}, 2, "no command given"},
       {{"frobnicate", "x.zip"}, 2, "unknown command"},
@@ -86,11 +90,17 @@ TEST_F(CliTest, ListQuietGivesTheStoredNamesOnly) {
 }
 
 TEST_F(CliTest, ListKeepsColumnsAlignedForNonAsciiNames) {
-  writeFileText(tmp / "src/gr\xC3\xBC\xC3\x9F" "e.txt", "utf-8 name\n");
+  writeFileText(tmp /
+                    "src/gr\xC3\xBC\xC3\x9F"
+                    "e.txt",
+                "utf-8 name\n");
   ASSERT_EQ(runProgram({"zip", "-q", "-r", archive, "."}, tmp / "src"), 0);
   std::string out;
   ASSERT_EQ(cli({"list", archive}, &out), 0) << out;
-  ASSERT_NE(out.find("gr\xC3\xBC\xC3\x9F" "e.txt"), std::string::npos) << out;
+  ASSERT_NE(out.find("gr\xC3\xBC\xC3\x9F"
+                     "e.txt"),
+            std::string::npos)
+      << out;
   // The date column starts at the same character (not byte) column on every entry line.
   const std::regex date(R"(\d\d/\d\d/\d{4})");
   std::set<size_t> columns;
@@ -146,7 +156,8 @@ TEST_F(CliTest, CorruptEntryFailsTestWithEntryName) {
 // An entry with data but no name fails test and extract like any skipped entry: a line that names
 // its place in the archive, and exit status 1.
 TEST_F(CliTest, NamelessEntryWithDataFailsTestAndExtract) {
-  writeFileBytes(tmp / "nameless.zip", buildZip({zipEntry("a.txt", textBytes("alpha")), zipEntry("", textBytes("no name"))}));
+  writeFileBytes(tmp / "nameless.zip",
+                 buildZip({zipEntry("a.txt", textBytes("alpha")), zipEntry("", textBytes("no name"))}));
   const std::string nameless = (tmp / "nameless.zip").string();
   const std::string says = "nameless.zip: entry 2 has no name: skipped";
   std::string out;
@@ -162,7 +173,9 @@ TEST_F(CliTest, NamelessEntryWithDataFailsTestAndExtract) {
 // ("AES-256/Deflated" is wider than "Deflated").
 TEST_F(CliTest, ListKeepsThePathColumnForAesEntries) {
   writeFileText(tmp / "aes/sealed/s.txt", "sealed\n");
-  ASSERT_EQ(runProgram({"7zz", "a", "-tzip", "-mem=AES256", "-pSecret7", "-bso0", "-bsp0", archive, "sealed"}, tmp / "aes"), 0);
+  ASSERT_EQ(
+      runProgram({"7zz", "a", "-tzip", "-mem=AES256", "-pSecret7", "-bso0", "-bsp0", archive, "sealed"}, tmp / "aes"),
+      0);
   std::string out;
   ASSERT_EQ(cli({"list", archive}, &out), 0) << out;
   ASSERT_NE(out.find("AES-256/"), std::string::npos) << out;
@@ -217,14 +230,18 @@ TEST_F(CliWriteTest, AddOptionsChooseTheStoredNames) {
     std::set<std::string> names;
   };
   const Case cases[] = {
-      {"paths kept, directories recursed", {"-r", "src"},
+      {"paths kept, directories recursed",
+       {"-r", "src"},
        {"src/", "src/a.txt", "src/dir/", "src/dir/b.txt", "src/dir/c.log", "src/empty/"}},
       {"-j junks the paths", {"-r", "-j", "src"}, {"a.txt", "b.txt", "c.log"}},
       {"-R stores relative to a root", {"-r", "-R", "src", "."}, {"a.txt", "dir/", "dir/b.txt", "dir/c.log", "empty/"}},
-      {"-x leaves files out", {"-r", "-x", "*.log", "-x", "src/empty/*", "src"}, {"src/", "src/a.txt", "src/dir/", "src/dir/b.txt"}},
+      {"-x leaves files out",
+       {"-r", "-x", "*.log", "-x", "src/empty/*", "src"},
+       {"src/", "src/a.txt", "src/dir/", "src/dir/b.txt"}},
       {"-D makes no directory entries", {"-r", "-D", "src"}, {"src/a.txt", "src/dir/b.txt", "src/dir/c.log"}},
       {"without -r a directory is its entry only", {"src", "src/a.txt"}, {"src/", "src/a.txt"}},
-      {"a quoted pattern, with the folders the walk enters", {"-r", "src/*.txt"},
+      {"a quoted pattern, with the folders the walk enters",
+       {"-r", "src/*.txt"},
        {"src/a.txt", "src/dir/", "src/dir/b.txt", "src/empty/"}},
       {"a quoted pattern without folders", {"-r", "-D", "src/*.txt"}, {"src/a.txt", "src/dir/b.txt"}},
   };
@@ -273,18 +290,36 @@ TEST_F(CliWriteTest, ExitStatusesAndMessages) {
       {"-e without a terminal", {"add", archive, "-e", "src/a.txt"}, 2, "-e needs a terminal"},
       {"-j with -R", {"add", archive, "-j", "-R", "src", "a.txt"}, 2, "exclude each other"},
       {"an option of another command", {"add", archive, "-o", "always", "src"}, 2, "unknown option -o for add"},
-      {"--threads 0", {"add", archive, "--threads", "0", "src/a.txt"}, 2, "--threads needs a number from 1 to 256, not '0'"},
+      {"--threads 0",
+       {"add", archive, "--threads", "0", "src/a.txt"},
+       2,
+       "--threads needs a number from 1 to 256, not '0'"},
       {"--threads without a number", {"add", archive, "src/a.txt", "--threads"}, 2, "option --threads needs a number"},
-      {"--split below 64k", {"add", archive, "--split", "63k", "src/a.txt"}, 2, "--split needs a volume size of at least 64k"},
+      {"--split below 64k",
+       {"add", archive, "--split", "63k", "src/a.txt"},
+       2,
+       "--split needs a volume size of at least 64k"},
       {"--split without a size", {"add", archive, "--split", "12x", "src/a.txt"}, 2, "not '12x'"},
-      {"--split onto an archive", {"add", archive, "--split", "1m", "src/a.txt"}, 2, "A multi-volume set is always written new"},
-      {"an unknown method", {"add", archive, "--method", "ppmd", "src/a.txt"}, 2,
+      {"--split onto an archive",
+       {"add", archive, "--split", "1m", "src/a.txt"},
+       2,
+       "A multi-volume set is always written new"},
+      {"an unknown method",
+       {"add", archive, "--method", "ppmd", "src/a.txt"},
+       2,
        "unknown method 'ppmd' (store, deflate, bzip2, lzma, xz, zstd)"},
-      {"a level beyond the method's", {"add", archive, "--method", "zstd", "--level", "23", "src/a.txt"}, 2,
+      {"a level beyond the method's",
+       {"add", archive, "--method", "zstd", "--level", "23", "src/a.txt"},
+       2,
        "--level for zstd is 1 to 22, not 23"},
-      {"bzip2 has no level 0", {"add", archive, "--level", "0", "--method", "bzip2", "src/a.txt"}, 2,
+      {"bzip2 has no level 0",
+       {"add", archive, "--level", "0", "--method", "bzip2", "src/a.txt"},
+       2,
        "--level for bzip2 is 1 to 9, not 0"},
-      {"--level without a number", {"add", archive, "--level", "max", "src/a.txt"}, 2, "--level needs a number, not 'max'"},
+      {"--level without a number",
+       {"add", archive, "--level", "max", "src/a.txt"},
+       2,
+       "--level needs a number, not 'max'"},
       {"delete: no match", {"delete", archive, "*.pdf"}, 1, "no entry matches"},
       {"delete: no archive", {"delete", "none.zip", "a.txt"}, 2, "none.zip"},
   };

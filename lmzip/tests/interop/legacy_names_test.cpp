@@ -18,9 +18,8 @@ namespace fs = std::filesystem;
 
 // Runs a Python expression over the arguments (sys.argv[1:]), giving one result a line.
 std::vector<std::string> python(const std::string& expression, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"python3", "-c",
-                                   "import sys; sys.stdout.buffer.write(b'\\n'.join(" + expression +
-                                       " for a in sys.argv[1:]))"};
+  std::vector<std::string> argv = {
+      "python3", "-c", "import sys; sys.stdout.buffer.write(b'\\n'.join(" + expression + " for a in sys.argv[1:]))"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::string out;
   EXPECT_EQ(runProgram(argv, {}, &out), 0) << out;
@@ -68,7 +67,8 @@ struct NameSet {
 };
 
 const NameSet kSets[] = {
-    {"cp866", "CP866",
+    {"cp866",
+     "CP866",
      {"Отчёт за год.txt", "Документы/Письмо директору.doc", "фото/лето 2019.jpg", "Счета/Январь.xls"}},
     {"shift_jis", "Shift_JIS", {"報告書.txt", "写真/夏休み.jpg", "会議の議事録.docx", "表計算/予算.xls"}},
     {"gbk", "GB18030", {"报告.txt", "照片/暑假.jpg", "会议记录.docx", "财务/预算表.xls"}},

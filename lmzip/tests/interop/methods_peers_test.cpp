@@ -37,7 +37,9 @@ TEST_F(MethodPeersTest, SevenZipMethodsExtractIdentically) {
   for (const char* method : {"Deflate64", "BZip2", "LZMA", "xz"}) {
     SCOPED_TRACE(method);
     const fs::path archive = tmp / (std::string(method) + ".zip");
-    ASSERT_EQ(runProgram({"7zz", "a", "-tzip", std::string("-mm=") + method, "-bso0", "-bsp0", archive.string(), "."}, src), 0);
+    ASSERT_EQ(
+        runProgram({"7zz", "a", "-tzip", std::string("-mm=") + method, "-bso0", "-bsp0", archive.string(), "."}, src),
+        0);
     expectExtractsTo(archive, src, tmp / ("out-" + std::string(method)));
   }
   // LZMA with its end marker written as well (flag bit 1), and AES around bzip2.
@@ -45,7 +47,10 @@ TEST_F(MethodPeersTest, SevenZipMethodsExtractIdentically) {
   ASSERT_EQ(runProgram({"7zz", "a", "-tzip", "-mm=LZMA:eos", "-bso0", "-bsp0", eos.string(), "."}, src), 0);
   expectExtractsTo(eos, src, tmp / "out-eos");
   const fs::path aes = tmp / "bzip2-aes.zip";
-  ASSERT_EQ(runProgram({"7zz", "a", "-tzip", "-mm=BZip2", "-mem=AES256", "-pSecret7", "-bso0", "-bsp0", aes.string(), "."}, src), 0);
+  ASSERT_EQ(
+      runProgram({"7zz", "a", "-tzip", "-mm=BZip2", "-mem=AES256", "-pSecret7", "-bso0", "-bsp0", aes.string(), "."},
+                 src),
+      0);
   expectExtractsTo(aes, src, tmp / "out-aes", {"-P", "Secret7"});
 }
 
@@ -95,9 +100,12 @@ zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])
     bool unzip;   // Info-ZIP unzip reads it
   };
   const Case cases[] = {
-      {"zstd", {}, false, false},           {"zstd", {"--level", "19"}, false, false},
-      {"xz", {"-1"}, false, false},          {"lzma", {}, true, false},
-      {"bzip2", {"-9"}, true, true},         {"zstd", {"-P", "pw", "--aes"}, false, false},
+      {"zstd", {}, false, false},
+      {"zstd", {"--level", "19"}, false, false},
+      {"xz", {"-1"}, false, false},
+      {"lzma", {}, true, false},
+      {"bzip2", {"-9"}, true, true},
+      {"zstd", {"-P", "pw", "--aes"}, false, false},
       {"lzma", {"-P", "pw", "--aes"}, false, false},
   };
   for (const Case& c : cases) {
@@ -106,7 +114,8 @@ zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])
     SCOPED_TRACE(what);
     const fs::path archive = tmp / "written.zip";
     fs::remove(archive);
-    std::vector<std::string> add = {cliPath(), "add", archive.string(), "-r", "-R", src.string(), ".", "--method", c.method};
+    std::vector<std::string> add = {cliPath(),    "add", archive.string(), "-r",    "-R",
+                                    src.string(), ".",   "--method",       c.method};
     add.insert(add.end(), c.options.begin(), c.options.end());
     std::string output;
     ASSERT_EQ(runProgram(add, {}, &output), 0) << output;
@@ -115,18 +124,21 @@ zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])
     EXPECT_EQ(runProgram({"7zz", "t", password, "-bso0", "-bsp0", archive.string()}, {}, &output), 0) << output;
     const fs::path out7 = tmp / "out-7zz";
     fs::remove_all(out7);
-    ASSERT_EQ(runProgram({"7zz", "x", password, "-bso0", "-bsp0", "-o" + out7.string(), archive.string()}, {}, &output), 0);
+    ASSERT_EQ(runProgram({"7zz", "x", password, "-bso0", "-bsp0", "-o" + out7.string(), archive.string()}, {}, &output),
+              0);
     EXPECT_EQ(snapshot(out7), snapshot(src));
     if (c.python) {
       const fs::path outPy = tmp / "out-py";
       fs::remove_all(outPy);
-      ASSERT_EQ(runProgram({"python3", "-c", pythonExtract, archive.string(), outPy.string()}, {}, &output), 0) << output;
+      ASSERT_EQ(runProgram({"python3", "-c", pythonExtract, archive.string(), outPy.string()}, {}, &output), 0)
+          << output;
       EXPECT_EQ(snapshot(outPy), snapshot(src));
     }
     if (c.unzip) {
       EXPECT_EQ(runProgram({"unzip", "-tq", archive.string()}, {}, &output), 0) << output;
     }
-    expectExtractsTo(archive, src, tmp / "out-lmzip", encrypted ? std::vector<std::string>{"-P", "pw"} : std::vector<std::string>{});
+    expectExtractsTo(archive, src, tmp / "out-lmzip",
+                     encrypted ? std::vector<std::string>{"-P", "pw"} : std::vector<std::string>{});
     fs::remove_all(tmp / "out-lmzip");
   }
 }
@@ -135,7 +147,11 @@ zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])
 TEST_F(MethodPeersTest, SplitSetInXz) {
   const fs::path archive = tmp / "set.zip";
   std::string output;
-  ASSERT_EQ(runProgram({cliPath(), "add", archive.string(), "-r", "-R", src.string(), ".", "--method", "xz", "--split", "64k"}, {}, &output), 0) << output;
+  ASSERT_EQ(runProgram(
+                {cliPath(), "add", archive.string(), "-r", "-R", src.string(), ".", "--method", "xz", "--split", "64k"},
+                {}, &output),
+            0)
+      << output;
   int volumes = 0;
   while (fs::exists(tmp / ("set.00" + std::to_string(volumes + 1)))) ++volumes;
   ASSERT_GE(volumes, 2);

@@ -147,7 +147,9 @@ TEST(InfoZipNamesTest, CliWritesInfoZipNamedSetsThePeersRead) {
   const fs::path set = tmp / "set.zip";
   std::string output;
   ASSERT_EQ(runProgram({cliPath(), "add", "--split", "64k", "--split-names", "info-zip", set.string(), "-r", "."}, src,
-                       &output), 0) << output;
+                       &output),
+            0)
+      << output;
   ASSERT_TRUE(fs::exists(tmp / "set.z01") && fs::exists(tmp / "set.z02") && fs::exists(set)) << output;
   EXPECT_FALSE(fs::exists(tmp / "set.001"));
   EXPECT_EQ(runProgram({"7zz", "t", set.string()}, {}, &output), 0) << output;
@@ -157,8 +159,11 @@ TEST(InfoZipNamesTest, CliWritesInfoZipNamedSetsThePeersRead) {
   expectExtractsTo(set, src, tmp / "out");
   // A second set of that name is refused, whichever naming the first one has.
   for (const char* naming : {"info-zip", "numbered"}) {
-    EXPECT_EQ(runProgram({cliPath(), "add", "--split", "64k", "--split-names", naming, (tmp / "set.zip").string(), "-r",
-                          "."}, src, &output), 2) << output;
+    EXPECT_EQ(
+        runProgram({cliPath(), "add", "--split", "64k", "--split-names", naming, (tmp / "set.zip").string(), "-r", "."},
+                   src, &output),
+        2)
+        << output;
   }
 }
 
@@ -168,7 +173,9 @@ TEST(InfoZipNamesTest, NamingNeedsASplitAndAKnownName) {
   std::string output;
   EXPECT_EQ(runProgram({cliPath(), "add", "x.zip", "--split-names", "info-zip", "a.txt"}, tmp.path(), &output), 2);
   EXPECT_NE(output.find("--split-names needs --split"), std::string::npos) << output;
-  EXPECT_EQ(runProgram({cliPath(), "add", "x.zip", "--split", "64k", "--split-names", "dos", "a.txt"}, tmp.path(), &output), 2);
+  EXPECT_EQ(
+      runProgram({cliPath(), "add", "x.zip", "--split", "64k", "--split-names", "dos", "a.txt"}, tmp.path(), &output),
+      2);
   EXPECT_NE(output.find("unknown volume naming 'dos'"), std::string::npos) << output;
 }
 

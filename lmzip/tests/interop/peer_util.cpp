@@ -16,8 +16,10 @@ std::map<std::string, Bytes> snapshot(const fs::path& root) {
   std::map<std::string, Bytes> out;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const std::string rel = fs::relative(it->path(), root).string();
-    if (it->is_directory()) out[rel + "/"] = {};
-    else out[rel] = readFileBytes(it->path());
+    if (it->is_directory())
+      out[rel + "/"] = {};
+    else
+      out[rel] = readFileBytes(it->path());
   }
   return out;
 }
@@ -28,7 +30,10 @@ void makeSampleTree(const fs::path& root) {
   writeFileBytes(root / "zeros.bin", sampleData("zeros", 300000));
   writeFileBytes(root / "empty.txt", {});
   writeFileBytes(root / "sub/deeper/binary.dat", sampleData("binary", 12345));
-  writeFileText(root / "gr\xC3\xBC\xC3\x9F" "e-\xD1\x82\xD0\xB5\xD1\x81\xD1\x82.txt", "non-ASCII name\n");
+  writeFileText(root /
+                    "gr\xC3\xBC\xC3\x9F"
+                    "e-\xD1\x82\xD0\xB5\xD1\x81\xD1\x82.txt",
+                "non-ASCII name\n");
   fs::create_directories(root / "emptydir");
 }
 

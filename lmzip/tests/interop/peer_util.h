@@ -24,8 +24,7 @@ void makeSampleTree(const std::filesystem::path& root);
 // Packs the tree `src` into `out` with Python's zipfile; returns the exit status, the output in
 // `output`. `zip64` false: files stored, deflated at level 9 and written through a stream in turn;
 // true: every file written through a stream with force_zip64, stored and deflated in turn.
-int pythonZipTree(const std::filesystem::path& src, const std::filesystem::path& out, bool zip64,
-                  std::string* output);
+int pythonZipTree(const std::filesystem::path& src, const std::filesystem::path& out, bool zip64, std::string* output);
 
 // Writes `archive` behind a 5000-byte stub into `out`, its offsets not adjusted (a self-extractor
 // made without "zip -A"); returns `out`.

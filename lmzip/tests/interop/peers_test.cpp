@@ -41,7 +41,9 @@ TEST_F(PeerInteropTest, InfoZipEncrypted) {
   ASSERT_EQ(runProgram({"zip", "-q", "-r", "-P", "s3cret pass", archive.string(), "."}, src), 0);
   expectExtractsTo(archive, src, {"-P", "s3cret pass"});
   std::string output;
-  EXPECT_EQ(runProgram({cliPath(), "extract", archive.string(), "-d", (tmp / "nopw").string(), "-P", "wrong"}, {}, &output), 1);
+  EXPECT_EQ(
+      runProgram({cliPath(), "extract", archive.string(), "-d", (tmp / "nopw").string(), "-P", "wrong"}, {}, &output),
+      1);
   EXPECT_NE(output.find("wrong or missing password"), std::string::npos) << output;
 }
 
@@ -64,7 +66,8 @@ TEST_F(PeerInteropTest, SevenZipLevelsAndZipCrypto) {
     expectExtractsTo(archive, src);
   }
   const fs::path crypt = tmp / "7zcrypt.zip";
-  ASSERT_EQ(runProgram({"7zz", "a", "-tzip", "-mem=ZipCrypto", "-pSecret7", "-bso0", "-bsp0", crypt.string(), "."}, src), 0);
+  ASSERT_EQ(
+      runProgram({"7zz", "a", "-tzip", "-mem=ZipCrypto", "-pSecret7", "-bso0", "-bsp0", crypt.string(), "."}, src), 0);
   expectExtractsTo(crypt, src, {"-P", "Secret7"});
 }
 

@@ -70,7 +70,8 @@ TEST_F(PrefixedArchiveTest, EveryEntryExtractsIdentically) {
   const fs::path src = tmp / "src";
   makeSampleTree(src);
   writeFileText(src / "a/b/c/d/e/f/g/h/i/j/deep.txt", "deep\n");
-  writeFileText(src / "\xE6\x97\xA5\xE6\x9C\xAC/\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB.txt", "utf-8 folder\n");
+  writeFileText(src / "\xE6\x97\xA5\xE6\x9C\xAC/\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB.txt",
+                "utf-8 folder\n");
   writeFileBytes(src / "a/b/empty", {});
   ASSERT_EQ(runProgram({"zip", "-q", "-r", "-0", (tmp / "nested.zip").string(), "."}, src), 0);
   fs::copy_file(tmp / "nested.zip", src / "a/nested.zip");
@@ -84,7 +85,9 @@ TEST_F(PrefixedArchiveTest, EveryEntryExtractsIdentically) {
       {"Info-ZIP zip -r -fz (Zip64 records)", {"zip", "-q", "-r", "-fz", "OUT", "."}, {}},
       {"Info-ZIP zip -r to a pipe (data descriptors)", {"sh", "-c", "zip -q -r - . | cat > \"$0\"", "OUT"}, {}},
       {"Python zipfile, stored and deflated", {}, {}},
-      {"7-Zip AES-256", {"7zz", "a", "-tzip", "-mem=AES256", "-pSecret7", "-bso0", "-bsp0", "OUT", "."}, {"-P", "Secret7"}},
+      {"7-Zip AES-256",
+       {"7zz", "a", "-tzip", "-mem=AES256", "-pSecret7", "-bso0", "-bsp0", "OUT", "."},
+       {"-P", "Secret7"}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -135,9 +138,8 @@ TEST_F(PrefixedArchiveTest, ThousandsOfRealEntriesBehindAProgram) {
   std::string output;
   // Regular files only (a symbolic link there may lead anywhere, or nowhere), and small ones: their
   // number is what counts here.
-  ASSERT_EQ(runProgram({"sh", "-c", "find . -type f -size -16k | zip -q -6 \"$0\" -@", archive.string()}, docs,
-                       &output),
-            0)
+  ASSERT_EQ(
+      runProgram({"sh", "-c", "find . -type f -size -16k | zip -q -6 \"$0\" -@", archive.string()}, docs, &output), 0)
       << output;
   ASSERT_EQ(runProgram({"unzip", "-q", archive.string(), "-d", reference.string()}, {}, &output), 0) << output;
   if (snapshot(reference).size() < 1000) GTEST_SKIP() << "fewer than 1000 entries in " << docs;

@@ -2,8 +2,8 @@
 // lmzip.bin, the produced executables run in private folders (extraction, overwrite modes,
 // AutoExtract on a terminal, the target folder, information texts, list and test), and the peer
 // tools read them.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -53,7 +53,8 @@ class SfxStubTest : public ::testing::Test {
     return rc;
   }
   // Runs `exe` with `args` in the folder `cwd` (made when missing), without a terminal.
-  int run(const fs::path& exe, const std::vector<std::string>& args, const fs::path& cwd, std::string* output = nullptr) {
+  int run(const fs::path& exe, const std::vector<std::string>& args, const fs::path& cwd,
+          std::string* output = nullptr) {
     fs::create_directories(cwd);
     std::vector<std::string> argv = {exe.string()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -100,7 +101,8 @@ TEST_F(SfxStubTest, ExtractsEntriesOfEveryWrittenMethod) {
     SCOPED_TRACE(method);
     fs::remove(archive);
     std::string out;
-    ASSERT_EQ(runProgram({cliPath(), "add", archive.string(), "-r", ".", "--method", method}, tmp / "src", &out), 0) << out;
+    ASSERT_EQ(runProgram({cliPath(), "add", archive.string(), "-r", ".", "--method", method}, tmp / "src", &out), 0)
+        << out;
     ASSERT_EQ(sfx({"--auto-extract"}, &out), 0) << out;
     const fs::path target = tmp / (std::string("run-") + method);
     ASSERT_EQ(run(exe, {}, target, &out), 0) << out;
@@ -109,31 +111,34 @@ TEST_F(SfxStubTest, ExtractsEntriesOfEveryWrittenMethod) {
 }
 
 TEST_F(SfxStubTest, PeersReadTheExecutable) {
-  ASSERT_EQ(sfx({}), 0);  // t.EXE, no block
+  ASSERT_EQ(sfx({}), 0);                      // t.EXE, no block
   ASSERT_EQ(sfx({"--caption", "peers"}), 0);  // t.exe, with a block
   // 7-Zip looks for an archive behind an executable within the first 8 MiB only. The stub of a
   // release build is a few hundred KB; the sanitizer builds' stub, with its instrumentation and
   // debug information, is larger, and there 7-Zip is not asked.
   const bool sevenZipLooks = fs::file_size(kStub) < (8u << 20);
   for (const fs::path& made : {tmp / "t.EXE", exe}) {
-    for (const std::vector<std::string>& peer :
-         {std::vector<std::string>{"unzip", "-l", made.string()}, {"unzip", "-t", made.string()},
-          {"7zz", "t", made.string()}, {"python3", "-m", "zipfile", "-t", made.string()}}) {
+    for (const std::vector<std::string>& peer : {std::vector<std::string>{"unzip", "-l", made.string()},
+                                                 {"unzip", "-t", made.string()},
+                                                 {"7zz", "t", made.string()},
+                                                 {"python3", "-m", "zipfile", "-t", made.string()}}) {
       if (peer[0] == "7zz" && !sevenZipLooks) continue;
       std::string out;
       EXPECT_EQ(runProgram(peer, {}, &out), 0) << peer[0] << " " << peer[1] << " " << made << "\n" << out;
     }
     std::string out;
     ASSERT_EQ(runProgram({"unzip", "-q", "-d", (tmp / ("unzip-" + made.filename().string())).string(), made.string()},
-                         {}, &out), 0) << out;
+                         {}, &out),
+              0)
+        << out;
     EXPECT_EQ(snapshot(tmp / ("unzip-" + made.filename().string())), snapshot(tmp / "src"));
   }
 }
 
 TEST_F(SfxStubTest, OverwriteModes) {
   struct Case {
-    std::vector<std::string> make;  // sfx settings
-    std::vector<std::string> args;  // the executable's options
+    std::vector<std::string> make;                             // sfx settings
+    std::vector<std::string> args;                             // the executable's options
     std::vector<std::pair<std::string, std::string>> answers;  // on a terminal, when not empty
     bool replaced;
     int status;
@@ -230,7 +235,8 @@ TEST_F(SfxStubTest, ListTestHelpAndABareStub) {
   reader.ReadZip();
   for (int i = 0; i < reader.Count(); ++i) {
     const TZipHeaderInfo& e = reader.Entry(i);
-    if (e.FullName() == "random.bin") bytes[e.LocalHeaderOffset + 30 + e.FilenameLength + e.LocalExtraLength + 100] ^= 0xFF;
+    if (e.FullName() == "random.bin")
+      bytes[e.LocalHeaderOffset + 30 + e.FilenameLength + e.LocalExtraLength + 100] ^= 0xFF;
   }
   writeFileBytes(tmp / "damaged.exe", bytes);
   fs::permissions(tmp / "damaged.exe", fs::perms(0755));

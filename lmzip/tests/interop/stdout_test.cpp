@@ -115,8 +115,11 @@ TEST(ArchiveToStdoutTest, PipedArchivePassesThePeers) {
   const fs::path archive = tmp / "a.zip";
   std::string output;
   // Through a pipe, as a user runs it; the result lines go to stderr, not into the archive.
-  ASSERT_EQ(runProgram({"sh", "-c", "\"$0\" add - -r . 2> \"$1\" | cat > \"$2\"", cliPath(),
-                        (tmp / "log").string(), archive.string()}, src, &output), 0) << output;
+  ASSERT_EQ(runProgram({"sh", "-c", "\"$0\" add - -r . 2> \"$1\" | cat > \"$2\"", cliPath(), (tmp / "log").string(),
+                        archive.string()},
+                       src, &output),
+            0)
+      << output;
   const Bytes log = readFileBytes(tmp / "log");
   EXPECT_NE(std::string(log.begin(), log.end()).find("adding: text.txt"), std::string::npos);
   EXPECT_EQ(runProgram({"unzip", "-tq", archive.string()}, {}, &output), 0) << output;
@@ -130,7 +133,8 @@ TEST(ArchiveToStdoutTest, PipedArchivePassesThePeers) {
   EXPECT_NE(none.err.find("missing: no such file"), std::string::npos) << none.err;
   fs::create_directories(tmp / "private");
   for (const std::string& path : {src.string(), (tmp / "missing").string()}) {
-    runProgram({"sh", "-c", "TMPDIR=\"$1\" \"$0\" add - \"$2\" > /dev/null", cliPath(), (tmp / "private").string(), path});
+    runProgram(
+        {"sh", "-c", "TMPDIR=\"$1\" \"$0\" add - \"$2\" > /dev/null", cliPath(), (tmp / "private").string(), path});
   }
   EXPECT_TRUE(fs::is_empty(tmp / "private"));
   const ProgramRun split = runWithStreams({cliPath(), "add", "-", "--split", "64k", src.string()});
@@ -156,10 +160,11 @@ TEST(ArchiveToStdoutTest, StandardInputIsStoredAsDash) {
     SCOPED_TRACE(c.command);
     std::string output;
     ASSERT_EQ(runProgram({"sh", "-c", c.command, cliPath()}, tmp.path(), &output), 0) << output;
-    const fs::path archive = tmp / (std::string(c.command).find("named") != std::string::npos ? "named.zip" : "piped.zip");
-    const ProgramRun names = runWithStreams({"python3", "-c",
-                                             "import sys, zipfile; print(' '.join(zipfile.ZipFile(sys.argv[1]).namelist()))",
-                                             archive.string()});
+    const fs::path archive =
+        tmp / (std::string(c.command).find("named") != std::string::npos ? "named.zip" : "piped.zip");
+    const ProgramRun names = runWithStreams(
+        {"python3", "-c", "import sys, zipfile; print(' '.join(zipfile.ZipFile(sys.argv[1]).namelist()))",
+         archive.string()});
     std::string expected;
     for (const auto& n : c.names) expected += (expected.empty() ? "" : " ") + n;
     EXPECT_EQ(names.out, expected + "\n") << names.err;

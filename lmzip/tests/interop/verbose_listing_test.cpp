@@ -34,10 +34,13 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
     i.comment = b'an entry comment'
     i.compress_type = zipfile.ZIP_DEFLATED
     z.writestr(i, b'abc')
-)", python.string()}), 0);
+)",
+                        python.string()}),
+            0);
   ASSERT_EQ(runProgram({"zip", "-q", "-P", "pw", info.string(), "text.txt"}, tmp / "src"), 0);
   ASSERT_EQ(runProgram({"7zz", "a", "-tzip", "-bso0", "-bsp0", "-ppw", "-mem=AES256", seven.string(), "small.txt"},
-                       tmp / "src"), 0);
+                       tmp / "src"),
+            0);
   // To a pipe: zip cannot seek back, so sizes and CRC follow the data.
   ASSERT_EQ(runProgram({"sh", "-c", "printf abc | zip -q - - | cat > \"$0\"", piped.string()}), 0);
 
@@ -48,11 +51,13 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
   };
   const Case cases[] = {
       {python, "", {"Comment:  the archive comment", "1 entries"}},
-      {python, "dir/small.txt",
+      {python,
+       "dir/small.txt",
        {"method:                Deflated", "CRC-32:                352441c2", "size:                  3 bytes",
-        "encryption:            none", "modified:              2024-05-06 07:08:10", "comment:               an entry comment",
-        "extra fields:          none"}},
-      {info, "text.txt",
+        "encryption:            none", "modified:              2024-05-06 07:08:10",
+        "comment:               an entry comment", "extra fields:          none"}},
+      {info,
+       "text.txt",
        {"encryption:            traditional PKWARE", "made by:               Unix 3.0", "Unix mode:             -rw-",
         "0x5455 extended timestamp", "0x7875 Unix UID/GID", "data descriptor"}},
       {seven, "small.txt", {"encryption:            AES-256", "0x9901 WinZip AES", "0x000a NTFS times"}},

@@ -1,8 +1,8 @@
 // Archives written by lmzip-cli add, checked by the peers: Info-ZIP unzip, 7-Zip and Python's
 // zipfile test them clean and extract exactly the files that were added (encrypted ones with the
 // password), show UTF-8 names, restore modes and times and symbolic links.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -135,7 +135,9 @@ TEST_F(WriterPeersTest, UpdatedAndThinnedArchivesStayValid) {
 TEST_F(WriterPeersTest, Utf8NamesShowInPeers) {
   const fs::path archive = tmp / "names.zip";
   add(archive, {});
-  const std::string name = "gr\xC3\xBC\xC3\x9F" "e-\xD1\x82\xD0\xB5\xD1\x81\xD1\x82.txt";
+  const std::string name =
+      "gr\xC3\xBC\xC3\x9F"
+      "e-\xD1\x82\xD0\xB5\xD1\x81\xD1\x82.txt";
   const std::string python = output({"python3", "-c",
                                      "import sys, zipfile\n"
                                      "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
@@ -157,8 +159,10 @@ TEST_F(WriterPeersTest, ModesTimesAndLinksRoundTrip) {
   fs::remove_all(src);
   for (const auto& item : items) {
     const fs::path p = src / item.rel;
-    if (std::string(item.rel) == "locked") fs::create_directories(p);
-    else writeFileText(p, item.rel);
+    if (std::string(item.rel) == "locked")
+      fs::create_directories(p);
+    else
+      writeFileText(p, item.rel);
   }
   fs::create_symlink("tool.sh", src / "link");
   for (const auto& item : items) {

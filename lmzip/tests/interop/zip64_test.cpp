@@ -4,14 +4,14 @@
 // lmzip-cli and the engine; then hostile Zip64 records made by corrupting a peer's archive.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "interop/peer_util.h"
+#include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/archive/lmunzip.h"
 #include "lmzip/engine/archive/lmzip.h"
-#include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "support/test_data.h"
 #include "support/zip_builder.h"
@@ -92,8 +92,8 @@ with zipfile.ZipFile(sys.stdout.buffer, 'w', zipfile.ZIP_DEFLATED) as z, open(sy
 )";
   struct Case {
     const char* what;
-    const char* line;    // makes the archive $3 from $2 (a folder or a file), with the script $1;
-                         // empty: pythonZipTree with force_zip64
+    const char* line;  // makes the archive $3 from $2 (a folder or a file), with the script $1;
+                       // empty: pythonZipTree with force_zip64
     const char* script;
     std::string input;
     fs::path expected;
@@ -103,8 +103,7 @@ with zipfile.ZipFile(sys.stdout.buffer, 'w', zipfile.ZIP_DEFLATED) as z, open(sy
       {"Python force_zip64 streamed to a pipe", "python3 -c \"$1\" \"$2\" > \"$3\"", pythonPipe, text, streamed},
       {"Info-ZIP zip -fz", "cd \"$2\" && zip -q -r -fz \"$3\" .", "", src.string(), src},
       {"Info-ZIP zip -fz streamed from stdin", "zip -q -fz \"$3\" - < \"$2\"", "", text, streamed},
-      {"7-Zip streamed from stdin", "7zz a -tzip -sitext.txt -bso0 -bsp0 \"$3\" < \"$2\"", "", text,
-       tmp / "sevenzip"},
+      {"7-Zip streamed from stdin", "7zz a -tzip -sitext.txt -bso0 -bsp0 \"$3\" < \"$2\"", "", text, tmp / "sevenzip"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -142,7 +141,9 @@ TEST_F(Zip64Test, HostileZip64RecordsFailClearly) {
     const char* says;
   };
   // Info-ZIP marks only the central directory offset; the rows mark the fields they corrupt.
-  auto mark = [&](Bytes& z, size_t field, size_t width) { std::fill_n(z.begin() + ptrdiff_t(end + field), width, 0xFF); };
+  auto mark = [&](Bytes& z, size_t field, size_t width) {
+    std::fill_n(z.begin() + ptrdiff_t(end + field), width, 0xFF);
+  };
   const Case cases[] = {
       {"entry count beyond the directory",
        [&](Bytes& z) {
@@ -250,8 +251,8 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
   };
   const fs::path archive = tmp / "peer.zip";
   const Case cases[] = {
-      {"Info-ZIP zip -fz from stdin", {"sh", "-c", "zip -q -fz \"$1\" - < \"$2\"", "sh", archive.string(),
-                                       (tmp / "data.txt").string()}},
+      {"Info-ZIP zip -fz from stdin",
+       {"sh", "-c", "zip -q -fz \"$1\" - < \"$2\"", "sh", archive.string(), (tmp / "data.txt").string()}},
       {"Python force_zip64", {"python3", "-c", pythonForced, archive.string()}},
   };
   for (const Case& c : cases) {

@@ -82,8 +82,7 @@ TEST(DeflateCrossDecoderTest, SeededLengthsEveryEncoderEveryDecoder) {
   for (size_t length : lengths) {
     length = std::min(length, size_t{1} << 20);
     const Bytes kinds[] = {Bytes(text.begin(), text.begin() + static_cast<ptrdiff_t>(length)),
-                           randomBytes(length, static_cast<uint32_t>(length)),
-                           [&] {
+                           randomBytes(length, static_cast<uint32_t>(length)), [&] {
                              Bytes b(length);
                              for (size_t k = 0; k < length; ++k) b[k] = static_cast<uint8_t>("abcab"[k % 5]);
                              return b;
@@ -96,7 +95,8 @@ TEST(DeflateCrossDecoderTest, SeededLengthsEveryEncoderEveryDecoder) {
         if (c.result.compressionMethod == 8) streams.emplace_back("engine " + std::to_string(level), c.bytes);
         streams.emplace_back("zlib " + std::to_string(level), zlibDeflateRaw(level, input));
       }
-      for (int level : {1, 6, 9, 12}) streams.emplace_back("libdeflate " + std::to_string(level), libdeflateDeflateRaw(level, input));
+      for (int level : {1, 6, 9, 12})
+        streams.emplace_back("libdeflate " + std::to_string(level), libdeflateDeflateRaw(level, input));
       for (const auto& [encoderName, stream] : streams) {
         for (const RawDecoder& d : rawDecoders()) {
           auto out = d.inflate(stream, input.size());
@@ -108,14 +108,13 @@ TEST(DeflateCrossDecoderTest, SeededLengthsEveryEncoderEveryDecoder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, DeflateCorpusTest, ::testing::ValuesIn(kCorpus),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, DeflateCorpusTest, ::testing::ValuesIn(kCorpus), [](const auto& info) {
+  std::string name = info.param;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+});
 
 }  // namespace
 }  // namespace lmzip::test

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,8 +79,7 @@ inline Bytes zlibDeflateRaw(int level, const Bytes& input) {
 // `expectedSize` bytes.
 inline std::optional<Bytes> engineInflateRaw(const Bytes& stream, size_t expectedSize) {
   Bytes out;
-  if (engine::inflateBuffer(stream.data(), stream.size(), out, expectedSize + 1) !=
-          engine::DecodeStatus::Ok ||
+  if (engine::inflateBuffer(stream.data(), stream.size(), out, expectedSize + 1) != engine::DecodeStatus::Ok ||
       out.size() != expectedSize)
     return std::nullopt;
   return out;
@@ -104,8 +103,8 @@ inline std::optional<Bytes> libdeflateInflateRaw(const Bytes& stream, size_t exp
   Bytes out(expectedSize + 1);
   size_t inUsed = 0;
   size_t produced = 0;
-  const auto rc = libdeflate_deflate_decompress_ex(d, stream.data(), stream.size(), out.data(), out.size(),
-                                                   &inUsed, &produced);
+  const auto rc =
+      libdeflate_deflate_decompress_ex(d, stream.data(), stream.size(), out.data(), out.size(), &inUsed, &produced);
   libdeflate_free_decompressor(d);
   if (rc != LIBDEFLATE_SUCCESS || inUsed != stream.size() || produced != expectedSize) return std::nullopt;
   out.resize(produced);

@@ -49,10 +49,9 @@ struct Recipe {
 
 const Recipe kRecipes[] = {
     {"zipcrypto.zip",
-     {"zip", "-q", "-0", "-P", "test", "{out}", "brown.txt", "dog.txt", "fox.txt", "jumps.txt", "lazy.txt",
-      "over.txt", "quick.txt", "the.txt"}},
-    {"Zip.none.datadescriptors.zip",
-     {"sh", "-c", "zip -q -0 - first.txt second.txt | cat > \"$0\"", "{out}"}},
+     {"zip", "-q", "-0", "-P", "test", "{out}", "brown.txt", "dog.txt", "fox.txt", "jumps.txt", "lazy.txt", "over.txt",
+      "quick.txt", "the.txt"}},
+    {"Zip.none.datadescriptors.zip", {"sh", "-c", "zip -q -0 - first.txt second.txt | cat > \"$0\"", "{out}"}},
     {"Zip.deflate.dd.zip",
      {"python3", "-c", kPythonStreamed, "{out}", "\xD1\x82\xD0\xB5\xD1\x81\xD1\x82.txt", "exe/test.exe",
       "jpg/test.jpg"}},

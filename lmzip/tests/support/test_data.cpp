@@ -19,22 +19,24 @@ Bytes sampleData(const std::string& kind, size_t size, uint32_t seed) {
   if (kind == "random") {
     for (auto& b : out) b = static_cast<uint8_t>(rng());
   } else if (kind == "text") {
-    static const char* words[] = {"archive ", "entry ", "the ", "window ", "of ", "deflate\n",
-                                  "Huffman ", "code ", "length ", "distance ", "zip ", "file, "};
+    static const char* words[] = {"archive ", "entry ", "the ",    "window ",   "of ",  "deflate\n",
+                                  "Huffman ", "code ",  "length ", "distance ", "zip ", "file, "};
     size_t i = 0;
     while (i < size) {
       const char* w = words[rng() % 12];
       for (; *w && i < size; ++w) out[i++] = static_cast<uint8_t>(*w);
     }
   } else if (kind == "binary") {
-    for (size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>((i * 7 + (rng() % 4)) & (i % 256 < 64 ? 0x0F : 0xFF));
+    for (size_t i = 0; i < size; ++i)
+      out[i] = static_cast<uint8_t>((i * 7 + (rng() % 4)) & (i % 256 < 64 ? 0x0F : 0xFF));
   }  // "zeros": already zero
   return out;
 }
 
 Bytes zlibDeflateRaw(const Bytes& data, int level) {
   z_stream zs{};
-  if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+  if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2");
   Bytes out(deflateBound(&zs, data.size()) + 16);
   zs.next_in = const_cast<uint8_t*>(data.data());
   zs.avail_in = static_cast<uInt>(data.size());
@@ -76,8 +78,9 @@ TempDir::~TempDir() {
   // Restore write permission first so read-only test files can be removed.
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_symlink()) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                                        std::filesystem::perm_options::add, ec);
+    if (!it->is_symlink())
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                   ec);
   }
   std::filesystem::remove_all(dir, ec);
 }

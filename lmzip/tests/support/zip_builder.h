@@ -13,18 +13,18 @@
 namespace lmzip::testing {
 
 struct ZipEntrySpec {
-  std::string name;            // stored name bytes, "/" separated
+  std::string name;  // stored name bytes, "/" separated
   Bytes data;
-  uint16_t method = 8;         // 0 stored or 8 deflated (zlib level 6); other ids store `data` raw
+  uint16_t method = 8;  // 0 stored or 8 deflated (zlib level 6); other ids store `data` raw
   std::optional<std::string> password;
   bool dataDescriptor = false;
   uint8_t host = 0;
   uint32_t externalAttributes = 0x20;
   uint32_t dosDateTime = 0x5A2E6000;  // 2025-01-14 12:00:00
-  uint16_t flags = 0;          // extra flag bits (for example 0x800 UTF-8)
+  uint16_t flags = 0;                 // extra flag bits (for example 0x800 UTF-8)
   std::string centralExtra;
   std::string localExtra;
-  std::string comment;         // the entry's file comment (central record)
+  std::string comment;                 // the entry's file comment (central record)
   std::optional<uint32_t> storedSize;  // overrides the uncompressed size written in both headers
   std::optional<uint32_t> storedCrc;
 };

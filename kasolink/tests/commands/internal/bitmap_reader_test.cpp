@@ -16,9 +16,9 @@
 namespace kasolink::commands {
 namespace {
 
+using testkit::bmpBytes;
 using testkit::BmpHeader;
 using testkit::BmpSpec;
-using testkit::bmpBytes;
 
 const std::vector<std::string> kPicture = {"#..#######", "#.........", "..#......#"};
 
@@ -59,7 +59,9 @@ TEST_P(BitmapReaderTest, GivesItsStatus) {
   const ReaderCase& c = GetParam();
   BitmapPixels out;
   bool loaded = false;
-  EXPECT_EQ(decodeBitmap(c.file, [&] { loaded = true; }, out), c.status);
+  EXPECT_EQ(decodeBitmap(
+                c.file, [&] { loaded = true; }, out),
+            c.status);
   EXPECT_EQ(loaded, c.status != BitmapStatus::Unreadable) << "loaded is reported before the depth check";
   if (c.status == BitmapStatus::Ok) {
     EXPECT_EQ(out.width, 10);

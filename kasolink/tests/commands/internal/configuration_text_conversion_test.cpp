@@ -24,9 +24,12 @@ std::vector<SalesCase> conversionCases() {
       {"EscapeSequenceAboveHexEightyIsConverted", [] { return setEscapeSequence(1, "\x1B\xFC\x80"); },
        frame(0xC7, {"\x1B\x81\x80"}), "setEscapeSequenceDevice 1, sequence \x1B\xFC\x80"},
       {"VatLetterAndNumbersAreNot", [] { return setVAT(1, "p", '\x8A', 20.0, 1.5); },
-       frame(0xBE, {"p", "\x8A", "20", "1.5"}), "setVATdevice 1, password *****, vat \x8A, vatValue 20, reverseConstant 1.5"},
-      {"AllVatsDateIsConverted", [] { return setAllVats3(1, "p", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "\xE8"); },
-       frame(0x90, {"p", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "\x9F"}),
+       frame(0xBE, {"p", "\x8A", "20", "1.5"}),
+       "setVATdevice 1, password *****, vat \x8A, vatValue 20, reverseConstant 1.5"},
+      {"AllVatsDateIsConverted",
+       [] { return setAllVats3(1, "p", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "\xE8"); },
+       frame(0x90,
+             {"p", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "\x9F"}),
        "setAllVatsdevice 1, password *****, vatValueA 1, reverseConstantA 2, vatValueB 3, reverseConstantB 4, "
        "vatValueC 5, reverseConstantC 6, vatValueD 7, reverseConstantD 8, vatValueE 9, reverseConstantE 10, "
        "vatValueF 11, reverseConstantF 12, vatValueG 13, reverseConstantG 14, vatValueH 15, reverseConstantH 16, "
@@ -39,8 +42,8 @@ std::vector<SalesCase> conversionCases() {
        "fiscalizationdevice 1, password *****, dkp \xE1"},
       {"BarcodeIsConverted", [] { return printBC(1, 5, "K\xE8"); }, frame(0x37, {"5", "K\x9F"}),
        "printBCdevice 1, codeType 5, code K\xE8"},
-      {"DisplayTextsAreConverted", [] { return printDisplay(1, 0, "\xE1", "\x8A"); }, frame(0xC5, {"0", "\xA0", "\xE6"}),
-       "printDisplaydevice 1, displayType 0, escSequence \xE1, text \x8A"},
+      {"DisplayTextsAreConverted", [] { return printDisplay(1, 0, "\xE1", "\x8A"); },
+       frame(0xC5, {"0", "\xA0", "\xE6"}), "printDisplaydevice 1, displayType 0, escSequence \xE1, text \x8A"},
       {"AnnouncementIsConverted", [] { return printAnnouncementNF(1, 2, "\xFC"); }, frame(0x32, {"2", "\x81"}),
        "printAnnouncementNFdevice 1, rowNumber 2, text \xFC"},
   };

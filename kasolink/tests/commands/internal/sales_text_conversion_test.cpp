@@ -49,10 +49,12 @@ std::vector<SalesCase> conversionCases() {
        "setPaymentType2Device 1, paymentTypeName Karta \x8A, paymentTypeNumber 4, minCurrency 1, overPay 1"},
       {"VoucherTitleConvertedNumberNot", [] { return redeemVoucher(1, "\xE1", 1.0, 'A', 1.0, "V\x8A"); },
        frame(0xC0, {"\xA0", "1.00", "A", "1.00", "V\x8A"}),
-       "redeemVoucherdevice 1title \xE1" "amount 1vat Aprice 1voucherNumber V\x8A"},
+       "redeemVoucherdevice 1title \xE1"
+       "amount 1vat Aprice 1voucherNumber V\x8A"},
       {"DownPaymentTitleIsConverted", [] { return deductDownPayment_str(1, "\xE8", "1\xE8", "\xE8", "2"); },
        frame(0xB3, {"\x9F", "1\xE8", "\xE8", "2"}),
-       "deductDownPaymentdevice 1title \xE8" "amount 1\xE8vat \xE8price 2"},
+       "deductDownPaymentdevice 1title \xE8"
+       "amount 1\xE8vat \xE8price 2"},
       {"ClientNumberIsConverted", [] { return setClientID(1, "\x8A\xFC", 1); }, frame(0xCB, {"\xE6\x81", "1"}),
        "setClientIDdevice 1number \x8A\xFCtype 1"},
       {"SellerNumberIsNotConverted", [] { return setSellerID(1, "\x8A\xFC", '\xE1'); },

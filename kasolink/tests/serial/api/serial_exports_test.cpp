@@ -100,7 +100,7 @@ TEST_F(SerialExportsTest, RefusedOpensOpenNothing) {
 }
 
 TEST_F(SerialExportsTest, PortsThatCannotBeOpenedReturnMinusOne) {
-  struct stat st{};
+  struct stat st {};
   bool com3Present = ::stat("/dev/ttyS2", &st) == 0;
   // A regular file under /dev/ (shared memory is the one writable place there).
   std::string plain;
@@ -115,14 +115,14 @@ TEST_F(SerialExportsTest, PortsThatCannotBeOpenedReturnMinusOne) {
     bool serial;  // opened as a serial port (else as a TCP host name)
     bool skip;
   } cases[] = {
-      {"COM3", true, com3Present},          // /dev/ttyS2
-      {"\\\\.\\COM3", true, com3Present},  // the same port under its device-path name
-      {"COM0", true, false},                // no such port number
-      {"/dev/ttyS-not-there", true, false}, // no such device
-      {"/dev/null", true, false},           // a device, but not a terminal
-      {"/dev/pts", true, false},            // a directory
-      {plain, true, plain.empty()},         // a regular file
-      {"com3", false, false},               // lower case: a host name that does not resolve
+      {"COM3", true, com3Present},           // /dev/ttyS2
+      {"\\\\.\\COM3", true, com3Present},    // the same port under its device-path name
+      {"COM0", true, false},                 // no such port number
+      {"/dev/ttyS-not-there", true, false},  // no such device
+      {"/dev/null", true, false},            // a device, but not a terminal
+      {"/dev/pts", true, false},             // a directory
+      {plain, true, plain.empty()},          // a regular file
+      {"com3", false, false},                // lower case: a host name that does not resolve
   };
   for (const auto& c : cases) {
     if (c.skip) continue;

@@ -31,10 +31,14 @@ AesField parseAesField(std::string_view extra) {
       field.version = loadLe16(d);
       field.strength = d[4];
       field.method = loadLe16(d + 5);
-      if (loadLe16(d + 2) != kAesVendorId) field.status = AesFieldStatus::BadVendor;
-      else if (field.version != kAesVersionAe1 && field.version != kAesVersionAe2) field.status = AesFieldStatus::BadVersion;
-      else if (!isAesStrength(field.strength)) field.status = AesFieldStatus::BadStrength;
-      else field.status = AesFieldStatus::Ok;
+      if (loadLe16(d + 2) != kAesVendorId)
+        field.status = AesFieldStatus::BadVendor;
+      else if (field.version != kAesVersionAe1 && field.version != kAesVersionAe2)
+        field.status = AesFieldStatus::BadVersion;
+      else if (!isAesStrength(field.strength))
+        field.status = AesFieldStatus::BadStrength;
+      else
+        field.status = AesFieldStatus::Ok;
       return field;
     }
     if (length > available) break;
@@ -47,10 +51,14 @@ AesField parseAesField(std::string_view extra) {
 std::string aesFieldProblem(const AesField& field) {
   switch (field.status) {
     case AesFieldStatus::None:
-    case AesFieldStatus::Ok: return "";
-    case AesFieldStatus::Missing: return "AES entry (method 99) without its AES extra field (0x9901)";
-    case AesFieldStatus::Truncated: return "AES extra field (0x9901) cut short: fewer than 7 bytes";
-    case AesFieldStatus::BadVendor: return "AES extra field (0x9901) with a vendor id other than \"AE\"";
+    case AesFieldStatus::Ok:
+      return "";
+    case AesFieldStatus::Missing:
+      return "AES entry (method 99) without its AES extra field (0x9901)";
+    case AesFieldStatus::Truncated:
+      return "AES extra field (0x9901) cut short: fewer than 7 bytes";
+    case AesFieldStatus::BadVendor:
+      return "AES extra field (0x9901) with a vendor id other than \"AE\"";
     case AesFieldStatus::BadVersion:
       return "AES extra field (0x9901) with unknown version " + std::to_string(field.version) + " (1 or 2)";
     case AesFieldStatus::BadStrength:

@@ -27,13 +27,13 @@ constexpr uint16_t kVersionNeededAes = 51;
 constexpr uint64_t kAe2BelowSize = 20;
 
 enum class AesFieldStatus : uint8_t {
-  None,        // not an AES entry
+  None,  // not an AES entry
   Ok,
-  Missing,     // method 99 without a 0x9901 field
-  Truncated,   // the field holds fewer than seven bytes (or runs past the extra field)
-  BadVendor,   // vendor id other than "AE"
-  BadVersion,  // vendor version other than 1 or 2
-  BadStrength, // strength other than 1, 2 or 3
+  Missing,      // method 99 without a 0x9901 field
+  Truncated,    // the field holds fewer than seven bytes (or runs past the extra field)
+  BadVendor,    // vendor id other than "AE"
+  BadVersion,   // vendor version other than 1 or 2
+  BadStrength,  // strength other than 1, 2 or 3
 };
 
 struct AesField {

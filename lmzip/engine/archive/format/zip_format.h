@@ -35,8 +35,8 @@ constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagDataDescriptor = 0x0008;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 
-constexpr uint16_t kExtraZip64 = 0x0001;        // Zip64 extended information extra field
-constexpr uint16_t kExtraUnicodePath = 0x7075;  // Info-ZIP Unicode Path extra field
+constexpr uint16_t kExtraZip64 = 0x0001;              // Zip64 extended information extra field
+constexpr uint16_t kExtraUnicodePath = 0x7075;        // Info-ZIP Unicode Path extra field
 constexpr uint16_t kExtraExtendedTimestamp = 0x5455;  // Info-ZIP extended timestamp (UT)
 
 constexpr uint8_t kHostMsDos = 0;

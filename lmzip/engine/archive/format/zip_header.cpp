@@ -338,8 +338,8 @@ void TZipHeaderInfo::WriteLocalHeader(TStream& stream) {
   uint16_t flags = Flags;
   const std::string name = StoredName(flags);
   // The local Zip64 field holds both sizes, whichever of them needs it.
-  const std::string extra =
-      joinExtra(LocalZip64 ? zip64ExtraBlock({UncompressedSize, CompressedSize}, std::nullopt) : std::string(), localExtra);
+  const std::string extra = joinExtra(
+      LocalZip64 ? zip64ExtraBlock({UncompressedSize, CompressedSize}, std::nullopt) : std::string(), localExtra);
   uint8_t h[kLocalHeaderSize];
   storeLe32(h, kLocalHeaderSignature);
   StoreSharedFields(h + 4, flags, name.size(), LocalZip64, LocalZip64);
@@ -452,8 +452,8 @@ bool TEndCentral::ReadZip64EndRecord(TStream& stream, std::string& problem) {
     // Behind a prefix, the record lies right in front of the locator; it is the archive's when
     // the directory it describes ends where the locator says the record starts.
     const uint64_t shifted = locator - kZip64EndRecordSize;
-    const bool consistent = recordAt(shifted) && loadLe64(r + 48) <= recordOffset &&
-                            loadLe64(r + 40) == recordOffset - loadLe64(r + 48);
+    const bool consistent =
+        recordAt(shifted) && loadLe64(r + 48) <= recordOffset && loadLe64(r + 40) == recordOffset - loadLe64(r + 48);
     if (!consistent) {
       if (!marked) return true;
       problem = "no Zip64 end record at offset " + std::to_string(recordOffset);
@@ -498,7 +498,8 @@ uint64_t TEndCentral::MeasurePrefix(TStream& stream) {
   // must really start there.
   uint8_t sig[4];
   stream.Seek(CentralDirOffset + prefix);
-  if (prefix > 0 && stream.ReadExact(sig, sizeof sig) && loadLe32(sig) == kCentralRecordSignature) PrefixLength = prefix;
+  if (prefix > 0 && stream.ReadExact(sig, sizeof sig) && loadLe32(sig) == kCentralRecordSignature)
+    PrefixLength = prefix;
   return PrefixLength;
 }
 

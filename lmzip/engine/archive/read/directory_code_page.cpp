@@ -29,7 +29,8 @@ int detectDirectoryCodePage(platform::TStream& stream, uint64_t offset, uint64_t
                    commentLength = loadLe16(h + 32);
     const uint8_t host = h[5];
     std::string raw(nameLength, '\0'), extra(extraLength, '\0');
-    if (stream.Read(raw.data(), nameLength) != nameLength || stream.Read(extra.data(), extraLength) != extraLength) break;
+    if (stream.Read(raw.data(), nameLength) != nameLength || stream.Read(extra.data(), extraLength) != extraLength)
+      break;
     stream.Seek(stream.Position() + commentLength);
     if (platform::isAscii(raw) || (flags & kFlagUtf8) || findExtraBlock(extra, kExtraUnicodePath)) continue;
     if (host != kHostMsDos && platform::isValidUtf8(raw)) continue;

@@ -30,7 +30,7 @@ std::unique_ptr<DataCipher> openEntryCipher(const TZipHeaderInfo& e, TStream& st
                                             const std::string& password, std::unique_ptr<WinZipAes> derivedKeys) {
   const EncryptionFrame frame = encryptionFrame(e);
   uint8_t header[kAesMaxSaltSize + kAesVerifierSize > kCryptHeaderSize ? kAesMaxSaltSize + kAesVerifierSize
-                                                                        : kCryptHeaderSize];
+                                                                       : kCryptHeaderSize];
   stream.Seek(dataStart);
   if (e.CompressedSize < frame.header + frame.trailer || !stream.ReadExact(header, frame.header)) {
     throw EFatalUnzipError("Premature end of file reached");

@@ -47,8 +47,8 @@ bool EntryExtractor::askAgain(int index) {
 }
 
 EntryOutcome EntryExtractor::decode(const TZipHeaderInfo& e, const CompressionMethodInfo& method,
-                                    platform::TStream& stream, uint64_t dataStart, DataCipher* cipher,
-                                    ByteSink* output, const Hooks& hooks) {
+                                    platform::TStream& stream, uint64_t dataStart, DataCipher* cipher, ByteSink* output,
+                                    const Hooks& hooks) {
   uint64_t compressed = e.CompressedSize;
   EncryptionFrame frame;
   if (cipher) {

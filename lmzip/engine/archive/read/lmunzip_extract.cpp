@@ -93,7 +93,8 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
       try {
         tree = std::make_unique<platform::TargetTree>(destDir.empty() ? "." : destDir);
       } catch (const std::system_error& e) {
-        throw EFatalUnzipError("Cannot open directory " + (destDir.empty() ? "." : destDir) + ": " + e.code().message());
+        throw EFatalUnzipError("Cannot open directory " + (destDir.empty() ? "." : destDir) + ": " +
+                               e.code().message());
       }
       const unsigned threads = Threads > 0 ? static_cast<unsigned>(Threads) : WorkerPool::coreCount();
       if (threads > 1 && numFiles > 1 && MultiMode() == TMultiMode::mmNone) {
@@ -122,7 +123,8 @@ std::string TLMUnZip::TargetPath(const TZipHeaderInfo& e, std::string& relDir, b
   relDir.clear();
   if (RecreateDirs && !e.Directory().empty()) {
     std::string d = e.Directory();
-    if (!rootDir.empty() && d.size() >= rootDir.size() && strncasecmp(d.c_str(), rootDir.c_str(), rootDir.size()) == 0) {
+    if (!rootDir.empty() && d.size() >= rootDir.size() &&
+        strncasecmp(d.c_str(), rootDir.c_str(), rootDir.size()) == 0) {
       d = d.substr(rootDir.size());
     }
     relDir = platform::sanitizeRelativeDir(d);
@@ -251,13 +253,22 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   if (existing.exists) {
     bool overwrite = false;
     switch (OverwriteMode) {
-      case TUZOverwriteMode::Always: overwrite = true; break;
-      case TUZOverwriteMode::Never: break;
-      case TUZOverwriteMode::ifNewer: overwrite = e.DosDateTime > existing.dosModified; break;
-      case TUZOverwriteMode::ifOlder: overwrite = e.DosDateTime < existing.dosModified; break;
+      case TUZOverwriteMode::Always:
+        overwrite = true;
+        break;
+      case TUZOverwriteMode::Never:
+        break;
+      case TUZOverwriteMode::ifNewer:
+        overwrite = e.DosDateTime > existing.dosModified;
+        break;
+      case TUZOverwriteMode::ifOlder:
+        overwrite = e.DosDateTime < existing.dosModified;
+        break;
       case TUZOverwriteMode::Prompt:
-        if (OnPromptForOverwrite) OnPromptForOverwrite(overwrite, index, fname);
-        else if (OnAskYesNo) overwrite = OnAskYesNo("Replace existing file " + e.Filename() + "?", "File Exists Alert");
+        if (OnPromptForOverwrite)
+          OnPromptForOverwrite(overwrite, index, fname);
+        else if (OnAskYesNo)
+          overwrite = OnAskYesNo("Replace existing file " + e.Filename() + "?", "File Exists Alert");
         break;
     }
     if (!overwrite) {
@@ -351,7 +362,8 @@ int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
     case EntryVerdict::Damaged:
       out->discard();
       // Say what differs: a wrong size with a matching CRC is no CRC error.
-      if (r.written != e.UncompressedSize) ReportEntryError(index, fullName, sizeMismatch(r.written, e.UncompressedSize));
+      if (r.written != e.UncompressedSize)
+        ReportEntryError(index, fullName, sizeMismatch(r.written, e.UncompressedSize));
       if (!crcMatches(e, r.crc) && OnBadCRC) OnBadCRC(r.crc, e.Crc32, index);
       return 0;
   }

@@ -1,12 +1,21 @@
 // TSortedZip: the entry list of an archive directory, ordered by one of the TZipSortMode modes.
 #pragma once
 
-#include "lmzip/engine/archive/util/object_list.h"
 #include "lmzip/engine/archive/format/zip_header.h"
+#include "lmzip/engine/archive/util/object_list.h"
 
 namespace lmzip::engine {
 
-enum class TZipSortMode { ByName, ByFileName, ByDirectoryName, ByDate, ByCompressedSize, ByUnCompressedSize, ByRate, ByNone };
+enum class TZipSortMode {
+  ByName,
+  ByFileName,
+  ByDirectoryName,
+  ByDate,
+  ByCompressedSize,
+  ByUnCompressedSize,
+  ByRate,
+  ByNone
+};
 
 // Compares two entries for a sort mode. Text comparisons ignore ASCII case. ByDate, the two size
 // modes and ByRate order descending or by difference and never report equality, as the listing

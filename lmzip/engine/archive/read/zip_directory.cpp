@@ -292,8 +292,9 @@ void ZipDirectory::read() {
       const TIncompleteZipMode mode = hooks.incomplete(asked);
       if (mode == TIncompleteZipMode::izAssumeNotAZip) {
         clear();
-        throw ENotAZipFile("Not a valid zip file! (no end of central directory record: not a zip archive, or one "
-                           "cut short)");
+        throw ENotAZipFile(
+            "Not a valid zip file! (no end of central directory record: not a zip archive, or one "
+            "cut short)");
       }
       if (mode == TIncompleteZipMode::izAssumeMulti) {
         clear();
@@ -318,8 +319,10 @@ void ZipDirectory::read() {
     if (ok && end.ThisDisk != 0) {
       multi = TMultiMode::mmBlocks;  // no removable-disk spanning on this platform
       // The file opened by name is the last volume, unless the directory came from the copy.
-      if (zfc) release();
-      else if (archive) archiveDisk = static_cast<int>(end.ThisDisk);
+      if (zfc)
+        release();
+      else if (archive)
+        archiveDisk = static_cast<int>(end.ThisDisk);
       if (end.CentralDirDisk != end.ThisDisk && !zfc) {
         stream = &volume(static_cast<int>(end.CentralDirDisk));
       }
@@ -405,6 +408,5 @@ void ZipDirectory::clearSelected() {
   for (int i = 0; i < count(); ++i) visible(i).Selected = false;
   selected = 0;
 }
-
 
 }  // namespace lmzip::engine

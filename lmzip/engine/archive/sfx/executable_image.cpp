@@ -122,7 +122,11 @@ uint64_t executableImageEnd(platform::TStream& file) {
   uint8_t ident[6] = {};
   file.Seek(0);
   if (!file.ReadExact(ident, sizeof ident)) return 0;
-  if (std::memcmp(ident, "\x7f" "ELF", 4) == 0 && (ident[4] == 1 || ident[4] == 2) && (ident[5] == 1 || ident[5] == 2)) {
+  if (std::memcmp(ident,
+                  "\x7f"
+                  "ELF",
+                  4) == 0 &&
+      (ident[4] == 1 || ident[4] == 2) && (ident[5] == 1 || ident[5] == 2)) {
     return elfImageEnd(file, ident);
   }
   if (ident[0] == 'M' && ident[1] == 'Z') return peImageEnd(file);

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "lmzip/engine/archive/lmzip.h"
-#include "lmzip/engine/archive/write/lmzip_run.h"
 #include "lmzip/engine/archive/sfx/sfx_config.h"
+#include "lmzip/engine/archive/write/lmzip_run.h"
 #include "lmzip/engine/platform/files.h"
 #include "lmzip/engine/platform/source_files.h"
 #include "lmzip/engine/platform/stream.h"
@@ -35,8 +35,7 @@ int TLMZip::MakeSFXWithConfig(const std::string& stubFile, const std::string& ar
   return count;
 }
 
-int TLMZip::MakeSFXFile(const std::string& stubFile, const std::string& target, const void* block,
-                        size_t blockLength) {
+int TLMZip::MakeSFXFile(const std::string& stubFile, const std::string& target, const void* block, size_t blockLength) {
   const std::string& archive = ZipName();
   if (archive.find_first_not_of(" \t") == std::string::npos) throw EZipError("No archive name given");
   const platform::FileInfo archiveInfo = platform::fileInfo(archive, true);

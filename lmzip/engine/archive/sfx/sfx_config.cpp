@@ -31,8 +31,8 @@ struct TextField {
   std::string TSFXConfig::*text;
 };
 constexpr TextField kTexts[] = {
-    {"Caption", 4, 1, &TSFXConfig::Caption},   {"DefaultPath", 5, 1, &TSFXConfig::DefaultPath},
-    {"CmdLine", 6, 1, &TSFXConfig::CmdLine},   {"InfoText", 7, 2, &TSFXConfig::InfoText},
+    {"Caption", 4, 1, &TSFXConfig::Caption},     {"DefaultPath", 5, 1, &TSFXConfig::DefaultPath},
+    {"CmdLine", 6, 1, &TSFXConfig::CmdLine},     {"InfoText", 7, 2, &TSFXConfig::InfoText},
     {"InfoTitle", 9, 1, &TSFXConfig::InfoTitle},
 };
 
@@ -58,8 +58,10 @@ std::vector<uint8_t> EncodeSFXConfig(const TSFXConfig& c) {
       throw EZipError("The self-extractor's " + std::string(f.name) + " is " + std::to_string(text.size()) +
                       " bytes long; at most " + std::to_string(maxLength(f)) + " fit");
     }
-    if (f.lengthWidth == 1) block[f.lengthOffset] = static_cast<uint8_t>(text.size());
-    else storeLe16(block.data() + f.lengthOffset, static_cast<uint16_t>(text.size()));
+    if (f.lengthWidth == 1)
+      block[f.lengthOffset] = static_cast<uint8_t>(text.size());
+    else
+      storeLe16(block.data() + f.lengthOffset, static_cast<uint16_t>(text.size()));
     block.insert(block.end(), text.begin(), text.end());
   }
   const size_t total = block.size() + 2;

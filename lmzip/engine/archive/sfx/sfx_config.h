@@ -46,7 +46,7 @@ struct TSFXConfig {
   std::string InfoTitle;
 };
 
-constexpr size_t kSFXConfigFixedSize = 12;    // signature, flags, five lengths, total length
+constexpr size_t kSFXConfigFixedSize = 12;      // signature, flags, five lengths, total length
 constexpr size_t kSFXConfigMaxShortText = 255;  // Caption, DefaultPath, CmdLine, InfoTitle
 constexpr size_t kSFXConfigMaxInfoText = 65535;
 constexpr size_t kSFXConfigMaxSize = kSFXConfigFixedSize + 4 * kSFXConfigMaxShortText + kSFXConfigMaxInfoText;
@@ -66,7 +66,7 @@ enum class SFXConfigPresence {
   Present,  // one valid block
   Damaged,  // a block that is truncated, lies about its lengths or is followed by stray bytes
 };
-SFXConfigPresence ReadSFXConfig(platform::TStream& file, uint64_t stubEnd, uint64_t archiveStart,
-                                TSFXConfig& config, std::string& problem);
+SFXConfigPresence ReadSFXConfig(platform::TStream& file, uint64_t stubEnd, uint64_t archiveStart, TSFXConfig& config,
+                                std::string& problem);
 
 }  // namespace lmzip::engine

@@ -23,8 +23,8 @@ void ArchiveOutput::startVolume() {
     volumes.back().closed = true;
     if (onNewVolume) onNewVolume(static_cast<int>(volumes.size()) + 1);
   }
-  volumes.push_back(Part{std::make_unique<platform::TTempFile>(folder), start,
-                         volumes.empty() ? firstLimit : limit, false});
+  volumes.push_back(
+      Part{std::make_unique<platform::TTempFile>(folder), start, volumes.empty() ? firstLimit : limit, false});
 }
 
 uint64_t ArchiveOutput::partEnd(size_t index) const {
@@ -93,8 +93,8 @@ uint64_t ArchiveOutput::VolumeOffset() const {
 
 void ArchiveOutput::KeepTogether(uint64_t size) {
   if (size > limit) {
-    throw EZipError("A record of " + std::to_string(size) + " bytes does not fit a volume of " +
-                    std::to_string(limit) + " bytes");
+    throw EZipError("A record of " + std::to_string(size) + " bytes does not fit a volume of " + std::to_string(limit) +
+                    " bytes");
   }
   const size_t i = partAt(pos);
   if (pos != end || i + 1 != volumes.size()) return;  // not at the end: the record is rewritten in place

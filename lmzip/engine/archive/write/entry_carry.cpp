@@ -21,7 +21,8 @@ constexpr size_t kCarryPiece = 65536;
   throw EFatalUnzipError("Premature end of file reached (carrying over " + e.FullName() + ")");
 }
 
-void copyBytes(TStream& in, TStream& out, uint64_t size, const TZipHeaderInfo& e, const std::function<void()>& beforeChunk) {
+void copyBytes(TStream& in, TStream& out, uint64_t size, const TZipHeaderInfo& e,
+               const std::function<void()>& beforeChunk) {
   std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(size, kCarryPiece)));
   while (size > 0) {
     if (beforeChunk) beforeChunk();
@@ -111,8 +112,10 @@ std::string carriedCentralRecord(TStream& in, const TZipHeaderInfo& e, uint64_t 
     } else {
       storeLe32(r + 42, static_cast<uint32_t>(newOffset));
     }
-    if (loadLe16(r + 34) == kZip64Marker16) storeLe32(r + at, 0);
-    else storeLe16(r + 34, 0);
+    if (loadLe16(r + 34) == kZip64Marker16)
+      storeLe32(r + at, 0);
+    else
+      storeLe16(r + 34, 0);
   } else {
     // The entry now lies beyond 4 GiB and its record has no room for that offset: its Zip64 field
     // is written anew with the values the record marks, the offset added (disk 0 is classic).
@@ -128,12 +131,14 @@ std::string carriedCentralRecord(TStream& in, const TZipHeaderInfo& e, uint64_t 
       rest.remove_prefix(len);
     }
     const std::string newExtra = zip64ExtraBlock(values, std::nullopt) + others;
-    if (newExtra.size() > UINT16_MAX) throw EZipError(e.FullName() + ": no room for its Zip64 offset in the extra field");
+    if (newExtra.size() > UINT16_MAX)
+      throw EZipError(e.FullName() + ": no room for its Zip64 offset in the extra field");
     storeLe32(r + 42, kZip64Marker32);
     storeLe16(r + 34, 0);
     storeLe16(r + 30, static_cast<uint16_t>(newExtra.size()));
     if (loadLe16(r + 6) < kVersionNeededZip64) storeLe16(r + 6, kVersionNeededZip64);
-    record = record.substr(0, kCentralRecordSize + nameLen) + newExtra + record.substr(kCentralRecordSize + nameLen + extraLen);
+    record = record.substr(0, kCentralRecordSize + nameLen) + newExtra +
+             record.substr(kCentralRecordSize + nameLen + extraLen);
   }
   if (comment && *comment != record.substr(record.size() - commentLen)) {
     const std::string text = comment->substr(0, kMaxCommentLength);

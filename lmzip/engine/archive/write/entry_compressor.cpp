@@ -202,7 +202,8 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
   } else if (crypto) {
     result.flags |= 1;  // encrypted
     result.compressedSize += kCryptHeaderSize;
-    result.changedWhileRead = result.status == DecodeStatus::Ok && (firstCrc != counting.crc || firstSize != counting.count);
+    result.changedWhileRead =
+        result.status == DecodeStatus::Ok && (firstCrc != counting.crc || firstSize != counting.count);
   }
   return result;
 }

@@ -1,8 +1,8 @@
 // Compression of one new entry's data: the stored copy, the deflate encoder or a library encoder, through encryption
 // when a password is set (traditional with its 12-byte header, or WinZip AES with salt, verifier
-// and authentication code), with the CRC-32 and size of what was read and progress per piece. Where the bytes go is the sink's business: the archive being
-// written, or a buffer or spill file of a worker thread that the writer appends later, so that
-// several entries can be compressed at once without changing this stage.
+// and authentication code), with the CRC-32 and size of what was read and progress per piece. Where the bytes go is the
+// sink's business: the archive being written, or a buffer or spill file of a worker thread that the writer appends
+// later, so that several entries can be compressed at once without changing this stage.
 #pragma once
 
 #include <cstdint>
@@ -37,14 +37,14 @@ struct CompressedEntry {
   // Ok; SourceFailed (the source's owner knows why, unless `error` holds a failure of the
   // progress callback); SinkStopped (the sink's owner knows why).
   DecodeStatus status = DecodeStatus::Ok;
-  std::exception_ptr error;      // an exception thrown by the progress callback
+  std::exception_ptr error;       // an exception thrown by the progress callback
   bool changedWhileRead = false;  // the second pass of an encrypted entry read other bytes
   uint32_t crc32 = 0;
   uint64_t uncompressedSize = 0;
-  uint64_t compressedSize = 0;   // bytes handed to the sink, encryption header (and AES code) included
-  uint16_t method = 0;           // 0 stored, 8 deflated, ... (for AES: the method inside)
-  bool aes = false;              // encrypted with WinZip AES
-  uint16_t flags = 0;            // level bits 1-2 of deflate (bit 1: LZMA's end marker), bit 0 when encrypted
+  uint64_t compressedSize = 0;      // bytes handed to the sink, encryption header (and AES code) included
+  uint16_t method = 0;              // 0 stored, 8 deflated, ... (for AES: the method inside)
+  bool aes = false;                 // encrypted with WinZip AES
+  uint16_t flags = 0;               // level bits 1-2 of deflate (bit 1: LZMA's end marker), bit 0 when encrypted
   uint16_t internalAttributes = 0;  // 1 text, 0 binary (deflate's look at the data; 0 stored)
 };
 

@@ -87,8 +87,8 @@ class Expansion {
 
   void file(const std::string& path, const FileInfo& info) {
     if (excluded(path) || info.sameFile(s.archive)) return;
-    SourceFile f{path, storedNameFor(path, false, s.names), info.kind == FileKind::Symlink ? SourceKind::Link : SourceKind::File,
-                 info};
+    SourceFile f{path, storedNameFor(path, false, s.names),
+                 info.kind == FileKind::Symlink ? SourceKind::Link : SourceKind::File, info};
     if (f.storedName.empty()) return;
     if (s.onlyIfInArchive && !s.onlyIfInArchive(f.storedName)) return;
     add(std::move(f));

@@ -39,7 +39,7 @@ struct FileListSettings {
   std::vector<std::string> excludeList;
   // zaFreshen: only files whose stored name the archive already holds.
   std::function<bool(const std::string& storedName)> onlyIfInArchive;
-  platform::FileInfo archive;  // the archive itself, never added to itself (Missing when new)
+  platform::FileInfo archive;         // the archive itself, never added to itself (Missing when new)
   std::function<void()> checkCancel;  // called while walking; may throw
   std::function<void(const std::string& path)> noSuchFile;
   std::function<void(TSkipReason reason, const std::string& path)> skipped;

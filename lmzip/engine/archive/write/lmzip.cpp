@@ -5,10 +5,10 @@
 #include <cstring>
 #include <system_error>
 
+#include "lmzip/engine/archive/format/zip_format.h"
+#include "lmzip/engine/archive/util/worker_pool.h"
 #include "lmzip/engine/archive/write/entry_carry.h"
 #include "lmzip/engine/archive/write/lmzip_run.h"
-#include "lmzip/engine/archive/util/worker_pool.h"
-#include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/platform/files.h"
 #include "lmzip/engine/platform/source_files.h"
 #include "lmzip/engine/platform/system_random.h"
@@ -219,8 +219,10 @@ void TLMZip::Run::writeEntries() {
         carry(*old->Items(step.entry));
         break;
       case PlanStep::Kind::Replace:
-        if (add(step.source)) ++count;
-        else carry(*old->Items(step.entry));  // the file could not be read: the entry stays
+        if (add(step.source))
+          ++count;
+        else
+          carry(*old->Items(step.entry));  // the file could not be read: the entry stays
         break;
       case PlanStep::Kind::Add:
         if (add(step.source)) ++count;

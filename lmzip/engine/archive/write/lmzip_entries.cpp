@@ -11,9 +11,9 @@
 #include <stdexcept>
 
 #include "lmzip/engine/archive/format/aes_field.h"
+#include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/archive/write/entry_carry.h"
 #include "lmzip/engine/archive/write/lmzip_run.h"
-#include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/codec/write_methods.h"
 #include "lmzip/engine/platform/attributes.h"
 #include "lmzip/engine/platform/dos_time.h"
@@ -25,10 +25,14 @@ namespace {
 
 std::optional<AesStrength> aesStrengthOf(TEncryptionMethod method) {
   switch (method) {
-    case TEncryptionMethod::Traditional: break;
-    case TEncryptionMethod::Aes128: return AesStrength::Aes128;
-    case TEncryptionMethod::Aes192: return AesStrength::Aes192;
-    case TEncryptionMethod::Aes256: return AesStrength::Aes256;
+    case TEncryptionMethod::Traditional:
+      break;
+    case TEncryptionMethod::Aes128:
+      return AesStrength::Aes128;
+    case TEncryptionMethod::Aes192:
+      return AesStrength::Aes192;
+    case TEncryptionMethod::Aes256:
+      return AesStrength::Aes256;
   }
   return std::nullopt;
 }
@@ -224,7 +228,8 @@ void TLMZip::Run::takeResult(NewEntry& n, const CompressedEntry& r, const EntryC
   e.UncompressedSize = r.uncompressedSize;
   e.CompressedSize = r.compressedSize;
   e.CompressionMethod = r.method;
-  if (const WriteMethod* method = findWriteMethod(r.method)) e.VersionNeeded = std::max(kVersionNeeded, method->versionNeeded);
+  if (const WriteMethod* method = findWriteMethod(r.method))
+    e.VersionNeeded = std::max(kVersionNeeded, method->versionNeeded);
   e.Flags = static_cast<uint16_t>((e.Flags & ~7u) | r.flags);
   e.InternalAttributes = r.internalAttributes;
   if (r.aes) {

@@ -14,8 +14,8 @@
 #include <deque>
 #include <mutex>
 
-#include "lmzip/engine/archive/write/lmzip_run.h"
 #include "lmzip/engine/archive/util/worker_pool.h"
+#include "lmzip/engine/archive/write/lmzip_run.h"
 
 namespace lmzip::engine {
 
@@ -43,7 +43,7 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
   Slot slot{nullptr, nullptr};
   uint64_t buffered = 0;
   const NewEntry* awaited = nullptr;  // the entry this thread waits for (guarded by the mutex)
-  WorkerPool pool(threads);  // after the window and the slot: destroyed (workers stopped) before them
+  WorkerPool pool(threads);           // after the window and the slot: destroyed (workers stopped) before them
 
   auto compressJob = [&](NewEntry* n) {
     // Each worker keeps its own encoder for the run's entries.

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "lmzip/engine/archive/lmzip.h"
 #include "lmzip/engine/archive/write/archive_output.h"
 #include "lmzip/engine/archive/write/entry_compressor.h"
 #include "lmzip/engine/archive/write/file_list.h"
-#include "lmzip/engine/archive/lmzip.h"
 #include "lmzip/engine/archive/write/write_plan.h"
 #include "lmzip/engine/platform/source_files.h"
 #include "lmzip/engine/platform/temp_file.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <system_error>
 
-#include "lmzip/engine/archive/write/lmzip_run.h"
 #include "lmzip/engine/archive/format/volume_names.h"
 #include "lmzip/engine/archive/format/zip_format.h"
+#include "lmzip/engine/archive/write/lmzip_run.h"
 #include "lmzip/engine/io/byte_io.h"
 #include "lmzip/engine/platform/attributes.h"
 #include "lmzip/engine/platform/files.h"
@@ -27,9 +27,7 @@ namespace {
 constexpr uint32_t kSplitSignature = 0x08074B50;
 constexpr uint32_t kOneSegmentSignature = 0x30304B50;
 
-bool exists(const std::string& path) {
-  return platform::fileInfo(path, false).kind != platform::FileKind::Missing;
-}
+bool exists(const std::string& path) { return platform::fileInfo(path, false).kind != platform::FileKind::Missing; }
 
 }  // namespace
 
@@ -43,9 +41,8 @@ void TLMZip::Run::checkMultiVolumeRun() {
   }
   // A new set takes none of the entries of an archive already there, and the volumes of an older
   // set would mix with the new ones: both are refused rather than replaced.
-  for (const std::string& name :
-       {z.ZipName(), numberedVolumeName(z.ZipName(), 1), infoZipVolumeName(z.ZipName(), 1),
-        platform::changeExtension(z.ZipName(), ".zfc")}) {
+  for (const std::string& name : {z.ZipName(), numberedVolumeName(z.ZipName(), 1), infoZipVolumeName(z.ZipName(), 1),
+                                  platform::changeExtension(z.ZipName(), ".zfc")}) {
     if (exists(name)) {
       throw EZipError("A multi-volume set is always written new, and " + name +
                       " exists: remove it or choose another name");
@@ -98,7 +95,7 @@ void TLMZip::Run::commitVolumes(TEndCentral end) {
     for (size_t i = 0; i < count; ++i) {
       // Info-ZIP's names: NAME.z01 ... and the last volume under the archive's own name.
       const bool infoZip = z.MultiZipInfo.InfoZipNames;
-      const std::string name = !infoZip ? numberedVolumeName(z.ZipName(), i + 1)
+      const std::string name = !infoZip        ? numberedVolumeName(z.ZipName(), i + 1)
                                : i + 1 < count ? infoZipVolumeName(z.ZipName(), i + 1)
                                                : z.ZipName();
       out->Volume(i).MoveTo(name, mode);

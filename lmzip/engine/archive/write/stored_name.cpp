@@ -55,8 +55,10 @@ std::string storedNameFor(const std::string& path, bool directory, const StoredN
     const std::string root = lexicallyNormal(rule.rootDir);
     if (!root.empty()) {
       const std::string prefix = root == "/" ? root : root + "/";
-      if (dir == root || dir == prefix) dir.clear();
-      else if (dir.compare(0, prefix.size(), prefix) == 0) dir = dir.substr(prefix.size());
+      if (dir == root || dir == prefix)
+        dir.clear();
+      else if (dir.compare(0, prefix.size(), prefix) == 0)
+        dir = dir.substr(prefix.size());
     }
   }
   std::string stored;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "lmzip/engine/archive/write/file_list.h"
 #include "lmzip/engine/archive/lmzip.h"
 #include "lmzip/engine/archive/read/sorted_zip.h"
+#include "lmzip/engine/archive/write/file_list.h"
 
 namespace lmzip::engine {
 
