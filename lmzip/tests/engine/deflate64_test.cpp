@@ -77,6 +77,8 @@ Bytes fixedStream(const Bytes& prefix, const std::vector<Match>& matches, Bytes&
       w.longLength(m.length);
     }
     w.distance(m.code, m.extra, m.extraBits);
+    // A match reaching in front of the data makes a stream a decoder must refuse: nothing to expect.
+    if (m.distance > expected.size()) continue;
     for (unsigned i = 0; i < m.length; ++i) expected.push_back(expected[expected.size() - m.distance]);
   }
   w.endOfBlock();
