@@ -42,10 +42,7 @@ ArchiveCommands::ArchiveCommands(TLMZSettings& s, QObject* parent)
   // A file without an end record is refused with the reason, as lmzip-cli does, not listed as an
   // empty archive.
   zip->OnInCompleteZip = [](engine::TIncompleteZipMode& mode) { mode = engine::TIncompleteZipMode::izAssumeNotAZip; };
-  // 0: detected from all of an archive's names (the locale's OEM code page when the detector is
-  // unsure); kCodePageFromLocale: the locale's; else the chosen one.
-  zip->DetectCodePage = settings.CodePage == 0;
-  if (settings.CodePage > 0) zip->OemCodePage = settings.CodePage;
+  ApplyCodePage(settings.CodePage);
   job = std::make_unique<ZipJob>(*zip);
   connect(job.get(), &ZipJob::totalPercent, this, &ArchiveCommands::progress);
 }
@@ -292,6 +289,12 @@ QString ArchiveCommands::MakeSelfExtracting(const QString& stub) {
 
 void ArchiveCommands::SetCodePage(int codePage) {
   settings.CodePage = codePage;
+  ApplyCodePage(codePage);
+}
+
+void ArchiveCommands::ApplyCodePage(int codePage) {
+  // 0: detected from all of an archive's names (the locale's OEM code page when the detector is
+  // unsure); kCodePageFromLocale: the locale's; else the chosen one.
   zip->DetectCodePage = codePage == 0;
   zip->OemCodePage = codePage > 0 ? codePage : engine::platform::defaultOemCodePage();
 }

@@ -81,8 +81,9 @@ class ArchiveCommands : public QObject {
   TestResult Test();
   // Writes the self-extracting archive with `stub`; returns the file written.
   QString MakeSelfExtracting(const QString& stub);
-  // Reads names of legacy archives in `codePage` (0: from the language setting) from now on; the
-  // open archive must be read again for its names to change.
+  // Reads names of legacy archives in `codePage` from now on (0: detected from all of an archive's
+  // names; TLMZSettings::kCodePageFromLocale: the language setting's); the open archive must be
+  // read again for its names to change.
   void SetCodePage(int codePage);
 
   // ---- The command-line jobs ------------------------------------------------------------------
@@ -104,6 +105,8 @@ class ArchiveCommands : public QObject {
   void statusChanged();
 
  private:
+  // The engine's reading of legacy names for the setting `codePage` (see SetCodePage).
+  void ApplyCodePage(int codePage);
   // Runs `work` on the worker thread, framed by runStarted/runEnded unless `header` is empty; then
   // reports what the user must know.
   int Run(const QString& header, const std::function<int()>& work);

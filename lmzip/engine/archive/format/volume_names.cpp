@@ -20,6 +20,12 @@ std::string numberedVolumeName(const std::string& zipName, size_t number) {
   return platform::changeExtension(zipName, ext);
 }
 
+bool isNumberedVolume(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos || path.size() - dot < 4) return false;
+  return path.find_first_not_of("0123456789", dot + 1) == std::string::npos;
+}
+
 std::string infoZipVolumeName(const std::string& zipName, size_t number) {
   char ext[32];
   std::snprintf(ext, sizeof ext, ".z%2.2zu", number);

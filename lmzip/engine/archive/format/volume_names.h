@@ -10,6 +10,10 @@ namespace lmzip::engine {
 // Volume `number` (counting from 1) of the set whose archive is `zipName`, in our numbering.
 std::string numberedVolumeName(const std::string& zipName, size_t number);
 
+// Whether `path` names one of our numbered volumes ("set.001"): its extension is all digits,
+// three or more.
+bool isNumberedVolume(const std::string& path);
+
 // Volume `number` (counting from 1, below the last one) of the Info-ZIP set whose last volume is
 // `zipName`: NAME.z01 ... NAME.z99, then NAME.z100 and on, as zip names them.
 std::string infoZipVolumeName(const std::string& zipName, size_t number);

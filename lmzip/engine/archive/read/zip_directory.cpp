@@ -94,13 +94,6 @@ bool leadsOn(platform::TStream& stream, uint64_t pos, uint64_t size, int oemCode
   return false;
 }
 
-// Whether `path` names a numbered volume ("set.001"): its extension is all digits, three or more.
-bool isNumberedVolume(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || path.find('/', dot) != std::string::npos || path.size() - dot < 4) return false;
-  return path.find_first_not_of("0123456789", dot + 1) == std::string::npos;
-}
-
 }  // namespace
 
 void ZipDirectory::setName(const std::string& name) {
