@@ -9,6 +9,7 @@
 #include "sim/port.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/sockets.h"
+#include "sim/stop_requests.h"
 
 namespace kasolink::sim {
 
@@ -89,7 +90,7 @@ bool Server::start(std::string& error) {
 
 void Server::run(const std::atomic<bool>& stopRequested) {
   if (ptyMaster >= 0) {
-    ptyThread = std::thread([this] {
+    ptyThread = startWithoutStopRequests([this] {
       FdPort port(ptyMaster, false);
       PacedPort paced(port, options.ptyBaud ? options.ptyBaud : 1);
       Session session(device, options.ptyBaud ? static_cast<Port&>(paced) : port, LinkKind::Serial, options.faults,
@@ -124,7 +125,7 @@ void Server::accept() {
   auto connection = std::make_unique<Connection>();
   Connection* c = connection.get();
   c->fd = fd;
-  c->thread = std::thread([this, c] {
+  c->thread = startWithoutStopRequests([this, c] {
     FdPort port(c->fd, true);
     Session session(device, port, LinkKind::Tcp, options.faults, stopping, options.timing);
     session.run();

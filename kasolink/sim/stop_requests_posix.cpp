@@ -1,4 +1,5 @@
 // Stop requests by signal (stop_requests.h).
+#include <pthread.h>
 #include <signal.h>
 
 #include "sim/stop_requests.h"
@@ -22,6 +23,17 @@ const std::atomic<bool>& watchStopRequests() {
   sigaction(SIGTERM, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
   return stopRequested;
+}
+
+std::thread startWithoutStopRequests(std::function<void()> body) {
+  sigset_t stops, previous;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, &previous);  // the new thread inherits the mask
+  std::thread thread(std::move(body));
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return thread;
 }
 
 }  // namespace kasolink::sim

@@ -22,4 +22,7 @@ const std::atomic<bool>& watchStopRequests() {
   return stopRequested;
 }
 
+// Console events arrive on a thread of their own; other threads need nothing.
+std::thread startWithoutStopRequests(std::function<void()> body) { return std::thread(std::move(body)); }
+
 }  // namespace kasolink::sim

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "wire_util.h"
 
@@ -73,11 +75,22 @@ SimProcess::~SimProcess() {
 int SimProcess::stop(int signal) {
   if (pid <= 0) return -1;
   kill(pid, signal);
+  // A simulator that does not stop is a failure of this test, not a hang of the whole run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int status = 0;
-  waitpid(pid, &status, 0);
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    fprintf(stderr, "kasolink-sim (pid %d) still running 30 s after signal %d: killed\n", static_cast<int>(pid), signal);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    status = -1;
+  }
   pid = -1;
   if (reader.joinable()) reader.join();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int SimProcess::connect() const { return WireClient::connectTcp(tcp); }
