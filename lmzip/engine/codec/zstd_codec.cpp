@@ -28,8 +28,8 @@ void advance(PumpBuffers& b, const ZSTD_inBuffer& in, const ZSTD_outBuffer& out)
 }  // namespace
 
 DecodeStatus unzstd(ByteSource& in, ByteSink& out) {
-  std::unique_ptr<ZSTD_DCtx, DCtxFree> ctx(ZSTD_createDCtx());
-  if (!ctx) return DecodeStatus::BadData;
+  thread_local std::unique_ptr<ZSTD_DCtx, DCtxFree> ctx(ZSTD_createDCtx());  // as the compressor's, below
+  if (!ctx || ZSTD_isError(ZSTD_DCtx_reset(ctx.get(), ZSTD_reset_session_and_parameters))) return DecodeStatus::BadData;
   bool frameDone = false;  // the last call ended a frame; the data may end here
   return pumpStream(in, out, [&](PumpBuffers& b) {
     if (b.inAvail == 0 && b.inputEnded && frameDone) return StepResult::StreamEnd;
@@ -44,9 +44,12 @@ DecodeStatus unzstd(ByteSource& in, ByteSink& out) {
 }
 
 DecodeStatus zstdCompress(int level, ByteSource& in, ByteSink& out) {
-  std::unique_ptr<ZSTD_CCtx, CCtxFree> ctx(ZSTD_createCCtx());
-  if (!ctx || ZSTD_isError(
-                  ZSTD_CCtx_setParameter(ctx.get(), ZSTD_c_compressionLevel, std::clamp(level, 1, ZSTD_maxCLevel())))) {
+  // One context per thread for the whole run: making one allocates and clears its tables, which
+  // costs as much as compressing a small file.
+  thread_local std::unique_ptr<ZSTD_CCtx, CCtxFree> ctx(ZSTD_createCCtx());
+  if (!ctx || ZSTD_isError(ZSTD_CCtx_reset(ctx.get(), ZSTD_reset_session_and_parameters)) ||
+      ZSTD_isError(
+          ZSTD_CCtx_setParameter(ctx.get(), ZSTD_c_compressionLevel, std::clamp(level, 1, ZSTD_maxCLevel())))) {
     return DecodeStatus::BadData;
   }
   return pumpStream(in, out, [&](PumpBuffers& b) {
