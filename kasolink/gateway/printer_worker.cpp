@@ -88,6 +88,7 @@ nlohmann::json PrinterWorker::status() {
   out["link"] = linkState_;
   out["lastError"] = lastError_.empty() ? nlohmann::json(nullptr) : nlohmann::json(lastError_);
   out["running"] = runningJob_.empty() ? nlohmann::json(nullptr) : nlohmann::json(runningJob_);
+  out["stats"] = {{"jobs", jobsRun_}, {"deviceSeconds", deviceSeconds_}, {"gapSeconds", gapSeconds_}};
   return out;
 }
 
@@ -111,7 +112,15 @@ void PrinterWorker::setLink(const char* state, const std::string& error) {
   if (!error.empty()) lastError_ = error;
 }
 
+void PrinterWorker::addDeviceTime(std::chrono::steady_clock::time_point since) {
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - since;
+  std::lock_guard<std::mutex> hold(lock_);
+  deviceSeconds_ += spent.count();
+}
+
 void PrinterWorker::loop() {
+  bool justRan = false;  // a job ended at lastEnd, just before this turn
+  std::chrono::steady_clock::time_point lastEnd{};
   for (;;) {
     {
       std::lock_guard<std::mutex> hold(lock_);
@@ -126,12 +135,22 @@ void PrinterWorker::loop() {
         setLink("open", "");
         if (!settled_) settled_ = settleInterrupted();
         if (settled_) job = store_.nextQueued(config_.name);
+        if (job && justRan) {
+          const std::chrono::duration<double> gap = std::chrono::steady_clock::now() - lastEnd;
+          std::lock_guard<std::mutex> hold(lock_);
+          gapSeconds_ += gap.count();
+        }
+        justRan = false;
         if (job && run(*job) == Outcome::LinkDown) {
           link_.drop();
           settled_ = false;
           job.reset();
         }
-        if (job) continue;  // straight on to the next job: the printer is never idle while one waits
+        if (job) {
+          lastEnd = std::chrono::steady_clock::now();
+          justRan = true;
+          continue;  // straight on to the next job: the printer is never idle while one waits
+        }
       }
     }
     // Nothing queued (a post wakes the worker), or the device out of reach (tried again).
@@ -141,7 +160,9 @@ void PrinterWorker::loop() {
 
 int PrinterWorker::readCounter(const char* variable, int64_t& value) {
   char text[64] = {};
+  const auto start = std::chrono::steady_clock::now();
   const int rc = getVariable(config_.device, variable, text, sizeof text);
+  addDeviceTime(start);
   if (rc != KASOLINK_OK) return rc;
   const char* end = text + strnlen(text, sizeof text);
   if (std::from_chars(text, end, value).ec != std::errc()) return KASOLINK_ERR_PROTOCOL;
@@ -262,7 +283,9 @@ PrinterWorker::Outcome PrinterWorker::run(Job job) {
   job.results = nlohmann::json::array();
   int failedCode = 0;
   for (size_t i = 0; i < calls.size() && failedCode == 0; ++i) {
+    const auto start = std::chrono::steady_clock::now();
     CallOutcome outcome = runCall(config_.device, calls[i]);
+    addDeviceTime(start);
     nlohmann::json result = {{"code", outcome.code}};
     if (!outcome.result.is_null()) result["result"] = std::move(outcome.result);
     job.results.push_back(std::move(result));
@@ -276,6 +299,7 @@ PrinterWorker::Outcome PrinterWorker::run(Job job) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     runningJob_.clear();
+    ++jobsRun_;
   }
   if (failedCode == 0) {
     job.state = "done";

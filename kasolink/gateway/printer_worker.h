@@ -58,6 +58,7 @@ class PrinterWorker {
   bool settleReceipt(Job& job);
   Outcome run(Job job);
   int readCounter(const char* variable, int64_t& value);
+  void addDeviceTime(std::chrono::steady_clock::time_point since);
   int cancelOpenReceipt(const std::string& jobId);
   void finish(Job& job);
   void setLink(const char* state, const std::string& error);
@@ -77,6 +78,11 @@ class PrinterWorker {
   std::string linkState_ = "closed";
   std::string lastError_;
   std::string runningJob_;
+  // Since the start: jobs run, the time spent inside the library's calls (the device busy), and
+  // the time from a job's end to the next job's start while that one was queued already.
+  int64_t jobsRun_ = 0;
+  double deviceSeconds_ = 0;
+  double gapSeconds_ = 0;
 };
 
 }  // namespace kasolink::gateway
