@@ -24,6 +24,7 @@ std::string item(int i) { return "Zbozi-" + std::to_string(100 + i); }
 
 // Runs calls straight through the library (the test as another host on the printer).
 void directly(const std::string& port, const std::function<void()>& calls) {
+  setLogginOff();
   ASSERT_EQ(openFM(port.c_str()), 0);
   calls();
   closeFM();
