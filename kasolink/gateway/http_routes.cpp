@@ -54,10 +54,12 @@ void postJob(Service& service, const httplib::Request& req, httplib::Response& r
   // Only what a call is kept: the calls' other members would make a repeated post differ.
   for (auto& call : job.calls) call = {{"call", call["call"]}, {"args", call.value("args", nlohmann::json::array())}};
   Job existing;
-  switch (service.store.add(job, existing)) {
+  const auto queued = [&] {
+    service.events.publish({{"type", "job"}, {"id", job.id}, {"printer", printer}, {"state", "queued"}});
+  };
+  switch (service.store.add(job, existing, queued)) {
     case JobStore::Added::New:
       job.state = "queued";
-      service.events.publish({{"type", "job"}, {"id", job.id}, {"printer", printer}, {"state", job.state}});
       worker->second->wake();
       res.set_header("Location", "/v1/jobs/" + job.id);
       return reply(res, 202, job.toJson());

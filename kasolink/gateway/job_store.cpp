@@ -139,13 +139,16 @@ std::vector<Job> JobStore::select(const char* sql, const std::vector<std::string
   return jobs;
 }
 
-JobStore::Added JobStore::add(const Job& job, Job& existing) {
+JobStore::Added JobStore::add(const Job& job, Job& existing, const std::function<void()>& stored) {
   std::lock_guard<std::mutex> hold(lock_);
   // One statement: the id's uniqueness decides, also against another gateway on the same file.
   Statement insert(db_, "INSERT INTO jobs (id, printer, calls, state) VALUES (?, ?, ?, 'queued') ON CONFLICT(id) DO NOTHING");
   insert.bind(1, job.id).bind(2, job.printer).bind(3, job.calls.dump());
   insert.step();
-  if (sqlite3_changes(db_) == 1) return Added::New;
+  if (sqlite3_changes(db_) == 1) {
+    if (stored) stored();
+    return Added::New;
+  }
   auto found = select((std::string("SELECT ") + kColumns + " FROM jobs WHERE id = ?").c_str(), {job.id});
   if (found.empty()) throw std::runtime_error("job database: job " + job.id + " vanished");
   existing = found.front();

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -38,8 +39,10 @@ class JobStore {
 
   enum class Added { New, Known, Conflict };
   // Stores a new queued job unless its id is known; `existing` gets the stored job then (Known
-  // when printer and calls are the same, Conflict otherwise).
-  Added add(const Job& job, Job& existing);
+  // when printer and calls are the same, Conflict otherwise). `stored` runs after the commit of a
+  // new job and before any other use of the store, so what it reports comes before the job's
+  // later changes.
+  Added add(const Job& job, Job& existing, const std::function<void()>& stored = {});
   std::optional<Job> get(const std::string& id);
   std::optional<Job> nextQueued(const std::string& printer);
   std::vector<Job> withState(const std::string& printer, const std::string& state);
