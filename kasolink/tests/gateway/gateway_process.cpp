@@ -1,10 +1,7 @@
 // Starting the gateway and speaking to it for the tests (see gateway_process.h).
 #include "gateway_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
+#include "sim_process.h"
 
 namespace gwtest {
 
@@ -50,37 +47,11 @@ GatewayProcess::GatewayProcess(std::vector<std::string> args) {
   errFile_ = (std::filesystem::temp_directory_path() /
               ("kasolink-gateway-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".err"))
                  .string();
-  args.insert(args.begin(), KASOLINK_GATEWAY_BIN);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-  const int rc = posix_spawn(&pid_, KASOLINK_GATEWAY_BIN, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  if (rc != 0) {
-    pid_ = -1;
-    close(pipeFds[0]);
-    return;
-  }
-  // "listening http://127.0.0.1:PORT"; later output is not read (the pipe is closed: the gateway
-  // writes nothing more to standard output).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  char c = 0;
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd p{pipeFds[0], POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    if (read(pipeFds[0], &c, 1) != 1 || c == '\n') break;
-    firstLine += c;
-  }
-  close(pipeFds[0]);
+  // "listening http://127.0.0.1:PORT"; later output is not read (the gateway writes nothing more
+  // to standard output).
+  int outFd = -1;
+  pid_ = simtest::spawnReadingFirstLine(KASOLINK_GATEWAY_BIN, std::move(args), errFile_, outFd, firstLine);
+  if (outFd >= 0) close(outFd);
   const size_t colon = firstLine.rfind(':');
   if (firstLine.rfind("listening http://", 0) == 0 && colon != std::string::npos)
     port = std::stoi(firstLine.substr(colon + 1));
