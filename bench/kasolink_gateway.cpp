@@ -26,8 +26,8 @@ std::string item(int terminal, int receipt) {
 }
 
 // The receipts through the library, one after another, as a single host would print them.
-double direct(int receipts) {
-  simtest::SimProcess sim({});
+double direct(int receipts, const std::vector<std::string>& simArgs) {
+  simtest::SimProcess sim(simArgs);
   if (!sim.started() || openFM(sim.tcp.c_str()) != 0 || sellingDayBegin(1, 0) != 0) return 0;
   const auto start = Clock::now();
   for (int r = 0; r < receipts; ++r) {
@@ -49,11 +49,11 @@ struct GatewayRun {
   json stats;
 };
 
-GatewayRun throughGateway(int receipts) {
+GatewayRun throughGateway(int receipts, const std::vector<std::string>& simArgs) {
   GatewayRun run;
   gwtest::TempFolder dir;
   const std::string token = gwtest::writeToken(dir.path + "/token");
-  simtest::SimProcess sim({});
+  simtest::SimProcess sim(simArgs);
   gwtest::GatewayProcess gateway(gwtest::gatewayArgs(dir, sim.tcp));
   if (!sim.started() || !gateway.started()) return run;
   gwtest::Client client(gateway.port, token);
@@ -93,11 +93,14 @@ GatewayRun throughGateway(int receipts) {
 
 int main(int argc, char** argv) {
   const int receipts = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const int delayMs = argc > 2 ? std::atoi(argv[2]) : 0;
+  std::vector<std::string> simArgs;
+  if (delayMs > 0) simArgs = {"--delay", std::to_string(delayMs)};
   setLogginOff();
-  std::printf("kasolink-gateway: %d receipts (4 calls each) from %d terminals, kasolink-sim without delay\n",
-              receipts, kTerminals);
-  const double plain = direct(receipts);
-  const GatewayRun gw = throughGateway(receipts);
+  std::printf("kasolink-gateway: %d receipts (4 calls each) from %d terminals, kasolink-sim with %d ms delay\n",
+              receipts, kTerminals, delayMs);
+  const double plain = direct(receipts, simArgs);
+  const GatewayRun gw = throughGateway(receipts, simArgs);
   if (plain <= 0 || gw.seconds <= 0) {
     std::fprintf(stderr, "a run failed\n");
     return 1;
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
   std::printf("  gateway / direct time:        %8.2f\n", gw.seconds / plain);
   std::printf("  overhead per receipt:         %8.1f %%  (gateway's time a receipt over the direct one, less 1)\n",
               100 * (gw.seconds / plain - 1));
-  std::printf("  printer busy in library calls: %7.1f %% of the gateway run (the two counter reads of each\n"
+  std::printf("  printer busy in library calls: %7.1f %% of the gateway run (the counter reads of each\n"
               "                                          receipt included)\n",
               100 * device / gw.seconds);
   std::printf("  printer idle between jobs while one was queued: %.3f s in all, %.3f ms a receipt\n", gap,

@@ -159,7 +159,8 @@ JobShape shapeOf(const std::vector<ParsedCall>& calls) {
   shape.readOnly = true;
   for (const ParsedCall& call : calls) {
     const std::string name = call.spec->name;
-    if (name == "paragonBegin") shape.receipt = true;
+    if (name == "paragonBegin") shape.receipt = shape.leavesOpen = true;
+    if (name == "paragonEnd") shape.leavesOpen = false;
     // A reading export answers something; a "get" that answers nothing (getLastTransactionPackets)
     // makes the device act.
     if (name.rfind("get", 0) != 0 || call.spec->answer == AnswerKind::None) shape.readOnly = false;

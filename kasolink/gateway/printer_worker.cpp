@@ -50,6 +50,7 @@ bool LinkOwner::open(const std::string& port) {
   open_.clear();
   if (openFM(port.c_str()) != KASOLINK_OK) return false;
   open_ = port;
+  ++opened_;
   return true;
 }
 
@@ -127,7 +128,7 @@ void PrinterWorker::loop() {
       if (stopping_) return;
     }
     std::optional<Job> job;
-    {
+    try {
       auto linkHold = link_.hold();
       if (!link_.open(config_.port)) {
         setLink("failed", "cannot open " + config_.port);
@@ -152,6 +153,15 @@ void PrinterWorker::loop() {
           continue;  // straight on to the next job: the printer is never idle while one waits
         }
       }
+    } catch (const std::exception& e) {
+      // The job database failed (disk full, I/O error). What the database holds is settled with
+      // the device again before the next job, as after a restart.
+      logLine(Level::Error, "printer " + config_.name + ": " + e.what());
+      auto linkHold = link_.hold();
+      link_.drop();
+      settled_ = false;
+      std::lock_guard<std::mutex> hold(lock_);
+      runningJob_.clear();
     }
     // Nothing queued (a post wakes the worker), or the device out of reach (tried again).
     if (!waitIdle(kRetry)) return;
@@ -261,8 +271,9 @@ PrinterWorker::Outcome PrinterWorker::run(Job job) {
   std::optional<int64_t> mark;
   if (shape.receipt) {
     int64_t open = 0, last = 0;
-    int rc = readCounter("RCPOPEN", open);
-    // A receipt left open by another host or an earlier failure: the new one starts clean.
+    // A receipt left open by an earlier failure or by a job that did not end it: the new one
+    // starts clean. Not asked again while the link is the one on which the device was clean.
+    int rc = cleanOnLink_ == link_.opened() ? KASOLINK_OK : readCounter("RCPOPEN", open);
     if (rc == KASOLINK_OK && open != 0) rc = cancelOpenReceipt("");
     if (rc == KASOLINK_OK) rc = readCounter("RCPNUM", last);
     if (rc != KASOLINK_OK) {
@@ -304,8 +315,14 @@ PrinterWorker::Outcome PrinterWorker::run(Job job) {
   if (failedCode == 0) {
     job.state = "done";
     finish(job);
+    if (shape.leavesOpen) {
+      cleanOnLink_.reset();
+    } else if (shape.receipt) {
+      cleanOnLink_ = link_.opened();
+    }
     return Outcome::Finished;
   }
+  cleanOnLink_.reset();
   if (isLinkFailure(failedCode)) setLink("failed", job.error);
   if (!shape.receipt) {
     job.state = "failed";

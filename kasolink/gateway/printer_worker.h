@@ -31,10 +31,14 @@ class LinkOwner {
   // With hold(): opens `port` unless it is the open link. False when it cannot be opened.
   bool open(const std::string& port);
   void drop();  // with hold(): closes the link (it is opened anew before the next call)
+  // With hold(): counts the links opened, so that a worker knows whether the link it last saw is
+  // still the one open.
+  uint64_t opened() const { return opened_; }
 
  private:
   std::mutex lock_;
   std::string open_;
+  uint64_t opened_ = 0;
 };
 
 class PrinterWorker {
@@ -70,6 +74,9 @@ class PrinterWorker {
   LinkOwner& link_;
   std::thread thread_;
   bool settled_ = false;  // jobs left running by the last stop or failure are settled
+  // The link (LinkOwner::opened()) on which the device was last known to have no receipt open;
+  // a receipt job on the same link then skips asking.
+  std::optional<uint64_t> cleanOnLink_;
 
   std::mutex lock_;  // guards what follows
   std::condition_variable wake_;

@@ -274,6 +274,29 @@ TEST(GatewayTest, StartIsRefusedOnAnUnsafeTokenFileOrAddress) {
   }
 }
 
+// A job may begin a receipt and leave it open; the next receipt job cancels it first and prints.
+TEST(GatewayTest, AReceiptLeftOpenByAJobIsCancelledBeforeTheNextReceipt) {
+  Shop shop;
+  ASSERT_TRUE(shop.sim.started());
+  GatewayProcess gateway(gwtest::gatewayArgs(shop.dir, shop.sim.tcp));
+  ASSERT_TRUE(gateway.started()) << gateway.errors();
+  Client client(gateway.port, shop.token);
+  ASSERT_EQ(client.postJob("day", kOpenDay).status, 202);
+  ASSERT_EQ(client.postJob("first", gwtest::receiptCalls("Prve")).status, 202);
+  json half = gwtest::receiptCalls("Polovica");
+  half.erase(3);  // begun, one item sold, neither paid nor ended
+  half.erase(2);
+  ASSERT_EQ(client.postJob("half", half).status, 202);
+  ASSERT_EQ(client.postJob("next", gwtest::receiptCalls("Dalsie")).status, 202);
+  EXPECT_EQ(client.waitFinished("half").value("state", ""), "done");
+  EXPECT_EQ(client.waitFinished("next").value("state", ""), "done") << client.get("/v1/jobs/next").text;
+  const std::string paper = shop.sim.paper();
+  EXPECT_EQ(gwtest::completedReceiptsWith(paper, "Prve"), 1);
+  EXPECT_EQ(gwtest::completedReceiptsWith(paper, "Polovica"), 0);
+  EXPECT_EQ(gwtest::countOf(paper, "CANCELLED RECEIPT"), 1);
+  EXPECT_EQ(gwtest::completedReceiptsWith(paper, "Dalsie"), 1);
+}
+
 TEST(GatewayTest, SigtermLetsTheRunningReceiptFinishAndExitsWithZero) {
   Shop shop({"--delay", "100"});
   ASSERT_TRUE(shop.sim.started());
