@@ -160,8 +160,6 @@ void PrinterWorker::loop() {
       auto linkHold = link_.hold();
       link_.drop();
       settled_ = false;
-      std::lock_guard<std::mutex> hold(lock_);
-      runningJob_.clear();
     }
     // Nothing queued (a post wakes the worker), or the device out of reach (tried again).
     if (!waitIdle(kRetry)) return;
@@ -258,6 +256,20 @@ bool PrinterWorker::settleReceipt(Job& job) {
 }
 
 PrinterWorker::Outcome PrinterWorker::run(Job job) {
+  // The status names the job from before it is marked running until its outcome is stored, so
+  // that "queue 0, nothing running" means every job has its final state.
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    runningJob_ = job.id;
+  }
+  struct Ran {
+    PrinterWorker& worker;
+    ~Ran() {
+      std::lock_guard<std::mutex> hold(worker.lock_);
+      worker.runningJob_.clear();
+      ++worker.jobsRun_;
+    }
+  } ran{*this};
   std::vector<ParsedCall> calls;
   try {
     calls = parseCalls(job.calls);
@@ -285,10 +297,6 @@ PrinterWorker::Outcome PrinterWorker::run(Job job) {
   store_.markRunning(job.id, mark);
   job.state = "running";
   job.receiptMark = mark;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    runningJob_ = job.id;
-  }
   events_.publish({{"type", "job"}, {"id", job.id}, {"printer", job.printer}, {"state", job.state}});
 
   job.results = nlohmann::json::array();
@@ -306,11 +314,6 @@ PrinterWorker::Outcome PrinterWorker::run(Job job) {
       job.error = std::string(calls[i].spec->name) + " (call " + std::to_string(i + 1) + ") failed with code " +
                   std::to_string(outcome.code);
     }
-  }
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    runningJob_.clear();
-    ++jobsRun_;
   }
   if (failedCode == 0) {
     job.state = "done";
