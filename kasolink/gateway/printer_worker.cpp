@@ -283,11 +283,16 @@ PrinterWorker::Outcome PrinterWorker::run(Job job) {
   std::optional<int64_t> mark;
   if (shape.receipt) {
     int64_t open = 0, last = 0;
-    // A receipt left open by an earlier failure or by a job that did not end it: the new one
-    // starts clean. Not asked again while the link is the one on which the device was clean.
-    int rc = cleanOnLink_ == link_.opened() ? KASOLINK_OK : readCounter("RCPOPEN", open);
-    if (rc == KASOLINK_OK && open != 0) rc = cancelOpenReceipt("");
-    if (rc == KASOLINK_OK) rc = readCounter("RCPNUM", last);
+    int rc = KASOLINK_OK;
+    if (known_ && known_->link == link_.opened()) {
+      last = known_->lastReceipt;
+    } else {
+      // A receipt left open by an earlier failure or by a job that did not end it: the new one
+      // starts clean.
+      rc = readCounter("RCPOPEN", open);
+      if (rc == KASOLINK_OK && open != 0) rc = cancelOpenReceipt("");
+      if (rc == KASOLINK_OK) rc = readCounter("RCPNUM", last);
+    }
     if (rc != KASOLINK_OK) {
       setLink("failed", "reading the receipt counter gave " + std::to_string(rc));
       return isLinkFailure(rc) ? Outcome::LinkDown : Outcome::Finished;
@@ -318,14 +323,16 @@ PrinterWorker::Outcome PrinterWorker::run(Job job) {
   if (failedCode == 0) {
     job.state = "done";
     finish(job);
-    if (shape.leavesOpen) {
-      cleanOnLink_.reset();
-    } else if (shape.receipt) {
-      cleanOnLink_ = link_.opened();
+    // A completed receipt took the number after the mark. Any other job but a reading one may
+    // have changed what the device holds.
+    if (shape.receipt && !shape.leavesOpen) {
+      known_ = DeviceKnown{link_.opened(), *mark + 1};
+    } else if (!shape.readOnly) {
+      known_.reset();
     }
     return Outcome::Finished;
   }
-  cleanOnLink_.reset();
+  known_.reset();
   if (isLinkFailure(failedCode)) setLink("failed", job.error);
   if (!shape.receipt) {
     job.state = "failed";

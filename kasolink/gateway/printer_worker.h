@@ -74,9 +74,14 @@ class PrinterWorker {
   LinkOwner& link_;
   std::thread thread_;
   bool settled_ = false;  // jobs left running by the last stop or failure are settled
-  // The link (LinkOwner::opened()) on which the device was last known to have no receipt open;
-  // a receipt job on the same link then skips asking.
-  std::optional<uint64_t> cleanOnLink_;
+  // What a receipt job found or left on the device: no receipt open and the last receipt's
+  // number, on the link (LinkOwner::opened()) still open since. The gateway being the printer's
+  // only host, the next receipt job on the same link starts from it without asking the device.
+  struct DeviceKnown {
+    uint64_t link;
+    int64_t lastReceipt;
+  };
+  std::optional<DeviceKnown> known_;
 
   std::mutex lock_;  // guards what follows
   std::condition_variable wake_;

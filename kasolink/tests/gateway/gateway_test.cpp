@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
 
+#include "gateway/job_store.h"
 #include "gateway_process.h"
 #include "sim_process.h"
 
@@ -73,6 +76,19 @@ TEST(GatewayTest, FourTerminalsPostingAndRepostingPrintEachReceiptOnce) {
     for (int r = 0; r < kReceipts; ++r) EXPECT_EQ(gwtest::completedReceiptsWith(paper, item(t, r)), 1) << item(t, r);
   }
   EXPECT_EQ(gwtest::countOf(paper, "CANCELLED RECEIPT"), 0);
+  // Each receipt job's mark, the device's last receipt number before it, is the one before its own
+  // receipt: 0 .. 39, each once (a restart would settle them by it).
+  std::vector<int64_t> marks;
+  {
+    kasolink::gateway::JobStore store(shop.dir.path + "/jobs.sqlite");
+    for (const auto& job : store.withState("shop", "done")) {
+      if (job.receiptMark) marks.push_back(*job.receiptMark);
+    }
+  }
+  std::sort(marks.begin(), marks.end());
+  std::vector<int64_t> expected(kTerminals * kReceipts);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(marks, expected);
   // The device's own count agrees with the paper.
   ASSERT_EQ(client.postJob("count", json::array({{{"call", "getVariable"}, {"args", {"RCPNUM"}}}})).status, 202);
   const json count = client.waitFinished("count");
