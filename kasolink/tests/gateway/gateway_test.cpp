@@ -33,14 +33,24 @@ struct Shop {
   std::string token;
 };
 
+// A shop whose gateway runs; ready() once it has opened the selling day.
+struct OpenShop : Shop {
+  OpenShop() : gateway(gwtest::gatewayArgs(dir, sim.tcp)), client(gateway.port, token) {}
+  ::testing::AssertionResult ready() {
+    if (!sim.started() || !gateway.started()) return ::testing::AssertionFailure() << gateway.errors();
+    if (client.postJob("day", kOpenDay).status != 202 || client.waitFinished("day").value("state", "") != "done")
+      return ::testing::AssertionFailure() << "the selling day did not open: " << gateway.errors();
+    return ::testing::AssertionSuccess();
+  }
+  GatewayProcess gateway;
+  Client client;
+};
+
 TEST(GatewayTest, FourTerminalsPostingAndRepostingPrintEachReceiptOnce) {
-  Shop shop;
-  ASSERT_TRUE(shop.sim.started());
-  GatewayProcess gateway(gwtest::gatewayArgs(shop.dir, shop.sim.tcp));
-  ASSERT_TRUE(gateway.started()) << gateway.errors();
-  Client client(gateway.port, shop.token);
-  ASSERT_EQ(client.postJob("day", kOpenDay).status, 202);
-  ASSERT_EQ(client.waitFinished("day").value("state", ""), "done");
+  OpenShop shop;
+  ASSERT_TRUE(shop.ready());
+  GatewayProcess& gateway = shop.gateway;
+  Client& client = shop.client;
 
   constexpr int kTerminals = 4, kReceipts = 10;
   auto item = [](int t, int r) { return "T" + std::to_string(t) + "-R" + std::to_string(10 + r); };
@@ -292,12 +302,9 @@ TEST(GatewayTest, StartIsRefusedOnAnUnsafeTokenFileOrAddress) {
 
 // A job may begin a receipt and leave it open; the next receipt job cancels it first and prints.
 TEST(GatewayTest, AReceiptLeftOpenByAJobIsCancelledBeforeTheNextReceipt) {
-  Shop shop;
-  ASSERT_TRUE(shop.sim.started());
-  GatewayProcess gateway(gwtest::gatewayArgs(shop.dir, shop.sim.tcp));
-  ASSERT_TRUE(gateway.started()) << gateway.errors();
-  Client client(gateway.port, shop.token);
-  ASSERT_EQ(client.postJob("day", kOpenDay).status, 202);
+  OpenShop shop;
+  ASSERT_TRUE(shop.ready());
+  Client& client = shop.client;
   ASSERT_EQ(client.postJob("first", gwtest::receiptCalls("Prve")).status, 202);
   json half = gwtest::receiptCalls("Polovica");
   half.erase(3);  // begun, one item sold, neither paid nor ended
