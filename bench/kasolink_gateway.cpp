@@ -84,8 +84,10 @@ GatewayRun throughGateway(int receipts, const std::vector<std::string>& simArgs)
   for (const char* key : {"jobs", "deviceSeconds", "gapSeconds"})
     run.stats[key] = run.stats[key].get<double>() - before[key].get<double>();
   int done = 0;
-  for (int r = 0; r < receipts; ++r) done += client.get("/v1/jobs/" + item(r % kTerminals, r)).body.value("state", "") == "done";
-  if (refused || done != receipts) std::fprintf(stderr, "gateway: %d posts refused, %d of %d done\n", refused.load(), done, receipts);
+  for (int r = 0; r < receipts; ++r)
+    done += client.get("/v1/jobs/" + item(r % kTerminals, r)).body.value("state", "") == "done";
+  if (refused || done != receipts)
+    std::fprintf(stderr, "gateway: %d posts refused, %d of %d done\n", refused.load(), done, receipts);
   return run;
 }
 
@@ -113,9 +115,10 @@ int main(int argc, char** argv) {
   std::printf("  gateway / direct time:        %8.2f\n", gw.seconds / plain);
   std::printf("  overhead per receipt:         %8.1f %%  (gateway's time a receipt over the direct one, less 1)\n",
               100 * (gw.seconds / plain - 1));
-  std::printf("  printer busy in library calls: %7.1f %% of the gateway run (the counter reads of each\n"
-              "                                          receipt included)\n",
-              100 * device / gw.seconds);
+  std::printf(
+      "  printer busy in library calls: %7.1f %% of the gateway run (the counter reads of each\n"
+      "                                          receipt included)\n",
+      100 * device / gw.seconds);
   std::printf("  printer idle between jobs while one was queued: %.3f s in all, %.3f ms a receipt\n", gap,
               1000 * gap / receipts);
   return 0;

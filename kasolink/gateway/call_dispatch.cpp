@@ -119,14 +119,14 @@ ParsedCall parseCall(const nlohmann::json& item, size_t index) {
   if (args.size() != specs.size()) {
     std::string names;
     for (const ArgSpec& spec : specs) names += (names.empty() ? "" : ", ") + std::string(spec.name);
-    throw BadJob(where + ": " + name + " takes " + std::to_string(specs.size()) + " arguments (" + names +
-                 "), got " + std::to_string(args.size()));
+    throw BadJob(where + ": " + name + " takes " + std::to_string(specs.size()) + " arguments (" + names + "), got " +
+                 std::to_string(args.size()));
   }
   call.args.resize(specs.size());
   for (size_t i = 0; i < specs.size(); ++i) {
     if (!parseArg(specs[i].kind, args[i], call.args[i]))
-      throw BadJob(where + ": " + name + ": argument " + std::to_string(i + 1) + " (" + specs[i].name +
-                   ") must be " + kindText(specs[i].kind) +
+      throw BadJob(where + ": " + name + ": argument " + std::to_string(i + 1) + " (" + specs[i].name + ") must be " +
+                   kindText(specs[i].kind) +
                    (specs[i].kind == ArgKind::Text || specs[i].kind == ArgKind::Char
                         ? " in characters of Windows-1250, without U+0000"
                         : "") +

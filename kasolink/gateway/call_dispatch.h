@@ -24,9 +24,9 @@ struct ParsedCall {
 
 // What the worker and the reconciliation need to know of a job's calls.
 struct JobShape {
-  bool receipt = false;   // holds paragonBegin ... paragonEnd
+  bool receipt = false;     // holds paragonBegin ... paragonEnd
   bool leavesOpen = false;  // begins a receipt it does not end
-  bool readOnly = false;  // only reading exports (get...): safe to run again at any time
+  bool readOnly = false;    // only reading exports (get...): safe to run again at any time
 };
 
 // Throws BadJob for anything but an array of 1..1000 {"call": EXPORT, "args": [...]} objects with

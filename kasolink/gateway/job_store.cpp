@@ -142,7 +142,8 @@ std::vector<Job> JobStore::select(const char* sql, const std::vector<std::string
 JobStore::Added JobStore::add(const Job& job, Job& existing, const std::function<void()>& stored) {
   std::lock_guard<std::mutex> hold(lock_);
   // One statement: the id's uniqueness decides, also against another gateway on the same file.
-  Statement insert(db_, "INSERT INTO jobs (id, printer, calls, state) VALUES (?, ?, ?, 'queued') ON CONFLICT(id) DO NOTHING");
+  Statement insert(
+      db_, "INSERT INTO jobs (id, printer, calls, state) VALUES (?, ?, ?, 'queued') ON CONFLICT(id) DO NOTHING");
   insert.bind(1, job.id).bind(2, job.printer).bind(3, job.calls.dump());
   insert.step();
   if (sqlite3_changes(db_) == 1) {

@@ -18,13 +18,13 @@ struct Job {
   int64_t seq = 0;  // order of arrival
   std::string id;
   std::string printer;
-  nlohmann::json calls;  // as posted (and checked)
-  std::string state;     // queued, running, done, failed, cancelled
-  std::optional<int64_t> receiptMark;  // the device's last receipt number just before the run
+  nlohmann::json calls;                              // as posted (and checked)
+  std::string state;                                 // queued, running, done, failed, cancelled
+  std::optional<int64_t> receiptMark;                // the device's last receipt number just before the run
   nlohmann::json results = nlohmann::json::array();  // per call run: {"code", "result"}
   std::string error;
   std::string note;  // how a restart or a link failure settled the job
-  int code = 0;  // the failing call's code (0 when none failed)
+  int code = 0;      // the failing call's code (0 when none failed)
 
   nlohmann::json toJson() const;
 };

@@ -64,7 +64,9 @@ PrinterWorker::PrinterWorker(PrinterConfig config, JobStore& store, EventHub& ev
 
 PrinterWorker::~PrinterWorker() { stop(); }
 
-void PrinterWorker::start() { thread_ = std::thread([this] { loop(); }); }
+void PrinterWorker::start() {
+  thread_ = std::thread([this] { loop(); });
+}
 
 void PrinterWorker::wake() {
   {

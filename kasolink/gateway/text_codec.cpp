@@ -11,8 +11,7 @@ namespace {
 
 // Converts all of `in`; on a byte without a character either stops (nullopt) or writes
 // `replacement` and goes on.
-std::optional<std::string> convert(const char* to, const char* from, const std::string& in,
-                                   const char* replacement) {
+std::optional<std::string> convert(const char* to, const char* from, const std::string& in, const char* replacement) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out;
@@ -59,8 +58,8 @@ std::string base64Encode(const std::string& bytes) {
   }
   if (i < bytes.size()) {
     const bool two = i + 1 < bytes.size();
-    const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
-                       (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0U);
+    const unsigned v =
+        static_cast<unsigned char>(bytes[i]) << 16 | (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0U);
     out += kBase64[(v >> 18) & 63];
     out += kBase64[(v >> 12) & 63];
     out += two ? kBase64[(v >> 6) & 63] : '=';

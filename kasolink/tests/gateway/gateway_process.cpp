@@ -38,7 +38,7 @@ std::string writeToken(const std::string& file) {
 }
 
 std::vector<std::string> gatewayArgs(const TempFolder& dir, const std::string& simAddress) {
-  return {"--listen", "127.0.0.1:0", "--printer", "shop=" + simAddress, "--db", dir.path + "/jobs.sqlite",
+  return {"--listen",     "127.0.0.1:0",      "--printer", "shop=" + simAddress, "--db", dir.path + "/jobs.sqlite",
           "--token-file", dir.path + "/token"};
 }
 

@@ -33,8 +33,8 @@ class GatewayProcess {
   GatewayProcess& operator=(const GatewayProcess&) = delete;
 
   bool started() const { return port > 0; }
-  int stop(int signal);  // the exit status, or 128 + signal when killed
-  int wait();            // waits for an exit by itself
+  int stop(int signal);        // the exit status, or 128 + signal when killed
+  int wait();                  // waits for an exit by itself
   std::string errors() const;  // what it wrote on standard error
 
   int port = 0;

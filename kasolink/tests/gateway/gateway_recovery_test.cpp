@@ -62,8 +62,9 @@ TEST(GatewayRecoveryTest, KilledWithJobsQueuedAndOneRunningEveryReceiptCompletes
   const std::string paper = sim.paper();
   for (int i = 0; i < kReceipts; ++i) EXPECT_EQ(gwtest::completedReceiptsWith(paper, item(i)), 1) << item(i);
   // The device's journal holds as many completed receipts as were sold, and none is left open.
-  ASSERT_EQ(client.postJob("check", json::array({{{"call", "getVariable"}, {"args", {"RCPOPEN"}}},
-                                                 {{"call", "getJournal_ResultObject"}, {"args", json::array()}}}))
+  ASSERT_EQ(client
+                .postJob("check", json::array({{{"call", "getVariable"}, {"args", {"RCPOPEN"}}},
+                                               {{"call", "getJournal_ResultObject"}, {"args", json::array()}}}))
                 .status,
             202);
   const json check = client.waitFinished("check");
@@ -111,7 +112,7 @@ TEST(GatewayRecoveryTest, ARunningJobIsSettledByTheDevicesReceiptCounter) {
   EXPECT_EQ(client.waitFinished("open").value("state", ""), "done");
   const std::string paper = sim.paper();
   EXPECT_EQ(gwtest::completedReceiptsWith(paper, "Hotove"), 1);    // not printed again
-  EXPECT_EQ(gwtest::countOf(paper, "CANCELLED RECEIPT"), 1);        // the open one, cancelled
+  EXPECT_EQ(gwtest::countOf(paper, "CANCELLED RECEIPT"), 1);       // the open one, cancelled
   EXPECT_EQ(gwtest::completedReceiptsWith(paper, "Otvorene"), 1);  // and run again
 }
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <numeric>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -145,7 +145,8 @@ TEST(GatewayTest, BadRequestsAreRefusedWithAMessage) {
        job({{{"call", "itemSale"}, {"args", {2, 7, 1.0, "A", 1.0, 1.0, "ks"}}}}), 400,
        "argument 2 (commodityName) must be a string"},
       {"two letters for a char", shop.token, jobs,
-       job({{{"call", "itemSale"}, {"args", {2, "x", 1.0, "AB", 1.0, 1.0, "ks"}}}}), 400, "(vat) must be a string of one"},
+       job({{{"call", "itemSale"}, {"args", {2, "x", 1.0, "AB", 1.0, 1.0, "ks"}}}}), 400,
+       "(vat) must be a string of one"},
       {"a character outside Windows-1250", shop.token, jobs,
        job({{{"call", "itemSale"}, {"args", {2, "\xE2\x82\xAC\xE2\x98\x83", 1.0, "A", 1.0, 1.0, "ks"}}}}), 400,
        "Windows-1250"},
@@ -154,7 +155,8 @@ TEST(GatewayTest, BadRequestsAreRefusedWithAMessage) {
       {"a file on the gateway's host", shop.token, jobs,
        job({{{"call", "getJournal_str_tofile"}, {"args", {"/etc/passwd"}}}}), 400, "file on the gateway's host"},
       {"two receipts in one job", shop.token, jobs,
-       job({{{"call", "paragonBegin"}, {"args", {1, 0, 0, 0, 0, 0}}}, {{"call", "paragonBegin"}, {"args", {1, 0, 0, 0, 0, 0}}}}),
+       job({{{"call", "paragonBegin"}, {"args", {1, 0, 0, 0, 0, 0}}},
+            {{"call", "paragonBegin"}, {"args", {1, 0, 0, 0, 0, 0}}}}),
        400, "at most one receipt"},
       {"unknown printer", shop.token, "/v1/printers/cellar/jobs", good, 404, "no printer named 'cellar'"},
       {"unknown path", shop.token, "/v1/nothing", good, 404, "no such resource"},
@@ -270,21 +272,27 @@ TEST(GatewayTest, StartIsRefusedOnAnUnsafeTokenFileOrAddress) {
          std::filesystem::rename(file, file + ".real");
          std::filesystem::create_symlink(file + ".real", file);
        },
-       {}, 1, "token file"},
+       {},
+       1,
+       "token file"},
       {"a folder",
        [&] {
          std::filesystem::remove(file);
          std::filesystem::create_directory(file);
          chmod(file.c_str(), 0700);
        },
-       {}, 1, "not a regular file"},
+       {},
+       1,
+       "not a regular file"},
       {"too short",
        [&] {
          std::filesystem::remove(file);
          std::ofstream(file) << "short\n";
          chmod(file.c_str(), 0600);
        },
-       {}, 1, "16 to 4096 characters"},
+       {},
+       1,
+       "16 to 4096 characters"},
       {"missing", [&] { std::filesystem::remove(file); }, {}, 1, "No such file"},
       {"a public address", [&] { gwtest::writeToken(file); }, {"--listen", "0.0.0.0:0"}, 2, "--allow-remote"},
   };
