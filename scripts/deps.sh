@@ -16,6 +16,9 @@ packages=(
   # kasolink-sim draws QR codes with libqrencode and saves printed images as PNG (libpng); the
   # end-to-end tests read the saved QR codes back with zbarimg
   libqrencode-dev libpng-dev zbar-tools
+  # kasolink-gateway: HTTP (cpp-httplib), JSON (nlohmann), the job database (SQLite) and the
+  # systemd notification; curl for its benchmark's and its users' requests
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libsystemd-dev curl
   # cpack -G DEB: dpkg-shlibdeps (dpkg-dev) and file declare the packages' dependencies; .ci/run
   # clones with git
   dpkg-dev file git

@@ -47,6 +47,12 @@ for program in "$root"/usr/bin/*; do
   [ -n "$out" ] || fail "$(basename "$program") --help prints nothing"
   echo "$(basename "$program") --help: $(head -1 <<< "$out")"
 done
+# The gateway's package brings its systemd unit, of Type=notify.
+if [[ " ${packages[*]} " == *" kasolink-gateway "* ]]; then
+  unit=$root/usr/lib/systemd/system/kasolink-gateway.service
+  [ -f "$unit" ] || fail "kasolink-gateway holds no usr/lib/systemd/system/kasolink-gateway.service"
+  grep -q '^Type=notify$' "$unit" || fail "kasolink-gateway.service is not Type=notify"
+fi
 # The Python package imports from Debian's module folder and drives the unpacked library.
 if [[ " ${packages[*]} " == *" python3-kasolink "* ]]; then
   site=$root/usr/lib/python3/dist-packages

@@ -6,7 +6,7 @@ check_manuals_and_completion() {
   local root=$1 p warnings completion
   for p in "${programs[@]}"; do
     case $p in
-      kasolink-sim | lmzip-cli | lmzip)
+      kasolink-sim | kasolink-gateway | lmzip-cli | lmzip)
         [ -f "$root/share/man/man1/$p.1.gz" ] || fail "share/man/man1/$p.1.gz is not installed"
         warnings=$(MANWIDTH=80 man --warnings -l "$root/share/man/man1/$p.1.gz" 2>&1 > /dev/null) ||
           fail "man -l $p.1.gz fails"

@@ -1,6 +1,7 @@
 // Starting and stopping kasolink-sim for the integration tests (see sim_process.h).
 #include "sim_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,29 +18,32 @@ extern char** environ;
 
 namespace simtest {
 
-SimProcess::SimProcess(std::vector<std::string> args, bool addTcp) {
-  if (addTcp) args.insert(args.begin(), {"--tcp", "127.0.0.1:0"});
-  args.insert(args.begin(), KASOLINK_SIM_BIN);
+pid_t spawnReadingFirstLine(const std::string& program, std::vector<std::string> args, const std::string& errFile,
+                            int& outFd, std::string& firstLine) {
+  outFd = -1;
+  args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) return;
+  if (pipe(pipeFds) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  if (!errFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-  const int rc = posix_spawn(&pid, KASOLINK_SIM_BIN, &actions, nullptr, argv.data(), environ);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (rc != 0) {
-    pid = -1;
     close(pipeFds[0]);
-    return;
+    return -1;
   }
   outFd = pipeFds[0];
-  // The first line, with a time-out, before the reader thread takes over.
+  // The first line, with a time-out.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   char c = 0;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -48,6 +52,14 @@ SimProcess::SimProcess(std::vector<std::string> args, bool addTcp) {
     if (read(outFd, &c, 1) != 1 || c == '\n') break;
     firstLine += c;
   }
+  return pid;
+}
+
+SimProcess::SimProcess(std::vector<std::string> args, bool addTcp) {
+  if (addTcp) args.insert(args.begin(), {"--tcp", "127.0.0.1:0"});
+  pid = spawnReadingFirstLine(KASOLINK_SIM_BIN, std::move(args), "", outFd, firstLine);
+  if (pid <= 0) return;
+  // The reader thread takes over after the first line.
   reader = std::thread([this] {
     char buffer[4096];
     for (;;) {

@@ -12,6 +12,12 @@
 
 namespace simtest {
 
+// Starts `program` with `args` (argv[0] is added), its standard output on a pipe and, when
+// `errFile` is given, its standard error into that file; reads the first output line (10 s at
+// most). Returns the child's pid, or -1 when it could not start; `outFd` gets the pipe's end.
+pid_t spawnReadingFirstLine(const std::string& program, std::vector<std::string> args, const std::string& errFile,
+                            int& outFd, std::string& firstLine);
+
 class SimProcess {
  public:
   explicit SimProcess(std::vector<std::string> args, bool addTcp = true);

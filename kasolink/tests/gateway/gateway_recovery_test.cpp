@@ -1,0 +1,153 @@
+// Exactly once across a kill -9 and link faults: the gateway against the real simulator, its job
+// database reopened by a new gateway process.
+#include <gtest/gtest.h>
+#include <kasolink.h>
+
+#include <thread>
+
+#include "gateway/job_store.h"
+#include "gateway_process.h"
+#include "sim_process.h"
+
+using gwtest::Client;
+using gwtest::GatewayProcess;
+using gwtest::TempFolder;
+using kasolink::gateway::Job;
+using kasolink::gateway::JobStore;
+using nlohmann::json;
+
+namespace {
+
+const json kOpenDay = json::array({{{"call", "sellingDayBegin"}, {"args", {0}}}});
+
+std::string item(int i) { return "Zbozi-" + std::to_string(100 + i); }
+
+// Runs calls straight through the library (the test as another host on the printer).
+void directly(const std::string& port, const std::function<void()>& calls) {
+  setLogginOff();
+  ASSERT_EQ(openFM(port.c_str()), 0);
+  calls();
+  closeFM();
+}
+
+TEST(GatewayRecoveryTest, KilledWithJobsQueuedAndOneRunningEveryReceiptCompletesOnce) {
+  TempFolder dir;
+  const std::string token = gwtest::writeToken(dir.path + "/token");
+  simtest::SimProcess sim({"--delay", "15"});
+  ASSERT_TRUE(sim.started());
+  const auto args = gwtest::gatewayArgs(dir, sim.tcp);
+  constexpr int kReceipts = 24;
+  for (int round = 0; round < 2; ++round) {
+    // Killed twice: once early, once later in the queue.
+    GatewayProcess gateway(args);
+    ASSERT_TRUE(gateway.started()) << gateway.errors();
+    Client client(gateway.port, token);
+    if (round == 0) {
+      ASSERT_EQ(client.postJob("day", kOpenDay).status, 202);
+      for (int i = 0; i < kReceipts; ++i) ASSERT_EQ(client.postJob(item(i), gwtest::receiptCalls(item(i))).status, 202);
+    }
+    const std::string waitFor = round == 0 ? item(3) : item(12);
+    ASSERT_TRUE(sim.waitForPaper(waitFor + " ", 20000)) << gateway.errors();
+    EXPECT_EQ(gateway.stop(SIGKILL), 128 + SIGKILL);
+  }
+  GatewayProcess gateway(args);
+  ASSERT_TRUE(gateway.started()) << gateway.errors();
+  Client client(gateway.port, token);
+  // The terminals post again after the outage: nothing is queued twice.
+  for (int i = 0; i < kReceipts; ++i) {
+    const int status = client.postJob(item(i), gwtest::receiptCalls(item(i))).status;
+    EXPECT_TRUE(status == 200) << item(i) << " " << status;
+  }
+  for (int i = 0; i < kReceipts; ++i) EXPECT_EQ(client.waitFinished(item(i)).value("state", ""), "done") << item(i);
+  const std::string paper = sim.paper();
+  for (int i = 0; i < kReceipts; ++i) EXPECT_EQ(gwtest::completedReceiptsWith(paper, item(i)), 1) << item(i);
+  // The device's journal holds as many completed receipts as were sold, and none is left open.
+  ASSERT_EQ(client
+                .postJob("check", json::array({{{"call", "getVariable"}, {"args", {"RCPOPEN"}}},
+                                               {{"call", "getJournal_ResultObject"}, {"args", json::array()}}}))
+                .status,
+            202);
+  const json check = client.waitFinished("check");
+  EXPECT_EQ(check["calls"][0].value("result", ""), "0");
+  const std::string journal = check["calls"][1].value("result", "");
+  for (int i = 0; i < kReceipts; ++i) EXPECT_NE(journal.find(item(i)), std::string::npos) << item(i);
+}
+
+// What a new gateway finds on the device decides a job left running: the two cases set up
+// exactly, whatever the timing of a kill.
+TEST(GatewayRecoveryTest, ARunningJobIsSettledByTheDevicesReceiptCounter) {
+  TempFolder dir;
+  const std::string token = gwtest::writeToken(dir.path + "/token");
+  simtest::SimProcess sim({});
+  ASSERT_TRUE(sim.started());
+  const std::string db = dir.path + "/jobs.sqlite";
+  directly(sim.tcp, [] {
+    ASSERT_EQ(sellingDayBegin(1, 0), 0);
+    // The receipt of job "printed": completed by the device (receipt 1), its answer never seen.
+    ASSERT_EQ(paragonBegin(1, 1, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(itemSale(1, 2, "Hotove", 1.00, 'A', 1.0, 1.00, "ks"), 0);
+    ASSERT_EQ(payment(1, 3, 1, 1.00, 0.0, 0.0, "Hotovost"), 0);
+    ASSERT_EQ(paragonEnd(1, 4, 0), 0);
+    // The receipt of job "open": begun, one item sold, then the gateway died.
+    ASSERT_EQ(paragonBegin(1, 1, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(itemSale(1, 2, "Otvorene", 1.00, 'A', 1.0, 1.00, "ks"), 0);
+  });
+  {
+    JobStore store(db);
+    Job job, existing;
+    job.printer = "shop";
+    for (const auto& [id, name, mark] : {std::tuple{"printed", "Hotove", 0}, std::tuple{"open", "Otvorene", 1}}) {
+      job.id = id;
+      job.calls = gwtest::receiptCalls(name);
+      ASSERT_EQ(store.add(job, existing), JobStore::Added::New);
+      store.markRunning(id, mark);
+    }
+  }
+  GatewayProcess gateway(gwtest::gatewayArgs(dir, sim.tcp));
+  ASSERT_TRUE(gateway.started()) << gateway.errors();
+  Client client(gateway.port, token);
+  const json printed = client.waitFinished("printed");
+  EXPECT_EQ(printed.value("state", ""), "done");
+  EXPECT_NE(printed.value("note", "").find("nothing was sent again"), std::string::npos) << printed.dump();
+  EXPECT_EQ(client.waitFinished("open").value("state", ""), "done");
+  const std::string paper = sim.paper();
+  EXPECT_EQ(gwtest::completedReceiptsWith(paper, "Hotove"), 1);    // not printed again
+  EXPECT_EQ(gwtest::countOf(paper, "CANCELLED RECEIPT"), 1);       // the open one, cancelled
+  EXPECT_EQ(gwtest::completedReceiptsWith(paper, "Otvorene"), 1);  // and run again
+}
+
+// The link fails in the middle of a receipt (the device hangs up): the job fails with the link's
+// code, the receipt is cancelled on the device, nothing is completed twice and later receipts
+// start clean.
+TEST(GatewayRecoveryTest, AHangupInTheMiddleOfAReceiptCancelsItAndLaterReceiptsStartClean) {
+  TempFolder dir;
+  const std::string token = gwtest::writeToken(dir.path + "/token");
+  // Frames of the first link: sellingDayBegin; RCPOPEN, RCPNUM, paragonBegin, itemSale; then the
+  // payment is not answered.
+  simtest::SimProcess sim({"--hangup-after", "5"});
+  ASSERT_TRUE(sim.started());
+  GatewayProcess gateway(gwtest::gatewayArgs(dir, sim.tcp));
+  ASSERT_TRUE(gateway.started()) << gateway.errors();
+  Client client(gateway.port, token);
+  ASSERT_EQ(client.postJob("day", kOpenDay).status, 202);
+  ASSERT_EQ(client.waitFinished("day").value("state", ""), "done");
+  ASSERT_EQ(client.postJob("cut", gwtest::receiptCalls("Prerusene")).status, 202);
+  const json cut = client.waitFinished("cut");
+  EXPECT_EQ(cut.value("state", ""), "failed") << cut.dump();
+  EXPECT_EQ(cut.value("code", 0), KASOLINK_ERR_LINK) << cut.dump();
+  EXPECT_EQ(cut["calls"][2].value("code", 0), KASOLINK_ERR_LINK) << cut.dump();
+  EXPECT_EQ(gwtest::countOf(sim.paper(), "CANCELLED RECEIPT"), 1);
+  EXPECT_EQ(gwtest::completedReceiptsWith(sim.paper(), "Prerusene"), 0);
+  // Every later link hangs up after five frames too: each receipt then ends failed or done, none
+  // twice, and no receipt stays open between them.
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(client.postJob(item(i), gwtest::receiptCalls(item(i))).status, 202);
+  for (int i = 0; i < 3; ++i) {
+    const std::string state = client.waitFinished(item(i)).value("state", "");
+    EXPECT_TRUE(state == "done" || state == "failed") << item(i) << " " << state;
+    EXPECT_EQ(gwtest::completedReceiptsWith(sim.paper(), item(i)), state == "done" ? 1 : 0) << item(i);
+  }
+  const std::string status = client.get("/v1/printers/shop").text;
+  EXPECT_NE(status.find("\"queue\":0"), std::string::npos) << status;
+}
+
+}  // namespace
