@@ -28,7 +28,8 @@
 #include "lmzip/app/dialogs/form_about.h"
 #include "lmzip/app/dialogs/form_add.h"
 #include "lmzip/app/dialogs/form_dir_box.h"
-#include "lmzip/app/dialogs/form_lmzip_dir_box.h"
+#include "lmzip/app/dialogs/form_extract.h"
+#include "lmzip/app/dialogs/form_overwrite.h"
 #include "lmzip/app/dialogs/form_password.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/model/archive_model.h"
@@ -51,6 +52,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
     TFormPassword prompt(this);
     return prompt.Ask(QFileInfo(name).fileName(), wrong);
   });
+  commands->SetOverwritePrompt([this](const ExistingFile& file) { return TFormOverwrite(file, this).Ask(); });
 
   CreateActions();
   CreateMenus();
@@ -63,7 +65,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   RestoreWindowState();
 
   formAdd = new TFormAdd(settings, this);
-  formExtract = new TFormLMZipDirBox(settings, this);
+  formExtract = new TFormExtract(settings, this);
   formDirBox = new TFormDirBox(this);
 
   timerStartup = new QTimer(this);

@@ -38,7 +38,7 @@ class ArchiveModel;
 class ListingProxy;
 class TLMZSettings;
 class TFormAdd;
-class TFormLMZipDirBox;
+class TFormExtract;
 class TFormDirBox;
 
 class TFormMainZip : public QMainWindow {
@@ -79,7 +79,7 @@ class TFormMainZip : public QMainWindow {
   bool RunWaiting() const;
   // The dialogs created once and reused (tests drive them).
   TFormAdd* FormAdd() const { return formAdd; }
-  TFormLMZipDirBox* FormExtract() const { return formExtract; }
+  TFormExtract* FormExtract() const { return formExtract; }
   TFormDirBox* FormDirBox() const { return formDirBox; }
 
   // ---- Commands -------------------------------------------------------------------------------
@@ -182,7 +182,7 @@ class TFormMainZip : public QMainWindow {
   bool closeAfterRun = false;
 
   TFormAdd* formAdd;
-  TFormLMZipDirBox* formExtract;
+  TFormExtract* formExtract;
   TFormDirBox* formDirBox;
 
   ArchiveModel* listing;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 #include "lmzip/app/jobs/extraction_report.h"
 #include "lmzip/app/lmz_settings.h"
@@ -220,9 +221,13 @@ ArchiveCommands::ExtractResult ArchiveCommands::Extract(const QString& target, c
     }
   }
   zip->RecreateDirs = settings.UseFullPathOfFiles;
-  zip->OverwriteMode =
-      settings.OverwriteExistingFiles ? engine::TUZOverwriteMode::Always : engine::TUZOverwriteMode::Never;
-  ExtractionReport report(*zip);
+  const bool ask = !settings.OverwriteExistingFiles && settings.AskBeforeOverwrite && overwritePrompt;
+  zip->OverwriteMode = settings.OverwriteExistingFiles ? engine::TUZOverwriteMode::Always
+                       : ask                           ? engine::TUZOverwriteMode::Prompt
+                                                       : engine::TUZOverwriteMode::Never;
+  ExtractionReport report(*zip, ask);
+  std::optional<ExistingFileQuestions> questions;
+  if (ask) questions.emplace(*zip, *job, overwritePrompt);
   ExtractResult result;
   try {
     Run("Extracting files", [this] { return zip->UnZipSelected(); });

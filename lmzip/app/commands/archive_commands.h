@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "lmzip/app/jobs/existing_file_questions.h"
 #include "lmzip/app/jobs/zip_job.h"
 #include "lmzip/engine/archive/lmzip.h"
 
@@ -53,6 +54,9 @@ class ArchiveCommands : public QObject {
 
   // ---- The run in progress (see ZipJob) -------------------------------------------------------
   void SetPasswordPrompt(ZipJob::PasswordPrompt prompt) { job->SetPasswordPrompt(std::move(prompt)); }
+  // Asks about each existing file an extraction would replace when the settings say to ask
+  // (without a prompt such files are kept).
+  void SetOverwritePrompt(OverwritePrompt prompt) { overwritePrompt = std::move(prompt); }
   bool Busy() const { return job->Running(); }
   bool RunWaiting() const { return job->Held(); }
   void Hold() { job->Hold(); }
@@ -129,6 +133,7 @@ class ArchiveCommands : public QObject {
   std::unique_ptr<engine::TLMZip> zip;
   // Unhooks itself from the component: declared after it, so that it goes first.
   std::unique_ptr<ZipJob> job;
+  OverwritePrompt overwritePrompt;
   int listedCount = 0;
 };
 

@@ -15,6 +15,7 @@
 
 #include "gui_util.h"
 #include "lmzip/app/dialogs/directory_picker.h"
+#include "lmzip/app/dialogs/form_extract.h"
 #include "lmzip/app/dialogs/form_lmzip_password.h"
 #include "lmzip/app/dialogs/form_password.h"
 #include "lmzip/engine/archive/lmzip.h"
@@ -80,7 +81,7 @@ TEST_F(Screenshots, MainWindowAndDialogs) {
   window->AddCommand();
 
   WhenModal([&](QWidget* extract) {
-    extract->findChild<DirectoryPicker*>()->SetDirectory(home.path());
+    static_cast<TFormExtract*>(extract)->SetFolder(home.path());
     Save(extract, "extract-dialog");
     Click(extract, "ButtonCancel");
   });
