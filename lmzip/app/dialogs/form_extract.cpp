@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -77,10 +78,12 @@ TFormExtract::TFormExtract(TLMZSettings& s, QWidget* parent) : QDialog(parent), 
   connect(folders, &QFileSystemModel::directoryLoaded, this, [this] {
     if (list->currentIndex().isValid()) list->scrollTo(list->currentIndex());
   });
-  // A folder renamed in place is the one chosen.
+  // A folder renamed in place is the one chosen: once the list has settled (the rename moves its
+  // current row, which would choose the parent meanwhile).
   connect(folders, &QFileSystemModel::fileRenamed, this,
           [this](const QString& parentPath, const QString&, const QString& newName) {
-            SetFolder(parentPath + '/' + newName);
+            const QString renamed = parentPath + '/' + newName;
+            QTimer::singleShot(0, this, [this, renamed] { SetFolder(renamed); });
           });
   connect(path, &QLineEdit::textEdited, this, &TFormExtract::FollowPathField);
   connect(completer, qOverload<const QString&>(&QCompleter::activated), this, &TFormExtract::FollowPathField);

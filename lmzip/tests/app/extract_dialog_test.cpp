@@ -171,7 +171,7 @@ TEST_F(ExtractDialogTest, CreateFolderNamesTheNewFolderInPlace) {
   editor->selectAll();
   QTest::keyClicks(editor, "photos");
   QTest::keyClick(editor, Qt::Key_Return);
-  WaitUntil([&] { return QFileInfo(Path("target/photos")).isDir(); });
+  WaitUntil([&] { return dialog.Folder() == Path("target/photos"); });
   EXPECT_TRUE(QFileInfo(Path("target/photos")).isDir());
   EXPECT_FALSE(QFileInfo::exists(Path("target/New Folder")));
   EXPECT_EQ(dialog.Folder(), Path("target/photos"));

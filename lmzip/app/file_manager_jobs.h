@@ -1,0 +1,50 @@
+// FileManagerJobs: what a file manager's menu runs, without the main window:
+//   lmzip --extract-here ARCHIVE...          each archive beside itself (see commands/extract_here.h)
+//   lmzip --extract-to DIR ARCHIVE...        each archive into DIR, with its folders
+//   lmzip --compress [ARCHIVE.zip] PATH...   the paths into ARCHIVE (added to it when it exists); without
+//                                            it, a save dialog asks for the name
+// A progress window shows each run (its Cancel stops the run); passwords and existing files are
+// asked about as in the window; every failure is shown in one message at the end. Run returns the
+// exit status: 0 when everything was done, 1 otherwise. GUI thread only.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QProgressDialog;
+
+namespace lmzip::app {
+
+class ArchiveCommands;
+class TLMZSettings;
+
+class FileManagerJobs {
+ public:
+  // Asks for the new archive's name, starting from `suggested`; empty when cancelled.
+  using SaveChooser = std::function<QString(const QString& suggested)>;
+
+  // True when `args` (without the program name) ask for one of these jobs.
+  static bool Wanted(const QStringList& args);
+
+  explicit FileManagerJobs(TLMZSettings& settings);
+  ~FileManagerJobs();
+  void SetSaveChooser(SaveChooser chooser) { saveChooser = std::move(chooser); }
+  int Run(const QStringList& args);
+
+ private:
+  void ExtractHere(const QStringList& archives);
+  void ExtractTo(const QString& folder, const QStringList& archives);
+  void Compress(QStringList paths);
+  // Runs `job` for `what` (shown in the progress window); a failure is collected with its name.
+  void Step(const QString& what, const std::function<void()>& job);
+  QString SuggestedArchive(const QStringList& paths) const;
+
+  TLMZSettings& settings;
+  ArchiveCommands* commands;
+  QProgressDialog* progress;
+  SaveChooser saveChooser;
+  QStringList failures;
+};
+
+}  // namespace lmzip::app
