@@ -21,10 +21,7 @@ const char* const kExtractHere = "--extract-here";
 const char* const kExtractTo = "--extract-to";
 const char* const kCompress = "--compress";
 
-const char* const kUsage =
-    "Usage: lmzip --extract-here ARCHIVE...\n"
-    "       lmzip --extract-to FOLDER ARCHIVE...\n"
-    "       lmzip --compress [ARCHIVE.zip] PATH...";
+const char* const kZipFilter = "ZIP Files (*.zip *.ZIP);;Exe files (*.exe *.EXE)";
 
 }  // namespace
 
@@ -62,28 +59,53 @@ FileManagerJobs::~FileManagerJobs() {
 
 int FileManagerJobs::Run(const QStringList& args) {
   const QString job = args.value(0);
-  const QStringList rest = args.mid(1);
-  const bool usable = job == kExtractTo ? rest.size() >= 2 : !rest.isEmpty();
-  if (!usable) {
-    AppMessages::Error(nullptr, kUsage);
-    return 1;
+  QStringList rest = args.mid(1);
+  if (job == kCompress) {
+    if (rest.isEmpty()) rest = Choose(Choice::Files, QDir::currentPath());
+    if (!rest.isEmpty()) Compress(rest);
+  } else {
+    // --extract-to names its folder first, unless the first argument is a file (an archive).
+    QString folder;
+    if (job == kExtractTo && !rest.isEmpty() && !QFileInfo(rest.front()).isFile()) folder = rest.takeFirst();
+    if (rest.isEmpty()) rest = Choose(Choice::Archives, QDir::currentPath());
+    if (job == kExtractTo && folder.isEmpty() && !rest.isEmpty())
+      folder = Choose(Choice::Folder, QFileInfo(rest.front()).absolutePath()).value(0);
+    if (rest.isEmpty() || (job == kExtractTo && folder.isEmpty()))
+      failures << "Cancelled: nothing was chosen";
+    else if (job == kExtractHere)
+      ExtractHere(rest);
+    else
+      ExtractTo(folder, rest);
   }
-  progress->show();
-  if (job == kExtractHere)
-    ExtractHere(rest);
-  else if (job == kExtractTo)
-    ExtractTo(rest.front(), rest.mid(1));
-  else
-    Compress(rest);
   progress->hide();
   if (failures.isEmpty()) return 0;
   AppMessages::Error(nullptr, failures.join("\n\n"));
   return 1;
 }
 
+QStringList FileManagerJobs::Choose(Choice choice, const QString& start) {
+  if (chooser) return chooser(choice, start);
+  switch (choice) {
+    case Choice::Archives:
+      return QFileDialog::getOpenFileNames(progress, "Archives to extract", start, kZipFilter);
+    case Choice::Folder: {
+      const QString folder = QFileDialog::getExistingDirectory(progress, "Extract to", start);
+      return folder.isEmpty() ? QStringList() : QStringList{folder};
+    }
+    case Choice::Files:
+      return QFileDialog::getOpenFileNames(progress, "Files to compress", start);
+    case Choice::NewArchive: {
+      const QString name = QFileDialog::getSaveFileName(progress, "Compress to", start, "ZIP Files (*.zip *.ZIP)");
+      return name.isEmpty() ? QStringList() : QStringList{name};
+    }
+  }
+  return {};
+}
+
 void FileManagerJobs::Step(const QString& what, const std::function<void()>& job) {
   progress->setLabelText(what);
   progress->setValue(0);
+  progress->show();
   try {
     job();
   } catch (const ArchiveCommands::RunCancelled&) {
@@ -135,9 +157,7 @@ void FileManagerJobs::Compress(QStringList paths) {
   if (paths.size() >= 2 && paths.front().endsWith(".zip", Qt::CaseInsensitive)) {
     archive = QFileInfo(paths.takeFirst()).absoluteFilePath();
   } else {
-    const QString suggested = SuggestedArchive(paths);
-    archive = saveChooser ? saveChooser(suggested)
-                          : QFileDialog::getSaveFileName(progress, "Compress to", suggested, "ZIP Files (*.zip *.ZIP)");
+    archive = Choose(Choice::NewArchive, SuggestedArchive(paths)).value(0);
     if (archive.isEmpty()) {
       failures << "Cancelled: no archive was named";
       return;

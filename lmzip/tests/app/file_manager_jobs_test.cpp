@@ -2,6 +2,7 @@
 // extract-to and compress jobs in process (their progress window, errors and exit status) and
 // through the built lmzip.
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 
 #include "gui_util.h"
@@ -24,9 +25,10 @@ class FileManagerJobsTest : public GuiTest {
       settings->Load();
     }
     FileManagerJobs jobs(*settings);
-    jobs.SetSaveChooser([this](const QString& suggested) {
-      suggestedNames << suggested;
-      return savedAs;
+    jobs.SetChooser([this](FileManagerJobs::Choice choice, const QString& start) {
+      asked << start;
+      const QStringList answer = chosen.value(choice);
+      return answer;
     });
     return jobs.Run(args);
   }
@@ -47,8 +49,8 @@ class FileManagerJobsTest : public GuiTest {
       if (m->kind == MessageKind::Error) return m->text;
     return {};
   }
-  QStringList suggestedNames;
-  QString savedAs;
+  QStringList asked;  // where each file dialog started
+  QMap<FileManagerJobs::Choice, QStringList> chosen;
 };
 
 // The rule, as a table: one top-level file or folder goes beside the archive as it is, unless its
@@ -120,9 +122,19 @@ TEST_F(FileManagerJobsTest, ExtractToAndFailures) {
   EXPECT_TRUE(error.contains("missing.zip")) << error.toStdString();
   EXPECT_EQ(ReadAll(Path("many/a.txt")), "a");
   EXPECT_FALSE(QFileInfo::exists(Path("fake")));  // no empty folder left for the failed one
-  // Wrong use: the usage.
-  EXPECT_EQ(RunJobs({"--extract-to", Path("to")}), 1);
-  EXPECT_TRUE(LastError().startsWith("Usage: lmzip --extract-here")) << LastError().toStdString();
+  // No folder named (the first argument is an archive): asked for, from the archive's folder.
+  chosen[FileManagerJobs::Choice::Folder] = {Path("chosen")};
+  EXPECT_EQ(RunJobs({"--extract-to", many}), 0) << LastError().toStdString();
+  EXPECT_EQ(asked.value(0), home.path());
+  EXPECT_EQ(ReadAll(Path("chosen/sub/b.txt")), "b");
+  // No archive (a launcher's action): asked for; cancelling that ends with status 1.
+  chosen.clear();
+  chosen[FileManagerJobs::Choice::Archives] = {many};
+  EXPECT_EQ(RunJobs({"--extract-to", Path("into")}), 0) << LastError().toStdString();
+  EXPECT_EQ(ReadAll(Path("into/a.txt")), "a");
+  chosen.clear();
+  EXPECT_EQ(RunJobs({"--extract-here"}), 1);
+  EXPECT_EQ(LastError(), "Cancelled: nothing was chosen");
 }
 
 TEST_F(FileManagerJobsTest, CompressNamedOrAskedFor) {
@@ -139,14 +151,14 @@ TEST_F(FileManagerJobsTest, CompressNamedOrAskedFor) {
   EXPECT_EQ(RunJobs({"--compress", Path("out.zip"), Path("src/c.txt")}), 0);
   EXPECT_TRUE(EntryNames(Path("out.zip")).contains("c.txt"));
   // Not named (the first path is no .zip): asked for, with a free name suggested after the item.
-  savedAs = Path("asked");
+  chosen[FileManagerJobs::Choice::NewArchive] = {Path("asked")};
   EXPECT_EQ(RunJobs({"--compress", Path("src/docs")}), 0) << LastError().toStdString();
-  EXPECT_EQ(suggestedNames.value(0), Path("src/docs.zip"));
+  EXPECT_EQ(asked.value(0), Path("src/docs.zip"));
   EXPECT_EQ(EntryNames(Path("asked.zip")), QStringList{"docs/b.txt"});
   // Cancelled: nothing made, exit status 1.
-  savedAs.clear();
+  chosen.clear();
   EXPECT_EQ(RunJobs({"--compress", Path("src/a.txt"), Path("src/c.txt")}), 1);
-  EXPECT_EQ(suggestedNames.value(1), Path("src/src.zip"));
+  EXPECT_EQ(asked.value(1), Path("src/src.zip"));
   EXPECT_FALSE(QFileInfo::exists(Path("src/src.zip")));
 }
 
