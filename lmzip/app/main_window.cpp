@@ -25,6 +25,7 @@
 #include "lmzip/app/app_messages.h"
 #include "lmzip/app/archive_listing.h"
 #include "lmzip/app/commands/archive_commands.h"
+#include "lmzip/app/desktop_notifier.h"
 #include "lmzip/app/dialogs/form_about.h"
 #include "lmzip/app/dialogs/form_add.h"
 #include "lmzip/app/dialogs/form_dir_box.h"
@@ -40,7 +41,7 @@ namespace lmzip::app {
 QString MainWindowCaption() { return QString("Lumora ZIP   -   ") + kMakerWebAddress; }
 
 TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* parent)
-    : QMainWindow(parent), settings(s), commands(new ArchiveCommands(s, this)) {
+    : QMainWindow(parent), settings(s), commands(new ArchiveCommands(s, this)), notifier(new DesktopNotifier(this)) {
   setObjectName("FormMainZip");
   setWindowTitle(MainWindowCaption());
   setWindowIcon(ProgramIcon());
@@ -92,6 +93,9 @@ void TFormMainZip::WireCommands() {
   connect(commands, &ArchiveCommands::progress, progressBar, &QProgressBar::setValue);
   connect(commands, &ArchiveCommands::runStarted, this, &TFormMainZip::ShowProgress);
   connect(commands, &ArchiveCommands::runEnded, this, &TFormMainZip::HideProgress);
+  connect(commands, &ArchiveCommands::runStarted, notifier, &DesktopNotifier::RunStarted);
+  connect(commands, &ArchiveCommands::runEnded, this,
+          [this] { notifier->RunEnded(commands->ArchiveName(), isActiveWindow()); });
   connect(commands, &ArchiveCommands::notice, this,
           [this](const QString& text) { AppMessages::Information(this, text); });
   connect(commands, &ArchiveCommands::warnings, this,

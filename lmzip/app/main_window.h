@@ -34,6 +34,7 @@ class TLMZip;
 namespace lmzip::app {
 
 class ArchiveCommands;
+class DesktopNotifier;
 class ArchiveModel;
 class ListingProxy;
 class TLMZSettings;
@@ -77,6 +78,8 @@ class TFormMainZip : public QMainWindow {
   bool Busy() const;
   // True while a run waits at a check for a question about cancelling it (tests wait for it).
   bool RunWaiting() const;
+  // Tells the desktop when a long run ends while the window is not active.
+  DesktopNotifier* Notifier() const { return notifier; }
   // The dialogs created once and reused (tests drive them).
   TFormAdd* FormAdd() const { return formAdd; }
   TFormExtract* FormExtract() const { return formExtract; }
@@ -181,6 +184,7 @@ class TFormMainZip : public QMainWindow {
   // The window was closed during a run and the user chose to cancel it: it closes after the run.
   bool closeAfterRun = false;
 
+  DesktopNotifier* notifier;
   TFormAdd* formAdd;
   TFormExtract* formExtract;
   TFormDirBox* formDirBox;
