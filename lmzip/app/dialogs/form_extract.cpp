@@ -74,10 +74,13 @@ TFormExtract::TFormExtract(TLMZSettings& s, QWidget* parent) : QDialog(parent), 
   connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
     if (current.isValid() && !path->hasFocus()) path->setText(folders->filePath(current));
   });
-  // The folders load in the background: show the chosen one once its parent has been read.
-  connect(folders, &QFileSystemModel::directoryLoaded, this, [this] {
-    if (list->currentIndex().isValid()) list->scrollTo(list->currentIndex());
-  });
+  // The folders load and sort in the background: show the chosen one once its parent has been
+  // read, and again after each sort moved it.
+  auto showChosen = [this] {
+    if (list->currentIndex().isValid()) list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtCenter);
+  };
+  connect(folders, &QFileSystemModel::directoryLoaded, this, showChosen);
+  connect(folders, &QAbstractItemModel::layoutChanged, this, showChosen);
   // A folder renamed in place is the one chosen: once the list has settled (the rename moves its
   // current row, which would choose the parent meanwhile).
   connect(folders, &QFileSystemModel::fileRenamed, this,

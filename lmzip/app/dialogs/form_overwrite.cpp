@@ -61,7 +61,8 @@ TFormOverwrite::TFormOverwrite(const ExistingFile& file, QWidget* parent) : QDia
     return button;
   };
   add("&Replace", "ButtonReplace", QDialogButtonBox::AcceptRole, OverwriteAnswer::Replace);
-  add("&Skip", "ButtonSkip", QDialogButtonBox::AcceptRole, OverwriteAnswer::Skip);
+  // Enter keeps the file: nothing is lost by a key pressed too soon.
+  add("&Skip", "ButtonSkip", QDialogButtonBox::AcceptRole, OverwriteAnswer::Skip)->setDefault(true);
   rename = add("Re&name", "ButtonRename", QDialogButtonBox::AcceptRole, OverwriteAnswer::Rename);
   rename->setEnabled(file.canRename);
   add("&Cancel", "ButtonCancel", QDialogButtonBox::RejectRole, OverwriteAnswer::Cancel);
