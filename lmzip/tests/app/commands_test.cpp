@@ -24,11 +24,6 @@
 namespace lmzip::app::test {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The stored names and methods of an archive's entries.
 struct Stored {
   QString name;
@@ -86,7 +81,6 @@ class CommandsTest : public GuiTest {
     });
   }
 
-  QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
 };
 
 TEST_F(CommandsTest, AddsFilesInEachPathModeAndLevel) {

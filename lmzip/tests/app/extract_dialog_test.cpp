@@ -25,11 +25,6 @@
 namespace lmzip::app::test {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The folder shown as current in the dialog's list.
 QString ListFolder(QWidget* dialog) {
   auto* list = dialog->findChild<QTreeView*>("FolderList");
@@ -80,7 +75,6 @@ class ExtractDialogTest : public GuiTest {
   void ExtractAsking(TFormMainZip& window, const std::function<void(QWidget*, int)>& answer) {
     Extract(window, false, true, answer);
   }
-  QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
   int questions = 0;
 };
 

@@ -12,11 +12,6 @@
 namespace lmzip::app::test {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class FileManagerJobsTest : public GuiTest {
  protected:
   int RunJobs(const QStringList& args) {
