@@ -1,9 +1,10 @@
-// The archive listing's column sort, timed on the real window: an archive of N entries made by
-// Python's zipfile is opened in TFormMainZip, shown on the offscreen platform, and each column's
-// header is clicked twice (ascending, then descending). The time of a click runs until the list
-// is painted again. The rival is Qt's stock QSortFilterProxyModel over the same ArchiveModel,
-// sorting by the same keys (its sort role) in the same view, and the goal a sort of 70,000 entries
-// in under 0.3 s.
+// The archive listing on the real window: an archive of N entries made by Python's zipfile is
+// opened in TFormMainZip, shown on the offscreen platform; the time until it is listed, then each
+// column's header clicked twice (ascending, then descending), then a find typed one key at a time;
+// each time runs until the list is painted again. The rival of the sort is Qt's stock
+// QSortFilterProxyModel over the same ArchiveModel, sorting by the same keys (its sort role) in the
+// same view. Goals with 70,000 entries: listed within 1 s, a sort and a key of the find under
+// 0.1 s each, the program's peak memory (resident set) under 200 MB.
 // Usage: bench_lmzip_listing [ENTRIES...] (default 10000 70000)
 #include <QApplication>
 #include <QDir>
@@ -18,9 +19,12 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <sys/resource.h>
 
 #include "lmzip/app/archive_listing.h"
 #include "lmzip/app/lmz_settings.h"
+#include <QLineEdit>
+
 #include "lmzip/app/main_window.h"
 #include "lmzip/app/model/archive_model.h"
 #include "lmzip/app/model/listing_proxy.h"
@@ -29,7 +33,15 @@ namespace {
 
 using lmzip::app::TFormMainZip;
 
-constexpr double kGoalSeconds = 0.3;
+constexpr double kGoalSeconds = 0.1;        // a sort, a key of the find
+constexpr double kOpenGoalSeconds = 1.0;    // opening until listed
+constexpr double kMemoryGoalMb = 200;       // peak resident set
+
+double PeakResidentMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;  // kB on Linux
+}
 
 // N entries in 97 folders with spread dates, sizes and compression, written by Python's zipfile.
 bool MakeArchive(const QString& path, int entries) {
@@ -93,7 +105,9 @@ void Run(const QString& folder, int entries) {
   dismiss.stop();
   const Time open = Measure([&] { window.OpenArchiveFile(archive); });
   QTreeView* list = window.ListViewFiles();
-  std::printf("\n%d entries (opened and listed in %.2f s)\n", list->model()->rowCount(), open.wall);
+  std::printf("\n%d entries: opened and listed in %.3f s wall, %.3f s CPU (goal %.1f s: %s)\n",
+              list->model()->rowCount(), open.wall, open.cpu, kOpenGoalSeconds,
+              open.wall <= kOpenGoalSeconds ? "met" : "MISSED");
   // The rival shows the same rows through the stock proxy, by the same keys, in a view of the same
   // size beside the window.
   QSortFilterProxyModel stock;
@@ -125,6 +139,24 @@ void Run(const QString& folder, int entries) {
                 ascending.wall, ascending.cpu, descending.wall, descending.cpu, qt.wall, qt.cpu, qt.cpu / ours,
                 kGoalSeconds / ours);
   }
+  // The find, typed one key at a time as a user types it, then taken back; each key until painted.
+  window.Find();
+  QLineEdit* find = window.FindEdit();
+  const QString typed = "file00042";
+  std::printf("find %-26s %10s %10s %8s\n", "(key: text)", "wall", "cpu", "rows");
+  double slowest = 0;
+  auto key = [&](const QString& text) {
+    const Time t = Measure([&] { find->setText(text); });
+    slowest = std::max(slowest, t.wall);
+    std::printf("     %-26s %10.3f %10.3f %8d\n", qPrintable('"' + text + '"'), t.wall, t.cpu, list->model()->rowCount());
+  };
+  for (int n = 1; n <= typed.size(); ++n) key(typed.left(n));
+  for (int n = typed.size() - 1; n >= 0; --n) key(typed.left(n));
+  std::printf("slowest key %.3f s (goal %.1f s: %s)\n", slowest, kGoalSeconds, slowest <= kGoalSeconds ? "met" : "MISSED");
+  window.EndFind();
+  const double peak = PeakResidentMb();
+  std::printf("peak resident memory so far %.0f MB (goal %.0f MB: %s)\n", peak, kMemoryGoalMb,
+              peak <= kMemoryGoalMb ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -140,9 +172,9 @@ int main(int argc, char** argv) {
   QStringList sizes = QApplication::arguments().mid(1);
   if (sizes.isEmpty()) sizes = {"10000", "70000"};
   std::printf(
-      "bench_lmzip_listing: seconds per header click until the list is painted (wall/CPU); qt: the "
-      "stock QSortFilterProxyModel by the same keys; ratios of CPU times, above 1: ours is faster, within the "
-      "%.1f s goal\n",
+      "bench_lmzip_listing: seconds per header click and per key of the find until the list is painted "
+      "(wall/CPU); qt: the stock QSortFilterProxyModel by the same keys; ratios of CPU times, above 1: ours is "
+      "faster, within the %.1f s goal\n",
       kGoalSeconds);
   for (const QString& size : sizes) Run(folder.path(), size.toInt());
   return 0;

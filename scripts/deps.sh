@@ -37,6 +37,8 @@ packages=(
   # lmzip (the desktop application): screenshots on a real X server (xvfb-run, xauth), the icon
   # themes of its toolbar, xdg-open/xdg-mime for viewing entries
   xvfb xauth hicolor-icon-theme xdg-utils
+  # its desktop entry and file-manager menus are checked with desktop-file-validate
+  desktop-file-utils
   # kasolink for Windows: the mingw-w64 cross compilers (posix threads: std::thread, std::mutex),
   # GoogleTest's sources to build it for Windows, wine64 to run the x64 tests
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64

@@ -23,6 +23,7 @@ struct BoolKey {
 const BoolKey kBools[] = {
     {kExtract, "extractallfiles", &TLMZSettings::ExtractAllFiles, true},
     {kExtract, "overwriteexistingfiles", &TLMZSettings::OverwriteExistingFiles, false},
+    {kExtract, "askbeforeoverwrite", &TLMZSettings::AskBeforeOverwrite, true},
     {kExtract, "usefullpathoffiles", &TLMZSettings::UseFullPathOfFiles, true},
     {kAdd, "storefullpath", &TLMZSettings::StoreFullPath, false},
     {kAdd, "storerelativepath", &TLMZSettings::StoreRelativePath, true},

@@ -21,6 +21,8 @@ class TLMZSettings : public TLMRegistry {
 
   bool ExtractAllFiles;
   bool OverwriteExistingFiles;
+  // With OverwriteExistingFiles off: ask about each existing file (else such files are kept).
+  bool AskBeforeOverwrite;
   bool UseFullPathOfFiles;
   bool StoreFullPath;
   bool StoreRelativePath;

@@ -6,6 +6,7 @@
 
 #include "lmzip/app/app_icons.h"
 #include "lmzip/app/command_line.h"
+#include "lmzip/app/file_manager_jobs.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/main_window.h"
 
@@ -20,7 +21,12 @@ bool AnsweredOnTerminal(int argc, char** argv) {
           "Lumora ZIP, the desktop zip archiver (see docs/lmzip-app.md).\n\n%s\n"
           "Switches: -e extract, -a add, -p with paths, -r recurse into folders, -b batch, -? this text\n"
           "in a window. Without switches an archive is opened; without arguments the start-up\n"
-          "dialog appears.\n",
+          "dialog appears.\n\n"
+          "From a file manager (a progress window, errors shown; exit status 0 on success, 1 on failure):\n"
+          "  --extract-here ARCHIVE...         beside each archive: as it is when it holds one item,\n"
+          "                                    else in a new folder named after the archive\n"
+          "  --extract-to FOLDER ARCHIVE...    into FOLDER, with the archives' folders\n"
+          "  --compress [ARCHIVE.zip] PATH...  into ARCHIVE.zip (asked for when not given)\n",
           lmzip::app::kUsageText);
       return true;
     }
@@ -53,6 +59,10 @@ int main(int argc, char** argv) {
 
   QStringList args = QApplication::arguments();
   args.removeFirst();
+  if (lmzip::app::FileManagerJobs::Wanted(args)) {
+    lmzip::app::FileManagerJobs jobs(settings);
+    return jobs.Run(args);
+  }
   lmzip::app::TFormMainZip window(settings, args);
   window.show();
   return QApplication::exec();

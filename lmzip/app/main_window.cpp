@@ -25,10 +25,12 @@
 #include "lmzip/app/app_messages.h"
 #include "lmzip/app/archive_listing.h"
 #include "lmzip/app/commands/archive_commands.h"
+#include "lmzip/app/desktop_notifier.h"
 #include "lmzip/app/dialogs/form_about.h"
 #include "lmzip/app/dialogs/form_add.h"
 #include "lmzip/app/dialogs/form_dir_box.h"
-#include "lmzip/app/dialogs/form_lmzip_dir_box.h"
+#include "lmzip/app/dialogs/form_extract.h"
+#include "lmzip/app/dialogs/form_overwrite.h"
 #include "lmzip/app/dialogs/form_password.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/model/archive_model.h"
@@ -39,7 +41,7 @@ namespace lmzip::app {
 QString MainWindowCaption() { return QString("Lumora ZIP   -   ") + kMakerWebAddress; }
 
 TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* parent)
-    : QMainWindow(parent), settings(s), commands(new ArchiveCommands(s, this)) {
+    : QMainWindow(parent), settings(s), commands(new ArchiveCommands(s, this)), notifier(new DesktopNotifier(this)) {
   setObjectName("FormMainZip");
   setWindowTitle(MainWindowCaption());
   setWindowIcon(ProgramIcon());
@@ -51,6 +53,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
     TFormPassword prompt(this);
     return prompt.Ask(QFileInfo(name).fileName(), wrong);
   });
+  commands->SetOverwritePrompt([this](const ExistingFile& file) { return TFormOverwrite(file, this).Ask(); });
 
   CreateActions();
   CreateMenus();
@@ -63,7 +66,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   RestoreWindowState();
 
   formAdd = new TFormAdd(settings, this);
-  formExtract = new TFormLMZipDirBox(settings, this);
+  formExtract = new TFormExtract(settings, this);
   formDirBox = new TFormDirBox(this);
 
   timerStartup = new QTimer(this);
@@ -90,6 +93,9 @@ void TFormMainZip::WireCommands() {
   connect(commands, &ArchiveCommands::progress, progressBar, &QProgressBar::setValue);
   connect(commands, &ArchiveCommands::runStarted, this, &TFormMainZip::ShowProgress);
   connect(commands, &ArchiveCommands::runEnded, this, &TFormMainZip::HideProgress);
+  connect(commands, &ArchiveCommands::runStarted, notifier, &DesktopNotifier::RunStarted);
+  connect(commands, &ArchiveCommands::runEnded, this,
+          [this] { notifier->RunEnded(commands->ArchiveName(), isActiveWindow()); });
   connect(commands, &ArchiveCommands::notice, this,
           [this](const QString& text) { AppMessages::Information(this, text); });
   connect(commands, &ArchiveCommands::warnings, this,

@@ -34,11 +34,12 @@ class TLMZip;
 namespace lmzip::app {
 
 class ArchiveCommands;
+class DesktopNotifier;
 class ArchiveModel;
 class ListingProxy;
 class TLMZSettings;
 class TFormAdd;
-class TFormLMZipDirBox;
+class TFormExtract;
 class TFormDirBox;
 
 class TFormMainZip : public QMainWindow {
@@ -77,9 +78,11 @@ class TFormMainZip : public QMainWindow {
   bool Busy() const;
   // True while a run waits at a check for a question about cancelling it (tests wait for it).
   bool RunWaiting() const;
+  // Tells the desktop when a long run ends while the window is not active.
+  DesktopNotifier* Notifier() const { return notifier; }
   // The dialogs created once and reused (tests drive them).
   TFormAdd* FormAdd() const { return formAdd; }
-  TFormLMZipDirBox* FormExtract() const { return formExtract; }
+  TFormExtract* FormExtract() const { return formExtract; }
   TFormDirBox* FormDirBox() const { return formDirBox; }
 
   // ---- Commands -------------------------------------------------------------------------------
@@ -181,8 +184,9 @@ class TFormMainZip : public QMainWindow {
   // The window was closed during a run and the user chose to cancel it: it closes after the run.
   bool closeAfterRun = false;
 
+  DesktopNotifier* notifier;
   TFormAdd* formAdd;
-  TFormLMZipDirBox* formExtract;
+  TFormExtract* formExtract;
   TFormDirBox* formDirBox;
 
   ArchiveModel* listing;

@@ -11,7 +11,7 @@
 #include "lmzip/app/commands/archive_commands.h"
 #include "lmzip/app/dialogs/form_add.h"
 #include "lmzip/app/dialogs/form_dir_box.h"
-#include "lmzip/app/dialogs/form_lmzip_dir_box.h"
+#include "lmzip/app/dialogs/form_extract.h"
 #include "lmzip/app/dialogs/form_status.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/main_window.h"
@@ -108,7 +108,8 @@ void TFormMainZip::AddFolder() {
 }
 
 void TFormMainZip::Extract() {
-  const QString target = formExtract->Ask();
+  const QString target =
+      formExtract->Ask(!SelectedEntries().isEmpty(), QFileInfo(commands->ArchiveName()).absolutePath());
   if (target.isEmpty()) return;
   const ArchiveCommands::ExtractResult result = commands->Extract(target, SelectedEntries());
   if (!result.error.isEmpty()) AppMessages::Error(this, result.error);

@@ -15,6 +15,8 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/c
 
 # check_manuals_and_completion ROOT
 source "$(dirname "$0")/manuals_check.sh"
+# check_desktop_files ROOT
+source "$(dirname "$0")/desktop_files_check.sh"
 
 root=$scratch/root
 for package in "${packages[@]}"; do
@@ -37,6 +39,7 @@ for package in "${packages[@]}"; do
 done
 
 check_manuals_and_completion "$root/usr"
+check_desktop_files "$root/usr"
 library=$(find "$root" -name 'libkasolink.so.1' | head -1)
 export LD_LIBRARY_PATH=${library:+$(dirname "$library")}
 for p in "${programs[@]}"; do

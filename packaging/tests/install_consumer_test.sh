@@ -11,6 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # check_manuals_and_completion ROOT
 source "$(dirname "$0")/manuals_check.sh"
+# check_desktop_files ROOT
+source "$(dirname "$0")/desktop_files_check.sh"
 
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" || { cat "$scratch/install.log"; fail "cmake --install"; }
@@ -19,6 +21,7 @@ for p in "${programs[@]}"; do
   [ -x "$prefix/bin/$p" ] || fail "bin/$p is not installed"
 done
 check_manuals_and_completion "$prefix"
+check_desktop_files "$prefix"
 [ -f "$prefix/include/kasolink.h" ] || fail "include/kasolink.h is not installed"
 for doc in kasolink/README.md kasolink/kasolink.md kasolink-dev/examples/receipt.c; do
   [ -f "$prefix/share/doc/$doc" ] || fail "share/doc/$doc is not installed"

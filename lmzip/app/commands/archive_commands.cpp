@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
+#include "lmzip/app/commands/extract_here.h"
 #include "lmzip/app/jobs/extraction_report.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/engine/platform/codepage.h"
@@ -201,7 +203,43 @@ void ArchiveCommands::AddPaths(const QStringList& paths, bool recurse) {
   Run("Adding files", [this] { return zip->Zip(); });
 }
 
+ArchiveCommands::Existing ArchiveCommands::ExistingFromSettings() const {
+  if (settings.OverwriteExistingFiles) return Existing::Replace;
+  return settings.AskBeforeOverwrite ? Existing::Ask : Existing::Keep;
+}
+
 ArchiveCommands::ExtractResult ArchiveCommands::Extract(const QString& target, const QList<int>& selected) {
+  return ExtractEntries(target, selected, settings.ExtractAllFiles, settings.UseFullPathOfFiles,
+                        ExistingFromSettings());
+}
+
+ArchiveCommands::ExtractResult ArchiveCommands::ExtractAllTo(const QString& target) {
+  return ExtractEntries(target, {}, true, true, ExistingFromSettings());
+}
+
+ArchiveCommands::ExtractHereResult ArchiveCommands::ExtractHere(const QString& archive, const QList<int>& selected) {
+  const QString path = QFileInfo(archive).absoluteFilePath();
+  if (!IsOpen() || QFileInfo(ArchiveName()).absoluteFilePath() != path) Open(path);
+  QStringList names;
+  if (selected.isEmpty())
+    for (int i = 0; i < zip->Count(); ++i) names << QString::fromStdString(zip->Entry(i).FullName());
+  else
+    for (int index : selected) names << QString::fromStdString(zip->Entry(index).FullName());
+  const ExtractHerePlace place = ChooseExtractHerePlace(path, names);
+  if (!place.newFolder.isEmpty() && !QDir().mkdir(place.newFolder))
+    return {place.placed, {"Unable to create the folder " + place.newFolder, {}, false}};
+  // Nothing written (a failure, a cancel): no empty folder is left behind.
+  struct DropIfEmpty {
+    QString folder;
+    ~DropIfEmpty() {
+      if (!folder.isEmpty()) QDir().rmdir(folder);
+    }
+  } dropIfEmpty{place.newFolder};
+  return {place.placed, ExtractEntries(place.folder + '/', selected, selected.isEmpty(), true, Existing::Keep)};
+}
+
+ArchiveCommands::ExtractResult ArchiveCommands::ExtractEntries(const QString& target, const QList<int>& selected,
+                                                               bool all, bool paths, Existing existing) {
   ClearFileList();
   zip->SetRootDir("");
   zip->SetDestDir(target.toStdString());
@@ -209,7 +247,7 @@ ArchiveCommands::ExtractResult ArchiveCommands::Extract(const QString& target, c
   // Folders are no files: the report counts the entries with a file name.
   int expectedFiles = 0;
   auto expect = [&](int index) { expectedFiles += zip->Entry(index).Filename().empty() ? 0 : 1; };
-  if (settings.ExtractAllFiles) {
+  if (all) {
     zip->DoAll = true;
     for (int i = 0; i < zip->Count(); ++i) expect(i);
   } else {
@@ -219,10 +257,14 @@ ArchiveCommands::ExtractResult ArchiveCommands::Extract(const QString& target, c
       expect(index);
     }
   }
-  zip->RecreateDirs = settings.UseFullPathOfFiles;
-  zip->OverwriteMode =
-      settings.OverwriteExistingFiles ? engine::TUZOverwriteMode::Always : engine::TUZOverwriteMode::Never;
-  ExtractionReport report(*zip);
+  zip->RecreateDirs = paths;
+  const bool ask = existing == Existing::Ask && overwritePrompt;
+  zip->OverwriteMode = existing == Existing::Replace ? engine::TUZOverwriteMode::Always
+                       : ask                         ? engine::TUZOverwriteMode::Prompt
+                                                     : engine::TUZOverwriteMode::Never;
+  ExtractionReport report(*zip, ask);
+  std::optional<ExistingFileQuestions> questions;
+  if (ask) questions.emplace(*zip, *job, overwritePrompt);
   ExtractResult result;
   try {
     Run("Extracting files", [this] { return zip->UnZipSelected(); });
@@ -231,6 +273,7 @@ ArchiveCommands::ExtractResult ArchiveCommands::Extract(const QString& target, c
     result.error = QString("Error extracting: ") + e.what();
   }
   result.report = report.Text(expectedFiles);
+  result.complete = result.error.isEmpty() && report.FilesWritten() == expectedFiles;
   return result;
 }
 

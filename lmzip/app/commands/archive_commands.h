@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "lmzip/app/jobs/existing_file_questions.h"
 #include "lmzip/app/jobs/zip_job.h"
 #include "lmzip/engine/archive/lmzip.h"
 
@@ -34,8 +35,13 @@ class ArchiveCommands : public QObject {
   struct RunCancelled {};
 
   struct ExtractResult {
-    QString error;   // why the run stopped early, empty when it did not
-    QString report;  // the files written and the entries not extracted
+    QString error;          // why the run stopped early, empty when it did not
+    QString report;         // the files written and the entries not extracted
+    bool complete = false;  // every file meant was written
+  };
+  struct ExtractHereResult {
+    QString placed;  // what was made beside the archive: its one item, or the folder holding them
+    ExtractResult result;
   };
   struct TestResult {
     int count = 0;         // entries tested
@@ -53,6 +59,9 @@ class ArchiveCommands : public QObject {
 
   // ---- The run in progress (see ZipJob) -------------------------------------------------------
   void SetPasswordPrompt(ZipJob::PasswordPrompt prompt) { job->SetPasswordPrompt(std::move(prompt)); }
+  // Asks about each existing file an extraction would replace when the settings say to ask
+  // (without a prompt such files are kept).
+  void SetOverwritePrompt(OverwritePrompt prompt) { overwritePrompt = std::move(prompt); }
   bool Busy() const { return job->Running(); }
   bool RunWaiting() const { return job->Held(); }
   void Hold() { job->Hold(); }
@@ -75,6 +84,13 @@ class ArchiveCommands : public QObject {
   void AddPaths(const QStringList& paths, bool recurse);
   // Extracts into `target` every entry or (as the settings say) the entries `selected`.
   ExtractResult Extract(const QString& target, const QList<int>& selected);
+  // Extracts `archive` (opened first unless it is the open one) beside itself, every entry or the
+  // entries `selected`, with their folders and never over an existing file; see extract_here.h
+  // for where they go.
+  ExtractHereResult ExtractHere(const QString& archive, const QList<int>& selected = {});
+  // Extracts every entry of the open archive into `target` with their folders; existing files are
+  // replaced, kept or asked about as the settings say.
+  ExtractResult ExtractAllTo(const QString& target);
   // Extracts entry `index` into `folder` for viewing; returns the number of files written.
   int ExtractForView(int index, const QString& folder);
   void Delete(const QList<int>& entries);
@@ -105,6 +121,10 @@ class ArchiveCommands : public QObject {
   void statusChanged();
 
  private:
+  enum class Existing { Replace, Keep, Ask };
+  Existing ExistingFromSettings() const;
+  ExtractResult ExtractEntries(const QString& target, const QList<int>& selected, bool all, bool paths,
+                               Existing existing);
   // The engine's reading of legacy names for the setting `codePage` (see SetCodePage).
   void ApplyCodePage(int codePage);
   // Runs `work` on the worker thread, framed by runStarted/runEnded unless `header` is empty; then
@@ -129,6 +149,7 @@ class ArchiveCommands : public QObject {
   std::unique_ptr<engine::TLMZip> zip;
   // Unhooks itself from the component: declared after it, so that it goes first.
   std::unique_ptr<ZipJob> job;
+  OverwritePrompt overwritePrompt;
   int listedCount = 0;
 };
 

@@ -4,19 +4,20 @@
 namespace lmzip::app {
 
 namespace {
-QString SkipReasonText(engine::TSkipReason reason) {
+QString SkipReasonText(engine::TSkipReason reason, bool asked) {
   switch (reason) {
     case engine::TSkipReason::BadPassword:
       return "no password, or a wrong one";
     case engine::TSkipReason::NoOverwrite:
-      return "a file of that name exists (\"Overwrite existing files\" is off)";
+      return asked ? "a file of that name exists and was kept, as answered"
+                   : "a file of that name exists (\"Overwrite existing files\" is off)";
     default:
       return "the file cannot be created there (a folder of that name, a read-only file, or no permission)";
   }
 }
 }  // namespace
 
-ExtractionReport::ExtractionReport(engine::TLMUnZip& z)
+ExtractionReport::ExtractionReport(engine::TLMUnZip& z, bool asked)
     : zip(z),
       savedEndUnZip(z.OnEndUnZip),
       savedSkippingFile(z.OnSkippingFile),
@@ -24,8 +25,8 @@ ExtractionReport::ExtractionReport(engine::TLMUnZip& z)
       savedEntryError(z.OnEntryError) {
   // Directory entries end without OnEndUnZip: this counts files only.
   zip.OnEndUnZip = [this](int, const std::string&) { ++filesWritten; };
-  zip.OnSkippingFile = [this](engine::TSkipReason reason, const std::string&, int index, bool&) {
-    NotExtracted(index, SkipReasonText(reason));
+  zip.OnSkippingFile = [this, asked](engine::TSkipReason reason, const std::string&, int index, bool&) {
+    NotExtracted(index, SkipReasonText(reason, asked));
   };
   zip.OnBadCRC = [this](uint32_t calculated, uint32_t stored, int index) {
     NotExtracted(index, QString("damaged: its CRC is %1, should be %2")

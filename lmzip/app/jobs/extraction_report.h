@@ -15,7 +15,8 @@ namespace lmzip::app {
 
 class ExtractionReport {
  public:
-  explicit ExtractionReport(engine::TLMUnZip& zip);
+  // `asked`: the user answered about each existing file (the report then says it was kept).
+  explicit ExtractionReport(engine::TLMUnZip& zip, bool asked = false);
   ~ExtractionReport();
   ExtractionReport(const ExtractionReport&) = delete;
   ExtractionReport& operator=(const ExtractionReport&) = delete;

@@ -83,16 +83,22 @@ std::string ZipJob::AskPassword(int fileIndex, const std::string& current) {
   // The engine asks when the current password does not fit: any password tried was wrong.
   const bool wrong = !current.empty();
   std::optional<std::string> answer;
-  auto ask = [&] { answer = passwordPrompt(name, wrong); };
-  if (QThread::currentThread() == thread())
-    ask();
-  else
-    QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
+  AskOnGuiThread([&] { answer = passwordPrompt(name, wrong); });
   if (!answer) {
     passwordDeclined = true;
     return current;
   }
   return *answer;
+}
+
+bool ZipJob::AskOnGuiThread(const std::function<void()>& ask) {
+  AtCheck();
+  if (cancelDelivered) return false;
+  if (QThread::currentThread() == thread())
+    ask();
+  else
+    QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
+  return true;
 }
 
 int ZipJob::Run(const std::function<int()>& work) {

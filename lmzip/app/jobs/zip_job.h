@@ -47,6 +47,9 @@ class ZipJob : public QObject {
   void Hold();
   void Release();
   void Cancel();
+  // Worker (or GUI) thread, during a run: calls `ask` on the GUI thread and waits for it; first
+  // waits out a hold, as a check does. Returns false without calling it once the run was cancelled.
+  bool AskOnGuiThread(const std::function<void()>& ask);
   // True while the worker waits at a check.
   bool Held() const { return held; }
   // After a run: it was cancelled (Run threw EUserCanceled), or the cancel came after its last

@@ -17,16 +17,12 @@
 #include "gui_util.h"
 #include "lmzip/app/archive_listing.h"
 #include "lmzip/app/dialogs/directory_picker.h"
+#include "lmzip/app/dialogs/form_extract.h"
 #include "lmzip/app/dialogs/form_lmzip_password.h"
 #include "lmzip/engine/archive/lmzip.h"
 
 namespace lmzip::app::test {
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The stored names and methods of an archive's entries.
 struct Stored {
@@ -71,19 +67,20 @@ class CommandsTest : public GuiTest {
     });
   }
 
-  // In the extract dialog: all or selected, overwrite, full paths, target folder; then OK.
+  // In the extract dialog: all or selected, overwrite (else keep existing files without asking),
+  // full paths, target folder; then OK.
   void ChooseExtractOptions(bool all, bool overwrite, bool fullPath, const QString& folder) {
     WhenModal([=](QWidget* dialog) {
       dialog->findChild<QRadioButton*>(all ? "RadioAll" : "RadioSelected")->setChecked(true);
       dialog->findChild<QCheckBox*>("CheckOverwrite")->setChecked(overwrite);
+      dialog->findChild<QCheckBox*>("CheckAskOverwrite")->setChecked(false);
       dialog->findChild<QCheckBox*>("CheckFullPath")->setChecked(fullPath);
-      dialog->findChild<DirectoryPicker*>()->SetDirectory(folder);
-      EXPECT_EQ(dialog->findChild<DirectoryPicker*>()->Directory(), folder);
+      static_cast<TFormExtract*>(dialog)->SetFolder(folder);
+      EXPECT_EQ(static_cast<TFormExtract*>(dialog)->Folder(), folder);
       Click(dialog, "ButtonOK");
     });
   }
 
-  QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
 };
 
 TEST_F(CommandsTest, AddsFilesInEachPathModeAndLevel) {

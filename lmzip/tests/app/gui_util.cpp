@@ -130,6 +130,11 @@ void GuiTest::WaitUntil(const std::function<bool()>& done, int limitMs) {
   ASSERT_TRUE(done()) << "timed out waiting";
 }
 
+QByteArray GuiTest::ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void WhenModal(std::function<void(QWidget*)> action) {
   // The dialog that is modal now (if any) is the caller's; wait for a new one.
   QPointer<QWidget> before = QApplication::activeModalWidget();

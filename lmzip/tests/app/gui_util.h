@@ -43,6 +43,10 @@ class GuiTest : public ::testing::Test {
   // stored relative to it. Returns the number added.
   static int ZipWithEngine(const QString& archive, const QStringList& files, const QString& rootDir = {},
                            const QString& password = {});
+  // A file's bytes (empty when it cannot be read).
+  static QByteArray ReadAll(const QString& path);
+  // The text of the last message box shown (empty when none was).
+  QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
   // The names (full stored paths) of an archive's entries, read by the engine.
   static QStringList EntryNames(const QString& archive);
   // Row texts of the window's list, by row as shown.

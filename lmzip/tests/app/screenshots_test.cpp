@@ -15,6 +15,8 @@
 
 #include "gui_util.h"
 #include "lmzip/app/dialogs/directory_picker.h"
+#include "lmzip/app/dialogs/form_extract.h"
+#include "lmzip/app/dialogs/form_overwrite.h"
 #include "lmzip/app/dialogs/form_lmzip_password.h"
 #include "lmzip/app/dialogs/form_password.h"
 #include "lmzip/engine/archive/lmzip.h"
@@ -64,6 +66,23 @@ class Screenshots : public GuiTest {
   QString folder;
 };
 
+// The question about an existing file, over a real file, as an extraction asks it.
+TEST_F(Screenshots, OverwriteQuestion) {
+  Write("out/report.txt", QByteArray("an older report\n").repeated(80));
+  ExistingFile file;
+  file.path = Path("out/report.txt");
+  file.entryName = "docs/report.txt";
+  file.entrySize = 4096;
+  file.entryTime = QDateTime(QDate(2026, 3, 14), QTime(9, 26));
+  file.suggestedName = "report (2).txt";
+  TFormOverwrite question(file);
+  WhenModal([&](QWidget* d) {
+    Save(d, "overwrite-question");
+    Click(d, "ButtonSkip");
+  });
+  EXPECT_EQ(question.Ask().kind, OverwriteAnswer::Skip);
+}
+
 TEST_F(Screenshots, MainWindowAndDialogs) {
   const QString archive = MakeSampleArchive();
   auto window = NewWindow({archive});
@@ -80,7 +99,7 @@ TEST_F(Screenshots, MainWindowAndDialogs) {
   window->AddCommand();
 
   WhenModal([&](QWidget* extract) {
-    extract->findChild<DirectoryPicker*>()->SetDirectory(home.path());
+    static_cast<TFormExtract*>(extract)->SetFolder(home.path());
     Save(extract, "extract-dialog");
     Click(extract, "ButtonCancel");
   });

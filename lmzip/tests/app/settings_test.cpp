@@ -9,7 +9,7 @@
 
 #include "gui_util.h"
 #include "lmzip/app/association.h"
-#include "lmzip/app/dialogs/directory_picker.h"
+#include "lmzip/app/dialogs/form_extract.h"
 
 namespace lmzip::app::test {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(SettingsTest, CancelledDialogsStillWriteTheirChoicesBack) {
     dialog->findChild<QRadioButton*>("RadioSelected")->setChecked(true);
     dialog->findChild<QCheckBox*>("CheckOverwrite")->setChecked(true);
     dialog->findChild<QCheckBox*>("CheckFullPath")->setChecked(false);
-    dialog->findChild<DirectoryPicker*>()->SetDirectory(Path("target"));
+    static_cast<TFormExtract*>(dialog)->SetFolder(Path("target"));
     Click(dialog, "ButtonCancel");
   });
   window->OpenArchiveFile(MakeZipWithPython("one.zip", "z.writestr('a.txt', 'a')"));
