@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -44,8 +45,13 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   setWindowTitle(MainWindowCaption());
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
-  resize(628, 375);
-  if (QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+  // The first time: 70% of the screen, at least 960x600 where the screen has the room.
+  resize(960, 600);
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    const QSize room = screen->availableGeometry().size();
+    resize(QSize(std::max(960, room.width() * 7 / 10), std::max(600, room.height() * 7 / 10)).boundedTo(room));
+    move(screen->availableGeometry().center() - rect().center());
+  }
 
   commands->SetPasswordPrompt([this](const QString& name, bool wrong) {
     TFormPassword prompt(this);
@@ -61,6 +67,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   CreateProgressPanel();
   WireCommands();
   RestoreWindowState();
+  SetFlatView(settings.FlatView);
 
   formAdd = new TFormAdd(settings, this);
   formExtract = new TFormLMZipDirBox(settings, this);
@@ -150,6 +157,16 @@ void TFormMainZip::CreateActions() {
   actAssociate = action("&Associate  .zip  files with  Lumora Zip", "ActionAssociate", {}, &TFormMainZip::Associate);
   actCodePage = action("&Code page of legacy names...", "ActionCodePage", {}, &TFormMainZip::ChooseCodePage);
   actAbout = action("&About", "ActionAbout", {}, &TFormMainZip::About);
+  actUp = new QAction("&Up one folder", this);
+  actUp->setObjectName("ActionUp");
+  actUp->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::Key_Backspace)});
+  actUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+  connect(actUp, &QAction::triggered, this, &TFormMainZip::GoUp);
+  actFlatView = new QAction("&Flat list of all entries", this);
+  actFlatView->setObjectName("ActionFlatView");
+  actFlatView->setCheckable(true);
+  connect(actFlatView, &QAction::toggled, this, &TFormMainZip::SetFlatView);
+
 }
 
 void TFormMainZip::CreateMenus() {
@@ -169,6 +186,8 @@ void TFormMainZip::CreateMenus() {
   actions->addAction(actTest);
   QMenu* options = menuBar()->addMenu("&Options");
   options->addActions({actAssociate, actCodePage});
+  QMenu* view = menuBar()->addMenu("&View");
+  view->addActions({actFlatView, actUp});
   menuBar()->addMenu("&Help")->addAction(actAbout);
 }
 
@@ -207,20 +226,25 @@ void TFormMainZip::CreateList() {
     const int needed =
         std::max(metrics.horizontalAdvance(kColumns[c].caption), metrics.horizontalAdvance(widest[c])) + 16;
     list->setColumnWidth(c, std::max(kColumns[c].width, needed));
-    if (c == ColPath) list->setColumnWidth(c, kColumns[c].width);
   }
+  // The last column stretches: its own width is only what it keeps when the window is narrow.
+  list->setColumnWidth(ColPath, metrics.horizontalAdvance('x') * 12);
+  // Names are what a user reads first: room for the usual ones.
+  list->setColumnWidth(ColFilename, std::max(list->columnWidth(ColFilename), metrics.horizontalAdvance('x') * 30));
   list->header()->setSectionsClickable(true);
   // The last column (Path) takes the room the others leave.
   list->header()->setStretchLastSection(true);
   connect(list->header(), &QHeaderView::sectionClicked, this, &TFormMainZip::SortByColumn);
-  // The find bar above the rows.
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
+  // The path bar and the find bar above the rows, the folder tree beside them.
+  auto* listSide = new QWidget(this);
+  auto* layout = new QVBoxLayout(listSide);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  QWidget* folders = CreateFolderView(listSide);
+  layout->addWidget(pathBar);
   layout->addWidget(CreateFindBar());
   layout->addWidget(list, 1);
-  setCentralWidget(central);
+  setCentralWidget(folders);
 }
 
 void TFormMainZip::CreateStatusBar() {
@@ -389,12 +413,15 @@ void TFormMainZip::UpdateStatusBar() {
 void TFormMainZip::FillList() {
   UpdateStatusBar();
   listing->Reset(commands->Zip());
+  FillFolderTree();
   UpdateFindCount();
   list->header()->setSortIndicatorShown(false);
   const int remembered = settings.SortColumn;
   const bool rememberedAscending = settings.SortAscending;
   sortColumn = -1;
   sortAscending = true;
+  // The folder view lists folders first, by name, until a column is chosen.
+  if (!FlatView()) sorted->sort(ColFilename, Qt::AscendingOrder);
   // The sort the user chose last time orders the first archive listed; later listings show the
   // archive's own order until a header is clicked.
   if (listedOnce || !commands->IsOpen()) return;
@@ -422,9 +449,15 @@ void TFormMainZip::SortByColumn(int column) {
 
 QList<int> TFormMainZip::SelectedEntries() const {
   QList<int> entries;
-  for (const QModelIndex& row : list->selectionModel()->selectedRows())
-    entries << row.data(ArchiveModel::kEntryRole).toInt();
+  for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
+    // A folder of the folder view stands for everything in it.
+    if (!FlatView() && row.data(ArchiveModel::kFolderRole).toBool())
+      entries << listing->EntriesBelow(row.data(ArchiveModel::kFullPathRole).toString());
+    else if (const int entry = row.data(ArchiveModel::kEntryRole).toInt(); entry >= 0)
+      entries << entry;
+  }
   std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   return entries;
 }
 

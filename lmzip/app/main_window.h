@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QStandardItemModel;
 class QTimer;
 class QTreeView;
 
@@ -74,6 +75,12 @@ class TFormMainZip : public QMainWindow {
   QLabel* FindCount() const { return findCount; }
   // The entries' context menu.
   QMenu* EntryMenu() const { return entryMenu; }
+  // The folder view (main_window_folders.cpp): the folder tree beside the list, the path bar above
+  // it, and the folder the list shows ("" the top, else a path ending in '/').
+  QTreeView* FolderTree() const { return folderTree; }
+  QWidget* PathBar() const { return pathBar; }
+  QString CurrentFolder() const;
+  bool FlatView() const;
   bool Busy() const;
   // True while a run waits at a check for a question about cancelling it (tests wait for it).
   bool RunWaiting() const;
@@ -96,6 +103,11 @@ class TFormMainZip : public QMainWindow {
   void DeleteSelected();
   void ViewSelected();
   void SelectAll();
+  // The folder view: shows `folder`'s rows; goes up to the folder above; the flat list instead of
+  // the folders (remembered).
+  void EnterFolder(const QString& folder);
+  void GoUp();
+  void SetFlatView(bool flat);
   // Shows the find bar with the cursor in its field (Ctrl+F); EndFind clears and hides it.
   void Find();
   void EndFind();
@@ -120,6 +132,7 @@ class TFormMainZip : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateActions();
@@ -128,6 +141,12 @@ class TFormMainZip : public QMainWindow {
   void CreateList();
   // The entries' context menu and double-click (main_window_entry_menu.cpp).
   void CreateEntryMenu();
+  // The folder tree, the path bar and the View menu's choice (main_window_folders.cpp).
+  QWidget* CreateFolderView(QWidget* listSide);
+  void FillFolderTree();
+  void UpdatePathBar();
+  // What a double-click or Enter does to a row: enters a folder in the folder view, opens a file.
+  void OpenRow(const QModelIndex& row);
   // Puts the full stored paths of the selected entries on the clipboard, one a line.
   void CopySelectedPaths();
   // The find bar (main_window_find.cpp): hidden until Find.
@@ -188,6 +207,9 @@ class TFormMainZip : public QMainWindow {
   ArchiveModel* listing;
   ListingProxy* sorted;
   QTreeView* list;
+  QTreeView* folderTree;
+  QStandardItemModel* folderModel;
+  QWidget* pathBar;
   QWidget* findBar;
   QLineEdit* findEdit;
   QLabel* findCount;
@@ -212,6 +234,8 @@ class TFormMainZip : public QMainWindow {
   QAction* actView;
   QAction* actSelectAll;
   QAction* actFind;
+  QAction* actFlatView;
+  QAction* actUp;
   QAction* actTest;
   QAction* actAssociate;
   QAction* actCodePage;

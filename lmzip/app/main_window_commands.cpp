@@ -137,6 +137,13 @@ void TFormMainZip::ViewSelected() {
     AppMessages::Information(this, "You can only view one entry at a time");
     return;
   }
+  if (rows.front().data(ArchiveModel::kFolderRole).toBool()) {
+    if (FlatView())
+      AppMessages::Information(this, "A folder can not be opened in the flat list: choose a file");
+    else
+      EnterFolder(rows.front().data(ArchiveModel::kFullPathRole).toString());
+    return;
+  }
   const int entry = rows.front().data(ArchiveModel::kEntryRole).toInt();
   const QString name = listing->Texts(entry)[ColFilename];
   const QString displayPath = listing->Texts(entry)[ColPath].trimmed() + name;

@@ -40,12 +40,7 @@ void TFormMainZip::CreateEntryMenu() {
       if (a != actExtract) a->setEnabled(any);
     entryMenu->popup(list->viewport()->mapToGlobal(at));
   });
-  connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& row) {
-    // Folders are opened by the folder view; here a double-click on one does nothing.
-    if (!row.isValid() || row.data(ArchiveModel::kFolderRole).toBool()) return;
-    list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    Guarded([this] { ViewSelected(); });
-  });
+  connect(list, &QAbstractItemView::doubleClicked, this, &TFormMainZip::OpenRow);
 }
 
 void TFormMainZip::CopySelectedPaths() {
