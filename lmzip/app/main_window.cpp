@@ -157,6 +157,9 @@ void TFormMainZip::CreateActions() {
   actAssociate = action("&Associate  .zip  files with  Lumora Zip", "ActionAssociate", {}, &TFormMainZip::Associate);
   actCodePage = action("&Code page of legacy names...", "ActionCodePage", {}, &TFormMainZip::ChooseCodePage);
   actAbout = action("&About", "ActionAbout", {}, &TFormMainZip::About);
+  actExtractHere = action("Extract &here", "ActionExtractHere", {}, &TFormMainZip::ExtractHere);
+  actProperties = action("&Properties", "ActionProperties", QKeySequence(Qt::ALT | Qt::Key_Return),
+                         &TFormMainZip::ShowProperties);
   actUp = new QAction("&Up one folder", this);
   actUp->setObjectName("ActionUp");
   actUp->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::Key_Backspace)});
@@ -177,11 +180,12 @@ void TFormMainZip::CreateMenus() {
   connect(menuRecent, &QMenu::aboutToShow, this, &TFormMainZip::FillRecentMenu);
   file->addAction(actClose);
   file->addSeparator();
+  file->addAction(actProperties);
   file->addAction(actSfx);
   file->addSeparator();
   file->addAction(actExit);
   QMenu* actions = menuBar()->addMenu("&Actions");
-  actions->addActions({actAdd, actDelete, actExtract, actView, actSelectAll, actFind});
+  actions->addActions({actAdd, actDelete, actExtract, actExtractHere, actView, actSelectAll, actFind});
   actions->addSeparator();
   actions->addAction(actTest);
   QMenu* options = menuBar()->addMenu("&Options");
@@ -380,7 +384,8 @@ void TFormMainZip::Guarded(const std::function<void()>& command) {
 }
 
 void TFormMainZip::SetArchiveActions(bool enabled) {
-  for (QAction* a : {actClose, actSfx, actAdd, actDelete, actView, actExtract, actTest}) a->setEnabled(enabled);
+  for (QAction* a : {actClose, actSfx, actAdd, actDelete, actView, actExtract, actExtractHere, actProperties, actTest})
+    a->setEnabled(enabled);
 }
 
 void TFormMainZip::CentreProgressPanel() {

@@ -11,6 +11,7 @@
 // Commands are not started while a run is in progress. GUI thread only.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "lmzip/app/command_line.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -102,6 +104,14 @@ class TFormMainZip : public QMainWindow {
   void Extract();
   void DeleteSelected();
   void ViewSelected();
+  // Opens the selected file entry with the desktop entry `desktopId`'s program ("": the program
+  // associated with its type), extracted into a private folder that is watched: when the program
+  // saves the file, the window offers to put it back into the archive (main_window_open.cpp).
+  void OpenSelectedWith(const QString& desktopId);
+  // Extracts the selection (everything when nothing is selected) beside the archive.
+  void ExtractHere();
+  // The archive's properties and its comment, which may be edited there.
+  void ShowProperties();
   void SelectAll();
   // The folder view: shows `folder`'s rows; goes up to the folder above; the flat list instead of
   // the folders (remembered).
@@ -147,6 +157,13 @@ class TFormMainZip : public QMainWindow {
   void UpdatePathBar();
   // What a double-click or Enter does to a row: enters a folder in the folder view, opens a file.
   void OpenRow(const QModelIndex& row);
+  // Extracts the one selected file entry into a new private folder for opening: its path there,
+  // or empty (after saying why). `entryPath` is set to the entry's stored path.
+  QString ExtractSelectedToOpen(QString& entryPath);
+  void WatchOpenedFile(const QString& file, const QString& entryPath);
+  // Asks about the opened files that changed since the last question.
+  void OfferPutBack();
+  void FillOpenWithMenu();
   // Puts the full stored paths of the selected entries on the clipboard, one a line.
   void CopySelectedPaths();
   // The find bar (main_window_find.cpp): hidden until Find.
@@ -242,6 +259,15 @@ class TFormMainZip : public QMainWindow {
   QAction* actAbout;
   QMenu* menuRecent;
   QMenu* entryMenu;
+  QMenu* openWithMenu;
+  QAction* actOpenEntry;
+  QAction* actExtractHere;
+  QAction* actProperties;
+  // The files opened from the archive, watched for changes: file -> the entry's stored path.
+  QFileSystemWatcher* openedWatcher = nullptr;
+  QHash<QString, QString> openedEntries;
+  QStringList changedFiles;
+  QTimer* timerPutBack = nullptr;
 };
 
 // The window's caption with no archive open, and with `archive` open ("docs.zip — Lumora ZIP").

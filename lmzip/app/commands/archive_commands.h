@@ -36,6 +36,16 @@ class ArchiveCommands : public QObject {
   struct ExtractResult {
     QString error;   // why the run stopped early, empty when it did not
     QString report;  // the files written and the entries not extracted
+    QString target;  // the folder extracted into
+  };
+  // What the properties dialog shows of the open archive.
+  struct Properties {
+    int entries = 0, files = 0, folders = 0;
+    qint64 size = 0, packed = 0, archiveSize = 0;
+    QStringList methods;     // "Deflate (12)", most used first
+    QStringList encryption;  // "none (10)", "AES-256 (WinZip AES) (2)"
+    QStringList creators;    // "Unix 3.0 (12)": the made-by systems and versions
+    QString comment;
   };
   struct TestResult {
     int count = 0;         // entries tested
@@ -77,6 +87,26 @@ class ArchiveCommands : public QObject {
   ExtractResult Extract(const QString& target, const QList<int>& selected);
   // Extracts entry `index` into `folder` for viewing; returns the number of files written.
   int ExtractForView(int index, const QString& folder);
+  // Extracts `selected` (every entry when empty) beside the archive, as file managers do: as they
+  // are when they lie in one top-level item, else into a new folder named after the archive
+  // (ExtractHereFolder). Existing files are never replaced.
+  ExtractResult ExtractHere(const QList<int>& selected);
+  // The folder ExtractHere writes into for an archive and the stored paths of what it extracts:
+  // the archive's folder when every path lies in one top-level item that is not there yet, else
+  // "NAME", "NAME (2)", ... beside the archive, the first that does not exist.
+  static QString ExtractHereFolder(const QString& archive, const QStringList& paths);
+  // Extracts `entries` with their paths into `folder` (files made from the archive for another
+  // program: overwrites, no report); with `header` the run shows progress and can be cancelled.
+  void ExtractCopies(const QList<int>& entries, const QString& folder, const QString& header = {});
+  // Puts `file` back into the archive as the entry `entryPath` (replacing it), with the add
+  // settings' method and level.
+  void PutBack(const QString& file, const QString& entryPath);
+  Properties ReadProperties();
+  // The archive file's SHA-256 in lower-case hex.
+  QString ArchiveSha256() const;
+  // Replaces the archive's comment (UTF-8, at most 65535 bytes): the archive is written again up to
+  // its end record's comment, into a new file that then takes its place; then read again.
+  void SetComment(const QString& comment);
   void Delete(const QList<int>& entries);
   TestResult Test();
   // Writes the self-extracting archive with `stub`; returns the file written.
