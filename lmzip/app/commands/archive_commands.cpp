@@ -321,6 +321,12 @@ void ArchiveCommands::PutBack(const QString& file, const QString& entryPath) {
   zip->Recurse = false;
   zip->SetRootDir(path.chopped(entryPath.size()).toStdString());
   zip->FilesList.push_back(path.toStdString());
+  // Replaced even when saved within the two seconds of the entry's time: the user asked for it.
+  struct Restore {
+    engine::TLMZip& zip;
+    ~Restore() { zip.ZipAction = engine::TZipAction::zaUpdate; }
+  } restore{*zip};
+  zip->ZipAction = engine::TZipAction::zaReplace;
   ListAgain listAgain{this};
   Run("Updating the archive", [this] { return zip->Zip(); });
 }
