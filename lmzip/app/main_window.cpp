@@ -31,6 +31,7 @@
 #include "lmzip/app/dialogs/form_dir_box.h"
 #include "lmzip/app/dialogs/form_lmzip_dir_box.h"
 #include "lmzip/app/dialogs/form_password.h"
+#include "lmzip/app/entry_list_view.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/model/archive_model.h"
 #include "lmzip/app/model/listing_proxy.h"
@@ -212,7 +213,7 @@ void TFormMainZip::CreateList() {
   listing = new ArchiveModel(this);
   sorted = new ListingProxy(this);
   sorted->setSourceModel(listing);
-  list = new QTreeView(this);
+  list = new EntryListView(this, [this] { return DragData(); });
   list->setObjectName("ListViewFiles");
   list->setModel(sorted);
   list->setRootIsDecorated(false);
@@ -338,6 +339,8 @@ bool TFormMainZip::AskToCancel(const QString& question) {
 }
 
 void TFormMainZip::dragEnterEvent(QDragEnterEvent* event) {
+  // Rows dragged from the list itself are no files to add.
+  if (event->source() == list) return;
   if (event->mimeData()->hasUrls() && !commands->Busy()) event->acceptProposedAction();
 }
 

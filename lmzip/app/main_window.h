@@ -24,6 +24,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QStandardItemModel;
@@ -108,6 +109,11 @@ class TFormMainZip : public QMainWindow {
   // associated with its type), extracted into a private folder that is watched: when the program
   // saves the file, the window offers to put it back into the archive (main_window_open.cpp).
   void OpenSelectedWith(const QString& desktopId);
+  // What dragging the selected rows out carries: the entries extracted (with their paths) into a
+  // new private folder, as `text/uri-list` of the rows' files and folders there; a selection of
+  // more than a few megabytes shows progress and can be cancelled. Null when nothing is selected
+  // or the extraction failed or was cancelled (after saying why).
+  QMimeData* DragData();
   // Extracts the selection (everything when nothing is selected) beside the archive.
   void ExtractHere();
   // The archive's properties and its comment, which may be edited there.

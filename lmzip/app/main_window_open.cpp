@@ -9,9 +9,11 @@
 #include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMimeDatabase>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 
 #include "lmzip/app/app_messages.h"
 #include "lmzip/app/archive_listing.h"
@@ -126,6 +128,44 @@ void TFormMainZip::OfferPutBack() {
       continue;
     Guarded([&] { commands->PutBack(file, entryPath); });
   }
+}
+
+QMimeData* TFormMainZip::DragData() {
+  const QList<int> entries = SelectedEntries();
+  if (entries.isEmpty() || commands->Busy()) return nullptr;
+  // The rows themselves (a folder of the folder view, not each entry in it) are what is dropped.
+  QStringList paths;
+  for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
+    QString path = row.data(ArchiveModel::kFullPathRole).toString();
+    if (path.endsWith('/')) path.chop(1);
+    if (!path.isEmpty() && !paths.contains(path)) paths << path;
+  }
+  qint64 bytes = 0;
+  for (int entry : entries) bytes += listing->Texts(entry)[ColSize].toLongLong();
+  static int dragged = 0;
+  const QString folder = ViewFolder() + QString("/drag-%1").arg(++dragged);
+  if (!QDir().mkpath(folder)) {
+    AppMessages::Error(this, "Can not make the folder " + folder);
+    return nullptr;
+  }
+  bool done = false;
+  Guarded([&] {
+    // Small selections are ready at once; larger ones show progress and a Cancel.
+    constexpr qint64 kQuietBytes = 8 << 20;
+    commands->ExtractCopies(entries, folder, bytes > kQuietBytes ? "Preparing files to drag" : QString());
+    done = true;
+  });
+  if (!done) {
+    QDir(folder).removeRecursively();
+    return nullptr;
+  }
+  QList<QUrl> urls;
+  for (const QString& path : paths)
+    if (QFileInfo::exists(folder + "/" + path)) urls << QUrl::fromLocalFile(folder + "/" + path);
+  if (urls.isEmpty()) return nullptr;
+  auto* data = new QMimeData;
+  data->setUrls(urls);
+  return data;
 }
 
 void TFormMainZip::ExtractHere() {
