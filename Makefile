@@ -82,7 +82,9 @@ screenshots: build
 	rm -rf build/screenshots
 	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
 	    build/bin/lmzip_gui_test --gtest_filter='Screenshots.*'
-	@ls build/screenshots/*.png
+	xvfb-run -a -s "-screen 0 2560x2048x24" env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 \
+	    LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots/2x build/bin/lmzip_gui_test --gtest_filter='Screenshots.*'
+	@ls build/screenshots/*.png build/screenshots/2x/*.png
 
 bench: build
 	@scripts/bench.sh
