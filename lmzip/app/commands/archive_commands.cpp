@@ -228,6 +228,10 @@ ArchiveCommands::ExtractResult ArchiveCommands::Extract(const QString& target, c
   zip->RecreateDirs = settings.UseFullPathOfFiles;
   zip->OverwriteMode =
       settings.OverwriteExistingFiles ? engine::TUZOverwriteMode::Always : engine::TUZOverwriteMode::Never;
+  return RunReportedExtraction(expectedFiles);
+}
+
+ArchiveCommands::ExtractResult ArchiveCommands::RunReportedExtraction(int expectedFiles) {
   ExtractionReport report(*zip);
   ExtractResult result;
   try {
@@ -240,16 +244,17 @@ ArchiveCommands::ExtractResult ArchiveCommands::Extract(const QString& target, c
   return result;
 }
 
-int ArchiveCommands::ExtractForView(int index, const QString& folder) {
+int ArchiveCommands::SelectForExtraction(const QList<int>& entries, const QString& folder) {
   ClearFileList();
-  zip->SetSelected(index, true);
+  int files = 0;
+  for (int index : entries) {
+    zip->SetSelected(index, true);
+    files += zip->Entry(index).Filename().empty() ? 0 : 1;
+  }
   zip->DoAll = false;
   zip->SetRootDir("");
   zip->SetDestDir(folder.toStdString());
-  zip->RecreateDirs = false;
-  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
-  zip->RetainAttributes = false;
-  return Run("Extracting file", [this] { return zip->UnZipSelected(); });
+  return files;
 }
 
 QString ArchiveCommands::ExtractHereFolder(const QString& archive, const QStringList& paths) {
@@ -273,36 +278,18 @@ ArchiveCommands::ExtractResult ArchiveCommands::ExtractHere(const QList<int>& se
     for (int i = 0; i < zip->Count(); ++i) entries << i;
   QStringList paths;
   for (int index : entries) paths << QString::fromStdString(zip->Entry(index).FullName());
-  ExtractResult result;
-  result.target = ExtractHereFolder(ArchiveName(), paths);
-  ClearFileList();
-  int expectedFiles = 0;
-  for (int index : entries) {
-    zip->SetSelected(index, true);
-    expectedFiles += zip->Entry(index).Filename().empty() ? 0 : 1;
-  }
-  zip->DoAll = false;
-  zip->SetRootDir("");
-  zip->SetDestDir(result.target.toStdString());
+  const QString target = ExtractHereFolder(ArchiveName(), paths);
+  const int expectedFiles = SelectForExtraction(entries, target);
   zip->RecreateDirs = true;
   zip->RetainAttributes = true;
   zip->OverwriteMode = engine::TUZOverwriteMode::Never;
-  ExtractionReport report(*zip);
-  try {
-    Run("Extracting files", [this] { return zip->UnZipSelected(); });
-  } catch (const std::exception& e) {
-    result.error = QString("Error extracting: ") + e.what();
-  }
-  result.report = report.Text(expectedFiles);
+  ExtractResult result = RunReportedExtraction(expectedFiles);
+  result.target = target;
   return result;
 }
 
 void ArchiveCommands::ExtractCopies(const QList<int>& entries, const QString& folder, const QString& header) {
-  ClearFileList();
-  for (int index : entries) zip->SetSelected(index, true);
-  zip->DoAll = false;
-  zip->SetRootDir("");
-  zip->SetDestDir(folder.toStdString());
+  SelectForExtraction(entries, folder);
   zip->RecreateDirs = true;
   zip->RetainAttributes = false;
   zip->OverwriteMode = engine::TUZOverwriteMode::Always;

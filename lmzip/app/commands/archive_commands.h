@@ -85,8 +85,6 @@ class ArchiveCommands : public QObject {
   void AddPaths(const QStringList& paths, bool recurse);
   // Extracts into `target` every entry or (as the settings say) the entries `selected`.
   ExtractResult Extract(const QString& target, const QList<int>& selected);
-  // Extracts entry `index` into `folder` for viewing; returns the number of files written.
-  int ExtractForView(int index, const QString& folder);
   // Extracts `selected` (every entry when empty) beside the archive, as file managers do: as they
   // are when they lie in one top-level item, else into a new folder named after the archive
   // (ExtractHereFolder). Existing files are never replaced.
@@ -141,6 +139,10 @@ class ArchiveCommands : public QObject {
   // reports what the user must know.
   int Run(const QString& header, const std::function<int()>& work);
   void ReadDirectory(const QString& fileName);
+  // Selects `entries` for extracting into `folder`; returns how many of them are files.
+  int SelectForExtraction(const QList<int>& entries, const QString& folder);
+  // Runs the selected extraction with progress; the report counts `expectedFiles`.
+  ExtractResult RunReportedExtraction(int expectedFiles);
   void KeepArchive(const QString& fileName);
   // Clears the password of extraction and of new entries (another archive starts without one).
   void ForgetPasswords();
