@@ -105,6 +105,10 @@ TEST_F(FolderViewTest, FindSearchesBelowTheCurrentFolderAndShowsPaths) {
   EXPECT_EQ(Column(*window, ColFilename), QStringList{"b.txt"});
   EXPECT_EQ(Column(*window, ColPath), QStringList{"docs/sub/"});
   EXPECT_EQ(window->FindCount()->text(), "1 of 5 entries");
+  // Backspace in the field edits the text; it goes up a folder only from the list.
+  QTest::keyClick(window->FindEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(window->FindEdit()->text(), "b.");
+  EXPECT_EQ(window->CurrentFolder(), "docs/");
   // At the top the whole archive is searched; ".txt" is in three names and no folder's path.
   window->EnterFolder("");
   window->FindEdit()->setText(".TXT");
