@@ -14,8 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -159,8 +159,8 @@ void TFormMainZip::CreateActions() {
   actCodePage = action("&Code page of legacy names...", "ActionCodePage", {}, &TFormMainZip::ChooseCodePage);
   actAbout = action("&About", "ActionAbout", {}, &TFormMainZip::About);
   actExtractHere = action("Extract &here", "ActionExtractHere", {}, &TFormMainZip::ExtractHere);
-  actProperties = action("&Properties", "ActionProperties", QKeySequence(Qt::ALT | Qt::Key_Return),
-                         &TFormMainZip::ShowProperties);
+  actProperties =
+      action("&Properties", "ActionProperties", QKeySequence(Qt::ALT | Qt::Key_Return), &TFormMainZip::ShowProperties);
   actUp = new QAction("&Up one folder", this);
   actUp->setObjectName("ActionUp");
   actUp->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::Key_Backspace)});
@@ -170,7 +170,6 @@ void TFormMainZip::CreateActions() {
   actFlatView->setObjectName("ActionFlatView");
   actFlatView->setCheckable(true);
   connect(actFlatView, &QAction::toggled, this, &TFormMainZip::SetFlatView);
-
 }
 
 void TFormMainZip::CreateMenus() {

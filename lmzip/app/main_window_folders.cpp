@@ -65,7 +65,6 @@ QWidget* TFormMainZip::CreateFolderView(QWidget* listSide) {
     if (item.isValid()) EnterFolder(item.data(kFolderPathRole).toString());
   });
 
-
   pathBar = new QWidget(this);
   pathBar->setObjectName("PathBar");
   auto* pathLayout = new QHBoxLayout(pathBar);

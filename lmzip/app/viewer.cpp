@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 

@@ -38,8 +38,9 @@ class OpenWithTest : public GuiTest {
   // An entry's bytes as Python's zipfile reads them.
   QByteArray Read(const QString& archive, const QString& name) {
     QProcess python;
-    python.start("python3", {"-c", "import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))",
-                             archive, name});
+    python.start("python3",
+                 {"-c", "import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))",
+                  archive, name});
     python.waitForFinished(30000);
     return python.readAllStandardOutput();
   }
@@ -167,7 +168,8 @@ TEST_F(OpenWithTest, ExtractHerePlacesOneTopItemAsItIsAndMoreInAFolderNamedAfter
 
   QDir().mkpath(Path("here"));
   // Through the menu: twice the same archive of two top-level items, then one item selected.
-  const QString archive = MakeZipWithPython("here/two.zip", "z.writestr('docs/a.txt', b'A')\nz.writestr('c.txt', b'C')");
+  const QString archive =
+      MakeZipWithPython("here/two.zip", "z.writestr('docs/a.txt', b'A')\nz.writestr('c.txt', b'C')");
   auto window = NewWindow({archive});
   window->OpenArchiveFile(archive);
   window->findChild<QAction*>("ActionExtractHere")->trigger();
@@ -192,7 +194,9 @@ TEST_F(OpenWithTest, PropertiesShowTheArchiveAndSaveAnEditedComment) {
   ASSERT_EQ(ZipWithEngine(archive, {Path("secret.txt")}, {}, "pw-1"), 1);
   {
     QProcess python;
-    python.start("python3", {"-c", "import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'a')\nz.comment=b'first comment'\nz.close()", archive});
+    python.start("python3",
+                 {"-c", "import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'a')\nz.comment=b'first comment'\nz.close()",
+                  archive});
     ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0);
   }
   QFile file(archive);
@@ -220,7 +224,9 @@ TEST_F(OpenWithTest, PropertiesShowTheArchiveAndSaveAnEditedComment) {
   window->findChild<QAction*>("ActionProperties")->trigger();
   EXPECT_EQ(shown, "first comment");
   QProcess python;
-  python.start("python3", {"-c", "import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1])\nsys.stdout.buffer.write(z.comment)", archive});
+  python.start(
+      "python3",
+      {"-c", "import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1])\nsys.stdout.buffer.write(z.comment)", archive});
   ASSERT_TRUE(python.waitForFinished(30000));
   EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()), QString::fromUtf8("Zweiter Kommentar \u2014 edited"));
   // Every entry is still whole (Info-ZIP's test, with the password of the third).
