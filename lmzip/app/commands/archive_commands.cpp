@@ -303,6 +303,14 @@ void ArchiveCommands::PutBack(const QString& file, const QString& entryPath) {
     throw std::runtime_error(("Cannot put " + path + " back as " + entryPath).toStdString());
   ClearFileList();
   ApplyAddOptions();
+  // An encrypted entry must not come back in clear: without the password for new entries, refuse.
+  for (int i = 0; i < zip->Count(); ++i) {
+    if (zip->Entry(i).FullName() == entryPath.toStdString() && zip->Entry(i).Encrypted() && zip->Password.empty())
+      throw std::runtime_error(("The entry " + entryPath +
+                                " is encrypted: set a password for new entries (Add, Password) before putting it back, "
+                                "so that it is not stored unencrypted.")
+                                   .toStdString());
+  }
   zip->SetStorePaths(true);
   zip->SetRelativePaths(true);
   zip->Recurse = false;

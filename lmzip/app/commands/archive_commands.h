@@ -97,7 +97,7 @@ class ArchiveCommands : public QObject {
   // program: overwrites, no report); with `header` the run shows progress and can be cancelled.
   void ExtractCopies(const QList<int>& entries, const QString& folder, const QString& header = {});
   // Puts `file` back into the archive as the entry `entryPath` (replacing it), with the add
-  // settings' method and level.
+  // settings' method, level and password; an encrypted entry is refused while no password is set.
   void PutBack(const QString& file, const QString& entryPath);
   Properties ReadProperties();
   // The archive file's SHA-256 in lower-case hex.

@@ -119,6 +119,31 @@ TEST_F(OpenWithTest, OffersTheDesktopsProgramsAndStartsOneWithTheFileAlone) {
   EXPECT_EQ(EntryNames(archive), QStringList{entry});
 }
 
+// An encrypted entry is not put back in clear: without a password for new entries it is refused.
+TEST_F(OpenWithTest, AnEncryptedEntryIsNotPutBackInClear) {
+  Write("in/secret.txt", "secret text");
+  const QString archive = Path("enc.zip");
+  ASSERT_EQ(ZipWithEngine(archive, {"*.*"}, Path("in"), "pw-12345"), 1);
+  Write("edited/secret.txt", "changed text");
+  auto window = NewWindow({archive});
+  window->OpenArchiveFile(archive);
+  settings->Password.clear();
+  EXPECT_THROW(window->Commands().PutBack(Path("edited/secret.txt"), "secret.txt"), std::runtime_error);
+  QProcess unzip;
+  unzip.start("unzip", {"-p", "-P", "pw-12345", archive, "secret.txt"});
+  ASSERT_TRUE(unzip.waitForFinished(30000));
+  EXPECT_EQ(unzip.readAllStandardOutput(), "secret text");
+  // With the password set it goes back encrypted.
+  settings->Password = "pw-12345";
+  window->Commands().PutBack(Path("edited/secret.txt"), "secret.txt");
+  unzip.start("unzip", {"-p", "-P", "pw-12345", archive, "secret.txt"});
+  ASSERT_TRUE(unzip.waitForFinished(30000));
+  EXPECT_EQ(unzip.readAllStandardOutput(), "changed text");
+  unzip.start("unzip", {"-p", "-P", "wrong", archive, "secret.txt"});
+  ASSERT_TRUE(unzip.waitForFinished(30000));
+  EXPECT_NE(unzip.readAllStandardOutput(), "changed text");
+}
+
 TEST_F(OpenWithTest, OpenEntersAFolderInTheFolderViewAndIsOffForItInTheFlatList) {
   // The folder view: Open on a folder (one only implied by a path) enters it.
   const QString archive = MakeZipWithPython("f.zip", "z.writestr('docs/a.txt', b'a')\nz.writestr('b.txt', b'b')");
