@@ -28,13 +28,13 @@ class Rule:
 
 
 # The zip engine's public face: the components TLMUnZip and TLMZip, their exceptions and the
-# types and helpers their callers need (an entry's record, the list of files to add, the
+# types and helpers their callers need (an entry's record and the names of its values, the list of files to add, the
 # self-extractor's configuration block and program images, method names and the methods the
 # writer offers, files and streams, and the entry-name patterns, so that a front end choosing
 # entries itself matches them as the engine does).
 ENGINE_PUBLIC_HEADERS = [
     "archive/lmunzip.h", "archive/lmzip.h", "archive/errors.h",
-    "archive/format/zip_header.h", "archive/write/file_list.h",
+    "archive/format/zip_header.h", "archive/format/entry_names.h", "archive/write/file_list.h",
     "archive/sfx/sfx_config.h", "archive/sfx/executable_image.h",
     "archive/util/wildcard.h", "codec/methods.h", "codec/write_methods.h",
     "platform/files.h", "platform/source_files.h", "platform/stream.h", "platform/codepage.h",

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -32,6 +33,7 @@
 #include "lmzip/app/dialogs/form_extract.h"
 #include "lmzip/app/dialogs/form_overwrite.h"
 #include "lmzip/app/dialogs/form_password.h"
+#include "lmzip/app/entry_list_view.h"
 #include "lmzip/app/lmz_settings.h"
 #include "lmzip/app/model/archive_model.h"
 #include "lmzip/app/model/listing_proxy.h"
@@ -46,8 +48,13 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   setWindowTitle(MainWindowCaption());
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
-  resize(628, 375);
-  if (QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+  // The first time: 70% of the screen, at least 960x600 where the screen has the room.
+  resize(960, 600);
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    const QSize room = screen->availableGeometry().size();
+    resize(QSize(std::max(960, room.width() * 7 / 10), std::max(600, room.height() * 7 / 10)).boundedTo(room));
+    move(screen->availableGeometry().center() - rect().center());
+  }
 
   commands->SetPasswordPrompt([this](const QString& name, bool wrong) {
     TFormPassword prompt(this);
@@ -64,6 +71,7 @@ TFormMainZip::TFormMainZip(TLMZSettings& s, const QStringList& args, QWidget* pa
   CreateProgressPanel();
   WireCommands();
   RestoreWindowState();
+  SetFlatView(settings.FlatView);
 
   formAdd = new TFormAdd(settings, this);
   formExtract = new TFormExtract(settings, this);
@@ -156,6 +164,18 @@ void TFormMainZip::CreateActions() {
   actAssociate = action("&Associate  .zip  files with  Lumora Zip", "ActionAssociate", {}, &TFormMainZip::Associate);
   actCodePage = action("&Code page of legacy names...", "ActionCodePage", {}, &TFormMainZip::ChooseCodePage);
   actAbout = action("&About", "ActionAbout", {}, &TFormMainZip::About);
+  actExtractHere = action("Extract &here", "ActionExtractHere", {}, &TFormMainZip::ExtractHere);
+  actProperties =
+      action("&Properties", "ActionProperties", QKeySequence(Qt::ALT | Qt::Key_Return), &TFormMainZip::ShowProperties);
+  actUp = new QAction("&Up one folder", this);
+  actUp->setObjectName("ActionUp");
+  actUp->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::Key_Backspace)});
+  actUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+  connect(actUp, &QAction::triggered, this, &TFormMainZip::GoUp);
+  actFlatView = new QAction("&Flat list of all entries", this);
+  actFlatView->setObjectName("ActionFlatView");
+  actFlatView->setCheckable(true);
+  connect(actFlatView, &QAction::toggled, this, &TFormMainZip::SetFlatView);
 }
 
 void TFormMainZip::CreateMenus() {
@@ -166,15 +186,18 @@ void TFormMainZip::CreateMenus() {
   connect(menuRecent, &QMenu::aboutToShow, this, &TFormMainZip::FillRecentMenu);
   file->addAction(actClose);
   file->addSeparator();
+  file->addAction(actProperties);
   file->addAction(actSfx);
   file->addSeparator();
   file->addAction(actExit);
   QMenu* actions = menuBar()->addMenu("&Actions");
-  actions->addActions({actAdd, actDelete, actExtract, actView, actSelectAll, actFind});
+  actions->addActions({actAdd, actDelete, actExtract, actExtractHere, actView, actSelectAll, actFind});
   actions->addSeparator();
   actions->addAction(actTest);
   QMenu* options = menuBar()->addMenu("&Options");
   options->addActions({actAssociate, actCodePage});
+  QMenu* view = menuBar()->addMenu("&View");
+  view->addActions({actFlatView, actUp});
   menuBar()->addMenu("&Help")->addAction(actAbout);
 }
 
@@ -195,7 +218,7 @@ void TFormMainZip::CreateList() {
   listing = new ArchiveModel(this);
   sorted = new ListingProxy(this);
   sorted->setSourceModel(listing);
-  list = new QTreeView(this);
+  list = new EntryListView(this, [this] { return DragData(); });
   list->setObjectName("ListViewFiles");
   list->setModel(sorted);
   list->setRootIsDecorated(false);
@@ -213,20 +236,25 @@ void TFormMainZip::CreateList() {
     const int needed =
         std::max(metrics.horizontalAdvance(kColumns[c].caption), metrics.horizontalAdvance(widest[c])) + 16;
     list->setColumnWidth(c, std::max(kColumns[c].width, needed));
-    if (c == ColPath) list->setColumnWidth(c, kColumns[c].width);
   }
+  // The last column stretches: its own width is only what it keeps when the window is narrow.
+  list->setColumnWidth(ColPath, metrics.horizontalAdvance('x') * 12);
+  // Names are what a user reads first: room for the usual ones.
+  list->setColumnWidth(ColFilename, std::max(list->columnWidth(ColFilename), metrics.horizontalAdvance('x') * 30));
   list->header()->setSectionsClickable(true);
   // The last column (Path) takes the room the others leave.
   list->header()->setStretchLastSection(true);
   connect(list->header(), &QHeaderView::sectionClicked, this, &TFormMainZip::SortByColumn);
-  // The find bar above the rows.
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
+  // The path bar and the find bar above the rows, the folder tree beside them.
+  auto* listSide = new QWidget(this);
+  auto* layout = new QVBoxLayout(listSide);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  QWidget* folders = CreateFolderView(listSide);
+  layout->addWidget(pathBar);
   layout->addWidget(CreateFindBar());
   layout->addWidget(list, 1);
-  setCentralWidget(central);
+  setCentralWidget(folders);
 }
 
 void TFormMainZip::CreateStatusBar() {
@@ -316,6 +344,8 @@ bool TFormMainZip::AskToCancel(const QString& question) {
 }
 
 void TFormMainZip::dragEnterEvent(QDragEnterEvent* event) {
+  // Rows dragged from the list itself are no files to add.
+  if (event->source() == list) return;
   if (event->mimeData()->hasUrls() && !commands->Busy()) event->acceptProposedAction();
 }
 
@@ -362,7 +392,8 @@ void TFormMainZip::Guarded(const std::function<void()>& command) {
 }
 
 void TFormMainZip::SetArchiveActions(bool enabled) {
-  for (QAction* a : {actClose, actSfx, actAdd, actDelete, actView, actExtract, actTest}) a->setEnabled(enabled);
+  for (QAction* a : {actClose, actSfx, actAdd, actDelete, actView, actExtract, actExtractHere, actProperties, actTest})
+    a->setEnabled(enabled);
 }
 
 void TFormMainZip::CentreProgressPanel() {
@@ -395,12 +426,15 @@ void TFormMainZip::UpdateStatusBar() {
 void TFormMainZip::FillList() {
   UpdateStatusBar();
   listing->Reset(commands->Zip());
+  FillFolderTree();
   UpdateFindCount();
   list->header()->setSortIndicatorShown(false);
   const int remembered = settings.SortColumn;
   const bool rememberedAscending = settings.SortAscending;
   sortColumn = -1;
   sortAscending = true;
+  // The folder view lists folders first, by name, until a column is chosen.
+  if (!FlatView()) sorted->sort(ColFilename, Qt::AscendingOrder);
   // The sort the user chose last time orders the first archive listed; later listings show the
   // archive's own order until a header is clicked.
   if (listedOnce || !commands->IsOpen()) return;
@@ -428,9 +462,15 @@ void TFormMainZip::SortByColumn(int column) {
 
 QList<int> TFormMainZip::SelectedEntries() const {
   QList<int> entries;
-  for (const QModelIndex& row : list->selectionModel()->selectedRows())
-    entries << row.data(ArchiveModel::kEntryRole).toInt();
+  for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
+    // A folder of the folder view stands for everything in it.
+    if (!FlatView() && row.data(ArchiveModel::kFolderRole).toBool())
+      entries << listing->EntriesBelow(row.data(ArchiveModel::kFullPathRole).toString());
+    else if (const int entry = row.data(ArchiveModel::kEntryRole).toInt(); entry >= 0)
+      entries << entry;
+  }
   std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   return entries;
 }
 

@@ -11,6 +11,7 @@
 // Commands are not started while a run is in progress. GUI thread only.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -18,12 +19,15 @@
 #include "lmzip/app/command_line.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
+class QStandardItemModel;
 class QTimer;
 class QTreeView;
 
@@ -75,6 +79,12 @@ class TFormMainZip : public QMainWindow {
   QLabel* FindCount() const { return findCount; }
   // The entries' context menu.
   QMenu* EntryMenu() const { return entryMenu; }
+  // The folder view (main_window_folders.cpp): the folder tree beside the list, the path bar above
+  // it, and the folder the list shows ("" the top, else a path ending in '/').
+  QTreeView* FolderTree() const { return folderTree; }
+  QWidget* PathBar() const { return pathBar; }
+  QString CurrentFolder() const;
+  bool FlatView() const;
   bool Busy() const;
   // True while a run waits at a check for a question about cancelling it (tests wait for it).
   bool RunWaiting() const;
@@ -98,7 +108,25 @@ class TFormMainZip : public QMainWindow {
   void Extract();
   void DeleteSelected();
   void ViewSelected();
+  // Opens the selected file entry with the desktop entry `desktopId`'s program ("": the program
+  // associated with its type), extracted into a private folder that is watched: when the program
+  // saves the file, the window offers to put it back into the archive (main_window_open.cpp).
+  void OpenSelectedWith(const QString& desktopId);
+  // What dragging the selected rows out carries: the entries extracted (with their paths) into a
+  // new private folder, as `text/uri-list` of the rows' files and folders there; a selection of
+  // more than a few megabytes shows progress and can be cancelled. Null when nothing is selected
+  // or the extraction failed or was cancelled (after saying why).
+  QMimeData* DragData();
+  // Extracts the selection (everything when nothing is selected) beside the archive.
+  void ExtractHere();
+  // The archive's properties and its comment, which may be edited there.
+  void ShowProperties();
   void SelectAll();
+  // The folder view: shows `folder`'s rows; goes up to the folder above; the flat list instead of
+  // the folders (remembered).
+  void EnterFolder(const QString& folder);
+  void GoUp();
+  void SetFlatView(bool flat);
   // Shows the find bar with the cursor in its field (Ctrl+F); EndFind clears and hides it.
   void Find();
   void EndFind();
@@ -123,6 +151,7 @@ class TFormMainZip : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateActions();
@@ -131,6 +160,19 @@ class TFormMainZip : public QMainWindow {
   void CreateList();
   // The entries' context menu and double-click (main_window_entry_menu.cpp).
   void CreateEntryMenu();
+  // The folder tree, the path bar and the View menu's choice (main_window_folders.cpp).
+  QWidget* CreateFolderView(QWidget* listSide);
+  void FillFolderTree();
+  void UpdatePathBar();
+  // What a double-click or Enter does to a row: enters a folder in the folder view, opens a file.
+  void OpenRow(const QModelIndex& row);
+  // Extracts the one selected file entry into a new private folder for opening: its path there,
+  // or empty (after saying why). `entryPath` is set to the entry's stored path.
+  QString ExtractSelectedToOpen(QString& entryPath);
+  void WatchOpenedFile(const QString& file, const QString& entryPath);
+  // Asks about the opened files that changed since the last question.
+  void OfferPutBack();
+  void FillOpenWithMenu();
   // Puts the full stored paths of the selected entries on the clipboard, one a line.
   void CopySelectedPaths();
   // The find bar (main_window_find.cpp): hidden until Find.
@@ -192,6 +234,9 @@ class TFormMainZip : public QMainWindow {
   ArchiveModel* listing;
   ListingProxy* sorted;
   QTreeView* list;
+  QTreeView* folderTree;
+  QStandardItemModel* folderModel;
+  QWidget* pathBar;
   QWidget* findBar;
   QLineEdit* findEdit;
   QLabel* findCount;
@@ -216,12 +261,23 @@ class TFormMainZip : public QMainWindow {
   QAction* actView;
   QAction* actSelectAll;
   QAction* actFind;
+  QAction* actFlatView;
+  QAction* actUp;
   QAction* actTest;
   QAction* actAssociate;
   QAction* actCodePage;
   QAction* actAbout;
   QMenu* menuRecent;
   QMenu* entryMenu;
+  QMenu* openWithMenu;
+  QAction* actOpenEntry;
+  QAction* actExtractHere;
+  QAction* actProperties;
+  // The files opened from the archive, watched for changes: file -> the entry's stored path.
+  QFileSystemWatcher* openedWatcher = nullptr;
+  QHash<QString, QString> openedEntries;
+  QStringList changedFiles;
+  QTimer* timerPutBack = nullptr;
 };
 
 // The window's caption with no archive open, and with `archive` open ("docs.zip — Lumora ZIP").

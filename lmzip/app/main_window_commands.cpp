@@ -128,33 +128,7 @@ void TFormMainZip::DeleteSelected() {
   commands->Delete(entries);
 }
 
-void TFormMainZip::ViewSelected() {
-  const QModelIndexList rows = list->selectionModel()->selectedRows();
-  if (rows.isEmpty()) {
-    AppMessages::Information(this, "Select an entry first");
-    return;
-  }
-  if (rows.size() > 1) {
-    AppMessages::Information(this, "You can only view one entry at a time");
-    return;
-  }
-  const int entry = rows.front().data(ArchiveModel::kEntryRole).toInt();
-  const QString name = listing->Texts(entry)[ColFilename];
-  const QString displayPath = listing->Texts(entry)[ColPath].trimmed() + name;
-  if (IsExecutableName(displayPath) &&
-      !AppMessages::Question(this, "Are you sure you want to execute \n" + displayPath + " ?"))
-    return;
-  const QString folder = ViewFolder();
-  int count = 0;
-  try {
-    count = commands->ExtractForView(entry, folder);
-  } catch (const std::exception& e) {
-    AppMessages::Error(this, QString("Error extracting: ") + e.what());
-    return;
-  }
-  if (count == 0) return;
-  OpenWithViewer(this, folder + "/" + name, displayPath);
-}
+void TFormMainZip::ViewSelected() { OpenSelectedWith({}); }
 
 void TFormMainZip::SelectAll() { list->selectAll(); }
 

@@ -1,6 +1,7 @@
 // TFormMainZip: what a pointer does on the entries. A double-click on a file entry opens it (as
-// View does); the context menu offers Open, Extract..., Delete and Copy path on the selection
-// (a right-click on a row outside the selection selects that row first, as file managers do).
+// View does), on a folder of the folder view enters it; the context menu offers Open, Open with,
+// Extract..., Extract here, Delete, Copy path and Properties on the selection (a right-click on a
+// row outside the selection selects that row first, as file managers do).
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -18,15 +19,21 @@ namespace lmzip::app {
 void TFormMainZip::CreateEntryMenu() {
   entryMenu = new QMenu(this);
   entryMenu->setObjectName("EntryMenu");
-  QAction* open = entryMenu->addAction("&Open");
-  open->setObjectName("ActionOpenEntry");
-  connect(open, &QAction::triggered, this, [this] { Guarded([this] { ViewSelected(); }); });
-  entryMenu->addAction(actExtract);
+  actOpenEntry = entryMenu->addAction("&Open");
+  actOpenEntry->setObjectName("ActionOpenEntry");
+  connect(actOpenEntry, &QAction::triggered, this, [this] { Guarded([this] { ViewSelected(); }); });
+  openWithMenu = entryMenu->addMenu("Open &with");
+  openWithMenu->setObjectName("MenuOpenWith");
+  connect(openWithMenu, &QMenu::aboutToShow, this, &TFormMainZip::FillOpenWithMenu);
+  entryMenu->addSeparator();
+  entryMenu->addActions({actExtract, actExtractHere});
+  entryMenu->addSeparator();
   entryMenu->addAction(actDelete);
   entryMenu->addSeparator();
-  QAction* copy = entryMenu->addAction("Copy &path");
+  QAction* copy = entryMenu->addAction("Copy pa&th");
   copy->setObjectName("ActionCopyPath");
   connect(copy, &QAction::triggered, this, &TFormMainZip::CopySelectedPaths);
+  entryMenu->addAction(actProperties);
 
   list->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -35,17 +42,18 @@ void TFormMainZip::CreateEntryMenu() {
     if (row.isValid() && !list->selectionModel()->isRowSelected(row.row(), {})) {
       list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    const bool any = list->selectionModel()->hasSelection();
-    for (QAction* a : entryMenu->actions())
-      if (a != actExtract) a->setEnabled(any);
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    const bool any = !rows.isEmpty();
+    const bool one = rows.size() == 1;
+    const bool folder = one && rows.front().data(ArchiveModel::kFolderRole).toBool();
+    // A folder is opened (entered) in the folder view only; the flat list has no Open for it.
+    actOpenEntry->setEnabled(one && (!folder || !FlatView()));
+    openWithMenu->menuAction()->setEnabled(one && !folder);
+    for (QAction* a : {actDelete, entryMenu->findChild<QAction*>("ActionCopyPath")}) a->setEnabled(any);
+    // Extract, Extract here and Properties act on the whole archive when nothing is selected.
     entryMenu->popup(list->viewport()->mapToGlobal(at));
   });
-  connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& row) {
-    // Folders are opened by the folder view; here a double-click on one does nothing.
-    if (!row.isValid() || row.data(ArchiveModel::kFolderRole).toBool()) return;
-    list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    Guarded([this] { ViewSelected(); });
-  });
+  connect(list, &QAbstractItemView::doubleClicked, this, &TFormMainZip::OpenRow);
 }
 
 void TFormMainZip::CopySelectedPaths() {

@@ -107,7 +107,7 @@ void TFormMainZip::UpdateFindCount() {
     return;
   }
   const int shown = sorted->rowCount();
-  const int all = listing->rowCount();
+  const int all = listing->EntryCount();
   findCount->setText(shown == 0 ? QString("No entry matches") : QString("%1 of %2 entries").arg(shown).arg(all));
 }
 

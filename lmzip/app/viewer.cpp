@@ -2,12 +2,16 @@
 #include "lmzip/app/viewer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "lmzip/app/app_messages.h"
 
@@ -98,8 +102,7 @@ void OpenWithViewer(QWidget* parent, const QString& file, const QString& display
   const QString mimeType = QMimeDatabase().mimeTypeForFile(file).name();
   const QString viewer = DefaultDesktopFile(mimeType);
   if (!viewer.isEmpty()) {
-    const QString problem = Start(DesktopCommand(viewer, file));
-    if (!problem.isEmpty()) AppMessages::Error(parent, "Can not open " + displayPath + ": " + problem + ".");
+    OpenWithApplication(parent, viewer, file, displayPath);
     return;
   }
   if (!AppMessages::Question(parent, "Can not find viewer for file: \n" + displayPath +
@@ -112,6 +115,67 @@ void OpenWithViewer(QWidget* parent, const QString& file, const QString& display
   }
   const QString problem = Start(DesktopCommand(textProgram, file));
   if (!problem.isEmpty()) AppMessages::Error(parent, "Can not open " + displayPath + " as text: " + problem + ".");
+}
+
+namespace {
+
+// The keys of a desktop entry's [Desktop Entry] group (unlocalised values).
+QHash<QString, QString> DesktopEntryKeys(const QString& path) {
+  QHash<QString, QString> keys;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return keys;
+  bool inGroup = false;
+  for (const QByteArray& raw : file.readAll().split('\n')) {
+    const QString line = QString::fromUtf8(raw).trimmed();
+    if (line.startsWith('[')) {
+      inGroup = line == "[Desktop Entry]";
+      continue;
+    }
+    const qsizetype equals = line.indexOf('=');
+    if (!inGroup || equals <= 0) continue;
+    const QString key = line.left(equals).trimmed();
+    if (!keys.contains(key)) keys.insert(key, line.mid(equals + 1).trimmed());
+  }
+  return keys;
+}
+
+}  // namespace
+
+QList<DesktopApplication> ApplicationsFor(const QString& mimeType) {
+  const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
+  QSet<QString> wanted{mimeType};
+  if (type.isValid())
+    for (const QString& name : type.allAncestors()) wanted.insert(name);
+  QList<DesktopApplication> found;
+  QSet<QString> seen;
+  // The first folder that holds an id wins, as the desktop's lookup does.
+  for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+    QDirIterator it(folder, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QString id = path.mid(folder.size() + 1).replace('/', '-');
+      if (seen.contains(id)) continue;
+      seen.insert(id);
+      const QHash<QString, QString> keys = DesktopEntryKeys(path);
+      if (keys.value("Type", "Application") != "Application" || keys.value("Hidden") == "true" ||
+          keys.value("NoDisplay") == "true" || keys.value("Exec").isEmpty())
+        continue;
+      const QStringList types = keys.value("MimeType").split(';', Qt::SkipEmptyParts);
+      if (std::none_of(types.begin(), types.end(), [&](const QString& t) { return wanted.contains(t); })) continue;
+      found.append({id, keys.value("Name", id)});
+    }
+  }
+  const QString preferred = DefaultDesktopFile(mimeType);
+  std::sort(found.begin(), found.end(), [&](const DesktopApplication& a, const DesktopApplication& b) {
+    if ((a.id == preferred) != (b.id == preferred)) return a.id == preferred;
+    return a.name.localeAwareCompare(b.name) < 0;
+  });
+  return found;
+}
+
+void OpenWithApplication(QWidget* parent, const QString& desktopId, const QString& file, const QString& displayPath) {
+  const QString problem = Start(DesktopCommand(desktopId, file));
+  if (!problem.isEmpty()) AppMessages::Error(parent, "Can not open " + displayPath + ": " + problem + ".");
 }
 
 }  // namespace lmzip::app

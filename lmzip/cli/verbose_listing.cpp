@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lmzip/cli/cli.h"
+#include "lmzip/engine/archive/format/entry_names.h"
 #include "lmzip/engine/codec/methods.h"
 #include "lmzip/engine/platform/codepage.h"
 #include "lmzip/engine/platform/stream.h"
@@ -17,19 +18,6 @@ namespace lmzip::cli {
 using namespace lmzip::engine;
 
 namespace {
-
-// The systems of the "version made by" byte (APPNOTE 4.4.2) that archives come from in practice.
-std::string hostName(uint8_t host) {
-  static const struct {
-    uint8_t id;
-    const char* name;
-  } kHosts[] = {{0, "MS-DOS (FAT)"}, {1, "Amiga"},         {2, "OpenVMS"}, {3, "Unix"},  {6, "OS/2 (HPFS)"},
-                {7, "Macintosh"},    {10, "Windows NTFS"}, {11, "MVS"},    {14, "VFAT"}, {19, "OS X"}};
-  for (const auto& h : kHosts) {
-    if (h.id == host) return h.name;
-  }
-  return "system " + std::to_string(host);
-}
 
 // The extra field blocks met in practice (APPNOTE 4.5.2 and 4.6, Info-ZIP's extra.fld).
 std::string extraFieldName(uint16_t id) {
@@ -98,13 +86,6 @@ std::vector<uint16_t> extraFieldIds(platform::TStream* archive, const TZipHeader
   return ids;
 }
 
-std::string encryption(const TZipHeaderInfo& e) {
-  if (!e.Encrypted()) return "none";
-  if (e.IsAes()) return aesMethodName(e.Aes) + std::string(" (WinZip AES)");
-  if (e.Flags & 0x40) return "strong encryption (not read)";
-  return "traditional PKWARE";
-}
-
 }  // namespace
 
 int Cli::listVerbose() {
@@ -147,10 +128,10 @@ int Cli::listVerbose() {
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
     line("modified:", when);
-    line("encryption:", encryption(e));
+    line("encryption:", encryptionName(e));
     char version[32];
     std::snprintf(version, sizeof version, " %d.%d", (e.VersionMadeBy & 0xFF) / 10, (e.VersionMadeBy & 0xFF) % 10);
-    line("made by:", hostName(e.Host()) + version);
+    line("made by:", hostSystemName(e.Host()) + version);
     std::snprintf(version, sizeof version, "%d.%d", e.VersionNeeded / 10, e.VersionNeeded % 10);
     line("needs version:", version);
     char flags[48];

@@ -1,15 +1,20 @@
 // The archive commands: the component's settings for each operation and its runs.
 #include "lmzip/app/commands/archive_commands.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
 #include <algorithm>
 #include <optional>
 
 #include "lmzip/app/commands/extract_here.h"
 #include "lmzip/app/jobs/extraction_report.h"
 #include "lmzip/app/lmz_settings.h"
+#include "lmzip/engine/archive/format/entry_names.h"
+#include "lmzip/engine/codec/methods.h"
 #include "lmzip/engine/platform/codepage.h"
 
 namespace lmzip::app {
@@ -277,16 +282,138 @@ ArchiveCommands::ExtractResult ArchiveCommands::ExtractEntries(const QString& ta
   return result;
 }
 
-int ArchiveCommands::ExtractForView(int index, const QString& folder) {
+int ArchiveCommands::SelectForExtraction(const QList<int>& entries, const QString& folder) {
   ClearFileList();
-  zip->SetSelected(index, true);
+  int files = 0;
+  for (int index : entries) {
+    zip->SetSelected(index, true);
+    files += zip->Entry(index).Filename().empty() ? 0 : 1;
+  }
   zip->DoAll = false;
   zip->SetRootDir("");
   zip->SetDestDir(folder.toStdString());
-  zip->RecreateDirs = false;
-  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
+  return files;
+}
+
+void ArchiveCommands::ExtractCopies(const QList<int>& entries, const QString& folder, const QString& header) {
+  SelectForExtraction(entries, folder);
+  zip->RecreateDirs = true;
   zip->RetainAttributes = false;
-  return Run("Extracting file", [this] { return zip->UnZipSelected(); });
+  zip->OverwriteMode = engine::TUZOverwriteMode::Always;
+  Run(header, [this] { return zip->UnZipSelected(); });
+}
+
+void ArchiveCommands::PutBack(const QString& file, const QString& entryPath) {
+  // The file lies at ROOT/entryPath: stored relative to ROOT it takes the entry's name.
+  const QString path = QFileInfo(file).absoluteFilePath();
+  if (!path.endsWith("/" + entryPath))
+    throw std::runtime_error(("Cannot put " + path + " back as " + entryPath).toStdString());
+  ClearFileList();
+  ApplyAddOptions();
+  // An encrypted entry must not come back in clear: without the password for new entries, refuse.
+  for (int i = 0; i < zip->Count(); ++i) {
+    if (zip->Entry(i).FullName() == entryPath.toStdString() && zip->Entry(i).Encrypted() && zip->Password.empty())
+      throw std::runtime_error(("The entry " + entryPath +
+                                " is encrypted: set a password for new entries (Add, Password) before putting it back, "
+                                "so that it is not stored unencrypted.")
+                                   .toStdString());
+  }
+  zip->SetStorePaths(true);
+  zip->SetRelativePaths(true);
+  zip->Recurse = false;
+  zip->SetRootDir(path.chopped(entryPath.size()).toStdString());
+  zip->FilesList.push_back(path.toStdString());
+  // Replaced even when saved within the two seconds of the entry's time: the user asked for it.
+  struct Restore {
+    engine::TLMZip& zip;
+    ~Restore() { zip.ZipAction = engine::TZipAction::zaUpdate; }
+  } restore{*zip};
+  zip->ZipAction = engine::TZipAction::zaReplace;
+  ListAgain listAgain{this};
+  Run("Updating the archive", [this] { return zip->Zip(); });
+}
+
+namespace {
+
+// "name (count)" lines, the most frequent first.
+QStringList Counted(const QMap<QString, int>& counts) {
+  QList<QPair<int, QString>> byCount;
+  for (auto it = counts.begin(); it != counts.end(); ++it) byCount.append({-it.value(), it.key()});
+  std::sort(byCount.begin(), byCount.end());
+  QStringList lines;
+  for (const auto& [count, name] : byCount) lines << QString("%1 (%2)").arg(name).arg(-count);
+  return lines;
+}
+
+}  // namespace
+
+ArchiveCommands::Properties ArchiveCommands::ReadProperties() {
+  Properties p;
+  QMap<QString, int> methods, encryption, creators;
+  p.entries = zip->Count();
+  for (int i = 0; i < p.entries; ++i) {
+    const engine::TZipHeaderInfo& e = zip->Entry(i);
+    if (e.Filename().empty()) {
+      ++p.folders;
+      continue;
+    }
+    ++p.files;
+    p.size += qint64(e.UncompressedSize);
+    p.packed += qint64(e.CompressedSize);
+    ++methods[engine::compressionMethodName(e.DataMethod())];
+    ++encryption[QString::fromStdString(engine::encryptionName(e))];
+    const int version = e.VersionMadeBy & 0xFF;
+    ++creators[QString::fromStdString(engine::hostSystemName(e.Host())) +
+               QString(" %1.%2").arg(version / 10).arg(version % 10)];
+  }
+  p.methods = Counted(methods);
+  p.encryption = Counted(encryption);
+  p.creators = Counted(creators);
+  p.archiveSize = QFileInfo(ArchiveName()).size();
+  p.comment = QString::fromStdString(zip->ZipComment());
+  return p;
+}
+
+QString ArchiveCommands::ArchiveSha256() const {
+  QFile file(ArchiveName());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(&file);
+  return QString::fromLatin1(hash.result().toHex());
+}
+
+void ArchiveCommands::SetComment(const QString& comment) {
+  const QString archive = ArchiveName();
+  const QByteArray text = comment.toUtf8();
+  auto fail = [&](const QString& why) {
+    throw std::runtime_error(("Cannot change the comment of " + archive + ": " + why).toStdString());
+  };
+  if (text.size() > 65535) fail("a comment holds at most 65535 bytes");
+  // A reader looks for the end record's signature from the end: a comment must not hold one.
+  if (text.contains(QByteArray("PK\x05\x06", 4))) fail("the comment holds the bytes of an end record");
+  const engine::TEndCentral& end = zip->EndCentral();
+  if (end.ThisDisk != 0) fail("it is split into volumes");
+  QFile in(archive);
+  if (!in.open(QIODevice::ReadOnly)) fail(in.errorString());
+  // The comment's length field lies right in front of it, and the comment ends the file.
+  const qint64 lengthAt = qint64(end.ZipCommentOffset) - 2;
+  if (lengthAt < 20 || qint64(end.ZipCommentOffset) + end.ZipCommentLength != in.size())
+    fail("bytes follow its end record");
+  QSaveFile out(archive);
+  if (!out.open(QIODevice::WriteOnly)) fail(out.errorString());
+  for (qint64 left = lengthAt; left > 0;) {
+    const QByteArray block = in.read(std::min<qint64>(left, 1 << 20));
+    if (block.isEmpty()) fail(in.errorString());
+    out.write(block);
+    left -= block.size();
+  }
+  const char length[2] = {char(text.size() & 0xFF), char(text.size() >> 8)};
+  out.write(length, 2);
+  out.write(text);
+  in.close();
+  if (!out.commit()) fail(out.errorString());
+  ReadDirectory(archive);
+  List();
 }
 
 void ArchiveCommands::Delete(const QList<int>& entries) {

@@ -43,6 +43,15 @@ class ArchiveCommands : public QObject {
     QString placed;  // what was made beside the archive: its one item, or the folder holding them
     ExtractResult result;
   };
+  // What the properties dialog shows of the open archive.
+  struct Properties {
+    int entries = 0, files = 0, folders = 0;
+    qint64 size = 0, packed = 0, archiveSize = 0;
+    QStringList methods;     // "Deflate (12)", most used first
+    QStringList encryption;  // "none (10)", "AES-256 (WinZip AES) (2)"
+    QStringList creators;    // "Unix 3.0 (12)": the made-by systems and versions
+    QString comment;
+  };
   struct TestResult {
     int count = 0;         // entries tested
     QStringList problems;  // "name: problem" per entry that failed
@@ -91,8 +100,18 @@ class ArchiveCommands : public QObject {
   // Extracts every entry of the open archive into `target` with their folders; existing files are
   // replaced, kept or asked about as the settings say.
   ExtractResult ExtractAllTo(const QString& target);
-  // Extracts entry `index` into `folder` for viewing; returns the number of files written.
-  int ExtractForView(int index, const QString& folder);
+  // Extracts `entries` with their paths into `folder` (files made from the archive for another
+  // program: overwrites, no report); with `header` the run shows progress and can be cancelled.
+  void ExtractCopies(const QList<int>& entries, const QString& folder, const QString& header = {});
+  // Puts `file` back into the archive as the entry `entryPath` (replacing it), with the add
+  // settings' method, level and password; an encrypted entry is refused while no password is set.
+  void PutBack(const QString& file, const QString& entryPath);
+  Properties ReadProperties();
+  // The archive file's SHA-256 in lower-case hex.
+  QString ArchiveSha256() const;
+  // Replaces the archive's comment (UTF-8, at most 65535 bytes): the archive is written again up to
+  // its end record's comment, into a new file that then takes its place; then read again.
+  void SetComment(const QString& comment);
   void Delete(const QList<int>& entries);
   TestResult Test();
   // Writes the self-extracting archive with `stub`; returns the file written.
@@ -131,6 +150,8 @@ class ArchiveCommands : public QObject {
   // reports what the user must know.
   int Run(const QString& header, const std::function<int()>& work);
   void ReadDirectory(const QString& fileName);
+  // Selects `entries` for extracting into `folder`; returns how many of them are files.
+  int SelectForExtraction(const QList<int>& entries, const QString& folder);
   void KeepArchive(const QString& fileName);
   // Clears the password of extraction and of new entries (another archive starts without one).
   void ForgetPasswords();

@@ -1,6 +1,9 @@
 // The archive's entries as rows of texts.
 #include "lmzip/app/model/archive_model.h"
 
+#include <QSet>
+#include <algorithm>
+
 #include "lmzip/engine/archive/lmunzip.h"
 
 namespace lmzip::app {
@@ -9,14 +12,17 @@ namespace {
 
 bool RightAligned(int column) { return column == ColSize || column == ColRatio || column == ColPacked; }
 
-// A folder entry stores its whole path as its folder and no name: the row shows the last part
-// of the path ("docs/sub/" shows "sub") so that it is not a blank line.
+}  // namespace
+
+QString FolderAbove(const QString& folder) {
+  const int slash = int(folder.lastIndexOf('/', folder.size() - 2));
+  return slash <= 0 ? QString() : folder.left(slash + 1);
+}
+
 QString FolderName(const QString& path) {
   const int end = path.endsWith('/') ? path.size() - 1 : path.size();
   return path.mid(path.lastIndexOf('/', end - 1) + 1, end - path.lastIndexOf('/', end - 1) - 1);
 }
-
-}  // namespace
 
 ArchiveModel::ArchiveModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -27,14 +33,48 @@ void ArchiveModel::Reset(engine::TLMUnZip& zip) {
   rows.reserve(size_t(count));
   for (int i = 0; i < count; ++i) {
     const engine::TZipHeaderInfo& entry = zip.Entry(i);
-    rows.push_back({RowTexts(entry, zip.DateTime(i)), entry.Filename().empty()});
+    Row row{RowTexts(entry, zip.DateTime(i)), entry.Filename().empty(), {}};
+    const QString& path = row.texts[ColPath];
+    row.parent = row.folder ? FolderAbove(path) : (path.endsWith('/') || path.isEmpty() ? path : path + '/');
+    rows.push_back(std::move(row));
   }
+  entryCount = count;
+  AddImpliedFolders();
   endResetModel();
+}
+
+void ArchiveModel::AddImpliedFolders() {
+  QSet<QString> known;
+  known.reserve(entryCount / 4 + 16);
+  for (int i = 0; i < entryCount; ++i)
+    if (rows[size_t(i)].folder) known.insert(rows[size_t(i)].texts[ColPath]);
+  // Each entry's folder and the folders above it, up to the first one already known.
+  for (int i = 0; i < entryCount; ++i) {
+    for (QString folder = rows[size_t(i)].parent; !folder.isEmpty() && !known.contains(folder);
+         folder = FolderAbove(folder)) {
+      known.insert(folder);
+      QStringList texts;
+      for (int c = 0; c < ColumnCount; ++c) texts << QString();
+      texts[ColPath] = folder;
+      rows.push_back({texts, true, FolderAbove(folder)});
+    }
+  }
+  folders = QStringList(known.begin(), known.end());
+  std::sort(folders.begin(), folders.end());
+}
+
+QList<int> ArchiveModel::EntriesBelow(const QString& folder) const {
+  QList<int> entries;
+  for (int i = 0; i < entryCount; ++i)
+    if (FullPath(i).startsWith(folder)) entries << i;
+  return entries;
 }
 
 void ArchiveModel::Clear() {
   beginResetModel();
   rows.clear();
+  entryCount = 0;
+  folders.clear();
   endResetModel();
 }
 
@@ -54,7 +94,7 @@ QVariant ArchiveModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return RightAligned(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case kEntryRole:
-      return row;
+      return IsEntry(row) ? row : -1;
     case kSortKeyRole: {
       if (!HasSortKey(index.column())) return {};
       const SortKey key = Key(row, index.column());
@@ -64,6 +104,8 @@ QVariant ArchiveModel::data(const QModelIndex& index, int role) const {
       return FullPath(row);
     case kFolderRole:
       return IsFolder(row);
+    case kParentFolderRole:
+      return ParentFolder(row);
     default:
       return {};
   }

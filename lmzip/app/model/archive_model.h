@@ -5,11 +5,17 @@
 //
 // Roles: the display texts of archive_listing (a folder's row shows the folder's own name); the sort key of the column
 // (kSortKeyRole, a number or a lower-cased text, the keys the column sort compares); the entry's index in the component
-// (kEntryRole); the entry's full stored path (kFullPathRole) and whether it is a folder
-// (kFolderRole), for views that group the entries by folder.
+// (kEntryRole, -1 for a folder row made up from paths); the entry's full stored path (kFullPathRole),
+// whether it is a folder (kFolderRole), and the folder it lies in (kParentFolderRole, "" at the top,
+// else a path ending in '/'), for views that group the entries by folder.
+//
+// Folders that the entries' paths imply but that have no entry of their own ("docs/" of a lone
+// "docs/a.txt") get a row each after the entries, made once per listing: a folder view shows them
+// like any folder; the flat list hides them.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QStringList>
 #include <vector>
 
@@ -21,6 +27,13 @@ class TLMUnZip;
 
 namespace lmzip::app {
 
+// The folder holding `folder` (a path ending in '/'): "" at the top. A leading '/' (an absolute
+// stored path) is no folder of its own.
+QString FolderAbove(const QString& folder);
+// The last part of a folder's path ("docs/sub/" gives "sub"): a folder entry stores its whole path
+// as its folder and no name, and its row shows this instead of a blank.
+QString FolderName(const QString& path);
+
 class ArchiveModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -30,6 +43,7 @@ class ArchiveModel : public QAbstractTableModel {
     kSortKeyRole,
     kFullPathRole,
     kFolderRole,
+    kParentFolderRole,
   };
 
   explicit ArchiveModel(QObject* parent = nullptr);
@@ -43,10 +57,19 @@ class ArchiveModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-  // By row (the entry's index in the archive).
+  // The archive's entries: the first rows, by their index in the archive.
+  int EntryCount() const { return entryCount; }
+  // Every folder of the listing (with an entry or implied), each once, sorted, ending in '/'.
+  const QStringList& Folders() const { return folders; }
+  // The entries whose paths lie in `folder` or below it (a folder's own entry too), ascending.
+  QList<int> EntriesBelow(const QString& folder) const;
+
+  // By row (for the first EntryCount() rows, the entry's index in the archive).
   const QStringList& Texts(int row) const { return rows[size_t(row)].texts; }
   QString FullPath(int row) const;
   bool IsFolder(int row) const { return rows[size_t(row)].folder; }
+  bool IsEntry(int row) const { return row < entryCount; }
+  const QString& ParentFolder(int row) const { return rows[size_t(row)].parent; }
   // The key of `row` in `column` (an empty key for the Path column).
   SortKey Key(int row, int column) const { return MakeSortKey(column, Texts(row)); }
 
@@ -54,8 +77,13 @@ class ArchiveModel : public QAbstractTableModel {
   struct Row {
     QStringList texts;
     bool folder;
+    QString parent;
   };
+  // Adds the rows of the folders the entries imply and fills `folders`.
+  void AddImpliedFolders();
   std::vector<Row> rows;
+  int entryCount = 0;
+  QStringList folders;
 };
 
 }  // namespace lmzip::app

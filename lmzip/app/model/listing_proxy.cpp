@@ -51,9 +51,33 @@ void ListingProxy::ResetOrder() {
 }
 
 bool ListingProxy::Accepts(int sourceRow) const {
-  if (filterText.isEmpty()) return true;
-  const QString path = sourceModel()->index(sourceRow, 0).data(ArchiveModel::kFullPathRole).toString();
-  return path.contains(filterText, Qt::CaseInsensitive);
+  const QModelIndex row = sourceModel()->index(sourceRow, 0);
+  if (!folderView) {
+    if (row.data(ArchiveModel::kEntryRole).toInt() < 0) return false;
+    if (filterText.isEmpty()) return true;
+    return row.data(ArchiveModel::kFullPathRole).toString().contains(filterText, Qt::CaseInsensitive);
+  }
+  if (filterText.isEmpty()) return row.data(ArchiveModel::kParentFolderRole).toString() == folder;
+  // The whole tree below the current folder, matched by the path from there.
+  const QString path = row.data(ArchiveModel::kFullPathRole).toString();
+  return path.size() > folder.size() && path.startsWith(folder) &&
+         QStringView(path).mid(folder.size()).contains(filterText, Qt::CaseInsensitive);
+}
+
+void ListingProxy::SetFolderView(bool on) {
+  if (on == folderView) return;
+  beginResetModel();
+  folderView = on;
+  MapRows();
+  endResetModel();
+}
+
+void ListingProxy::SetFolder(const QString& path) {
+  if (path == folder) return;
+  beginResetModel();
+  folder = path;
+  MapRows();
+  endResetModel();
 }
 
 void ListingProxy::MapRows() {
@@ -79,6 +103,7 @@ void ListingProxy::sort(int column, Qt::SortOrder sortOrder) {
   struct Row {
     SortKey key;
     int source;
+    bool folder;
   };
   std::vector<Row> rows;
   rows.reserve(order.size());
@@ -86,16 +111,21 @@ void ListingProxy::sort(int column, Qt::SortOrder sortOrder) {
   const bool text = HasTextSortKey(column);
   for (int sourceRow : order) {
     const QVariant value = source->index(sourceRow, column).data(ArchiveModel::kSortKeyRole);
-    Row row{{}, sourceRow};
-    if (text)
+    Row row{{}, sourceRow, folderView && source->index(sourceRow, 0).data(ArchiveModel::kFolderRole).toBool()};
+    if (row.folder && column == ColFilename)  // in the folder view a folder sorts by the name it shows
+      row.key.text = source->index(sourceRow, column).data().toString().toLower();
+    else if (text)
       row.key.text = value.toString();
     else
       row.key.number = value.toLongLong();
     rows.push_back(std::move(row));
   }
   const bool ascending = sortOrder == Qt::AscendingOrder;
-  std::stable_sort(rows.begin(), rows.end(),
-                   [ascending](const Row& a, const Row& b) { return ascending ? a.key < b.key : b.key < a.key; });
+  // In the folder view the folders come first whichever way the column sorts.
+  std::stable_sort(rows.begin(), rows.end(), [ascending](const Row& a, const Row& b) {
+    if (a.folder != b.folder) return a.folder;
+    return ascending ? a.key < b.key : b.key < a.key;
+  });
   for (size_t i = 0; i < rows.size(); ++i) order[i] = rows[i].source;
   MapRows();
 

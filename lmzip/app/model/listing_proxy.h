@@ -6,6 +6,12 @@
 // whose full path (name or folder) holds a text, without regard to case; it does not change the
 // sort order. A reset of the source lists its rows in their own order again.
 //
+// Two views of the same rows: the flat list (every entry; the folder rows a model makes up from
+// paths are hidden) and the folder view (the rows whose parent folder is the current folder, the
+// folders first in any sort; with a filter, every row below the current folder whose path there
+// holds the text). Both are one pass over the rows with each row's folder read from the model
+// (kParentFolderRole), so a change of folder or of filter costs the same as a filter did.
+//
 // The stock QSortFilterProxyModel sorts from the source's order and compares QVariants through
 // lessThan for every pair: too slow for archives of 100,000 entries, and not the listing's order.
 #pragma once
@@ -27,6 +33,12 @@ class ListingProxy : public QAbstractProxyModel {
   // Shows only the rows whose full path holds `text` (case-insensitive); an empty text shows all.
   void SetFilterText(const QString& text);
   const QString& FilterText() const { return filterText; }
+  // The folder view (on) or the flat list; the folder the folder view shows ("" the top, else a
+  // path ending in '/').
+  void SetFolderView(bool on);
+  bool FolderView() const { return folderView; }
+  void SetFolder(const QString& folder);
+  const QString& Folder() const { return folder; }
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -46,6 +58,8 @@ class ListingProxy : public QAbstractProxyModel {
   std::vector<int> visible;     // proxy row -> source row: `order` less the rows the filter hides
   std::vector<int> proxyRowOf;  // source row -> proxy row, -1 when hidden
   QString filterText;
+  bool folderView = false;
+  QString folder;
 };
 
 }  // namespace lmzip::app

@@ -232,6 +232,37 @@ TEST_F(ArchiveModelTest, ReopenResetsInOneStep) {
   EXPECT_EQ(Shown(), QStringList({"two.txt", "one.txt", "three.txt"}));
 }
 
+// Folders only implied by paths get rows of their own after the entries (no entry index), listed
+// once each; the flat list hides them, the folder view shows one folder's rows, folders first.
+TEST_F(ArchiveModelTest, ImpliedFoldersAndTheFolderView) {
+  List(MakeZipWithPython("implied.zip", R"(
+for name in ['a/b/c.txt', 'a/d.txt', 'e.txt', 'x/', 'a/b/f.txt']:
+    z.writestr(name, b'' if name.endswith('/') else b'data')
+)"));
+  EXPECT_EQ(model.EntryCount(), 5);
+  ASSERT_EQ(model.rowCount(), 7);
+  EXPECT_EQ(model.Folders(), QStringList({"a/", "a/b/", "x/"}));
+  EXPECT_EQ(model.EntriesBelow("a/"), QList<int>({0, 1, 4}));
+  EXPECT_EQ(model.EntriesBelow("a/b/"), QList<int>({0, 4}));
+  for (int row = 5; row < 7; ++row) {
+    EXPECT_EQ(model.index(row, 0).data(ArchiveModel::kEntryRole).toInt(), -1);
+    EXPECT_TRUE(model.IsFolder(row));
+  }
+  EXPECT_EQ(model.index(5, ColFilename).data().toString(), "b");
+  EXPECT_EQ(model.index(5, 0).data(ArchiveModel::kParentFolderRole).toString(), "a/");
+  EXPECT_EQ(model.index(2, 0).data(ArchiveModel::kParentFolderRole).toString(), "");
+
+  EXPECT_EQ(Shown(), QStringList({"a/b/c.txt", "a/d.txt", "e.txt", "x/", "a/b/f.txt"}));
+  sorted.SetFolderView(true);
+  sorted.sort(ColFilename, Qt::DescendingOrder);
+  EXPECT_EQ(Shown(), QStringList({"x/", "a/", "e.txt"}));
+  sorted.SetFolder("a/b/");
+  EXPECT_EQ(Shown(), QStringList({"a/b/f.txt", "a/b/c.txt"}));
+  sorted.SetFolder("a/");
+  sorted.SetFilterText("F.T");
+  EXPECT_EQ(Shown(), QStringList({"a/b/f.txt"}));
+}
+
 // The commands report through signals, in order: a new archive, an add with its progress frame,
 // and an open that fails and keeps the archive open before it as it was.
 TEST_F(ArchiveModelTest, CommandsReportEachStepInOrder) {

@@ -70,6 +70,8 @@ QString GuiTest::MakeZipWithPython(const QString& name, const QString& body) con
 std::unique_ptr<TFormMainZip> GuiTest::NewWindow(const QStringList& args) {
   settings = std::make_unique<TLMZSettings>();
   settings->Load();
+  // The tests of the flat list's rows see every entry; a test of the folder view says so.
+  settings->FlatView = !folderView;
   auto window = std::make_unique<TFormMainZip>(*settings, args);
   window->SetFileChooser([this](const TFormMainZip::FileRequest&) {
     if (chosenFiles.empty()) return QStringList();

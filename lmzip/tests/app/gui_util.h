@@ -60,6 +60,8 @@ class GuiTest : public ::testing::Test {
   static void WaitUntil(const std::function<bool()>& done, int limitMs = 20000);
 
   QTemporaryDir home;
+  // The windows NewWindow makes show the folder view instead of the flat list.
+  bool folderView = false;
   std::unique_ptr<TLMZSettings> settings;
   std::vector<Message> messages;
   // Answers of the next questions, in order; Yes when empty.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "lmzip/app/dialogs/form_overwrite.h"
 #include "lmzip/app/dialogs/form_lmzip_password.h"
 #include "lmzip/app/dialogs/form_password.h"
+#include "lmzip/app/main_window.h"
 #include "lmzip/engine/archive/lmzip.h"
 
 namespace lmzip::app::test {
@@ -159,6 +161,48 @@ TEST_F(Screenshots, MainWindowAndDialogs) {
   WaitUntil([&] { return QApplication::activeModalWidget() == nullptr && fresh->isVisible(); });
   QDeadlineTimer settle(300);
   while (!settle.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The folder view, the find bar, the entries' menu and the properties.
+TEST_F(Screenshots, FolderViewFindMenuAndProperties) {
+  const QString archive = MakeSampleArchive();
+  folderView = true;
+  auto window = NewWindow({archive});
+  window->resize(1000, 600);
+  window->show();
+  WaitUntil([&] { return RowCount(*window) > 0; });
+  window->FolderTree()->expandAll();
+  SelectRow(*window, 0);
+  Save(window.get(), "folder-view");
+
+  window->EnterFolder("src/");
+  window->EnterFolder("");
+  window->Find();
+  window->FindEdit()->setText(".cpp");
+  Save(window.get(), "find");
+  window->EndFind();
+
+  // The menu is a window of its own: the screen's pixels around the main window hold both.
+  QTreeView* list = window->ListViewFiles();
+  window->EnterFolder("docs/");
+  const QRect row = list->visualRect(list->model()->index(0, 0));
+  emit list->customContextMenuRequested(row.center());
+  QDeadlineTimer settle(400);
+  while (!settle.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  QPixmap shot;
+  if (QGuiApplication::platformName() == "xcb") {
+    const QRect area = window->frameGeometry();
+    shot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+  }
+  if (shot.isNull()) shot = window->EntryMenu()->grab();
+  EXPECT_TRUE(shot.save(folder + "/context-menu.png"));
+  window->EntryMenu()->hide();
+
+  WhenModal([&](QWidget* properties) {
+    Save(properties, "properties-dialog");
+    Click(properties, "ButtonClose");
+  });
+  window->ShowProperties();
 }
 
 }  // namespace
