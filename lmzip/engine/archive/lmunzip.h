@@ -22,6 +22,7 @@
 #include "lmzip/engine/codec/methods.h"
 #include "lmzip/engine/crypto/zip_crypto.h"
 #include "lmzip/engine/io/byte_io.h"
+#include "lmzip/engine/platform/target_tree.h"
 
 namespace lmzip::engine {
 
@@ -148,6 +149,14 @@ class TLMUnZip {
   // bytes go there as they come (before the check at the end: a pipe's reader learns of a bad
   // entry from `problem`), and a wrong password found only at the end is not asked again.
   bool TestEntry(int index, std::string& problem, ByteSink* output = nullptr);
+  // Extracts the chosen entries (FilesList, DoAll) of an archive read once, front to back, from
+  // `input` (a pipe, see StreamReader), as UnZip does below DestDir: names made safe, files put in
+  // place only once their data checked out, the overwrite rules. Passwords: Password, then
+  // `askPassword` (may be empty) while it does not fit. Entries' problems go to OnEntryError and
+  // OnSkippingFile (with the index -1: the archive has no directory); a damaged archive whose rest
+  // cannot be found raises EFatalUnzipError naming the entry. Returns the files and directories
+  // extracted. (lmunzip_stream.cpp)
+  int UnZipStream(ByteSource& input, const std::function<bool(const TZipHeaderInfo& e, std::string& password)>& askPassword);
   void CancelTheOperation() { cancel = true; }
   // True while an extraction or a write runs (an application pumping its messages from
   // OnProcessMessages can tell that the component is in use). A second run started meanwhile on
@@ -189,6 +198,13 @@ class TLMUnZip {
   // progress events.
   EntryExtractor::Hooks ProgressHooks(uint64_t entrySize);
   int RunExtraction(bool selectedOnly);
+  // FilesList with "/" separators; whether one of them (or "*") matches a stored name.
+  std::vector<std::string> ChosenPatterns() const;
+  static bool matchesAny(const std::vector<std::string>& patterns, const std::string& name);
+  // With a file of the entry's name at the target: whether OverwriteMode (or the question it asks)
+  // lets it be replaced; a refusal is reported as skipped.
+  bool MayReplace(const TZipHeaderInfo& e, const platform::DirHandle::Entry& existing, int index,
+                  std::string& fname);
   // Extracts one entry below `tree` (the opened DestDir); returns 1 when it counts as extracted.
   // Sets `retry` when a new password asks for the entry to be extracted again.
   // With `job`, an entry that can be decoded on a worker (not traditionally encrypted, one volume) is prepared
