@@ -11,6 +11,7 @@
 #include "lmzip/engine/archive/read/entry_decryption.h"
 #include "lmzip/engine/archive/read/entry_stages.h"
 #include "lmzip/engine/codec/methods.h"
+#include "lmzip/engine/crypto/winzip_aes.h"
 
 namespace lmzip::engine {
 
@@ -123,6 +124,39 @@ bool readDescriptor(const uint8_t* p, size_t n, bool wideFirst, Accept&& accept,
   return false;
 }
 
+// The AES cipher of data whose end shows only after the decoder read past it: bytes are decrypted
+// as they come, but taken into the authentication code only once they lie kLag behind the
+// furthest read (a decoder reads at most one piece beyond its end), the rest once the end is known.
+class TrailingAuthentication : public DataCipher {
+ public:
+  static constexpr uint64_t kLag = 2 * kChunkSize;
+  TrailingAuthentication(WinZipAes& aes, LookbackStream& stream, uint64_t from)
+      : aes(aes), stream(stream), done(from), read(from) {}
+  void encrypt(uint8_t*, size_t) override {}
+  void decrypt(uint8_t* data, size_t size) override {
+    aes.decryptOnly(data, size);
+    read += size;
+    if (read >= done + kLag) authenticateTo(read - kLag);
+  }
+  // False when the bytes up to `to` are no longer (or not yet) there.
+  bool authenticateTo(uint64_t to) {
+    while (done < to) {
+      const uint8_t* p;
+      const size_t n = stream.view(done, static_cast<size_t>(std::min<uint64_t>(to - done, kChunkSize)), p);
+      if (n == 0) return false;
+      aes.authenticateEncrypted(p, n);
+      done += n;
+    }
+    return true;
+  }
+
+ private:
+  WinZipAes& aes;
+  LookbackStream& stream;
+  uint64_t done;  // authenticated up to here
+  uint64_t read;  // decrypted up to here
+};
+
 // LZMA stops at its end marker only when flag bit 1 says there is one.
 bool endsItself(uint16_t method, uint16_t flags) {
   switch (method) {
@@ -168,12 +202,15 @@ bool StreamReader::next(TZipHeaderInfo& e) {
       case kLocalHeaderSignature:
         stream->Seek(at);
         if (!e.ReadLocalHeader(*stream, oemCodePage)) {
-          throw EFatalUnzipError("the archive ends inside the local header at byte " + std::to_string(at));
+          throw EFatalUnzipError("the archive ends inside the local header at byte " + std::to_string(at) +
+                                 " (cut short?)");
         }
         return true;
       case kCentralRecordSignature:
       case kEndRecordSignature:
       case kZip64EndRecordSignature:
+        stream->Seek(at);
+        readThroughDirectory();
         finished = true;
         return false;
       case kDataDescriptorSignature:
@@ -184,6 +221,43 @@ bool StreamReader::next(TZipHeaderInfo& e) {
                                        : "no local header at byte " + std::to_string(at));
     }
   }
+}
+
+void StreamReader::readThroughDirectory() {
+  // Each record: its fixed part, then the lengths in it that say how much follows.
+  struct Record {
+    uint32_t signature;
+    unsigned fixed;
+    std::function<uint64_t(const uint8_t*)> rest;
+  };
+  const Record records[] = {
+      {kCentralRecordSignature, kCentralRecordSize,
+       [](const uint8_t* p) -> uint64_t { return uint64_t(loadLe16(p + 28)) + loadLe16(p + 30) + loadLe16(p + 32); }},
+      {kZip64EndRecordSignature, 12, [](const uint8_t* p) { return loadLe64(p + 4); }},
+      {kZip64LocatorSignature, kZip64LocatorSize, [](const uint8_t*) -> uint64_t { return 0; }},
+      {kEndRecordSignature, kEndRecordSize, [](const uint8_t* p) -> uint64_t { return loadLe16(p + 20); }},
+  };
+  for (;;) {
+    const uint64_t at = stream->Position();
+    uint8_t fixed[kCentralRecordSize];
+    if (!stream->ReadExact(fixed, 4)) break;
+    const Record* record = nullptr;
+    for (const Record& r : records) {
+      if (r.signature == loadLe32(fixed)) record = &r;
+    }
+    if (!record) throw EFatalUnzipError("no central directory record at byte " + std::to_string(at));
+    if (!stream->ReadExact(fixed + 4, record->fixed - 4)) break;
+    const uint64_t end = stream->Position() + record->rest(fixed);
+    // Skipped as a read, so that a cut shows.
+    const uint8_t* p;
+    size_t n = 1;
+    while (stream->Position() < end && (n = stream->view(stream->Position(), kChunkSize, p)) > 0) {
+      stream->Seek(std::min<uint64_t>(end, stream->Position() + n));
+    }
+    if (stream->Position() < end) break;
+    if (record->signature == kEndRecordSignature) return;
+  }
+  throw EFatalUnzipError("the archive ends inside its central directory (cut short?)");
 }
 
 StreamReader::Result StreamReader::readData(TZipHeaderInfo& e, ByteSink* output, std::string& password,
@@ -199,7 +273,7 @@ StreamReader::Result StreamReader::readData(TZipHeaderInfo& e, ByteSink* output,
   // stored encrypted entry the size without its encryption header): where the data shows its own
   // end, the descriptor decides.
   const bool findsOwnEnd = e.DataMethod() == 0 || endsItself(e.DataMethod(), e.Flags);
-  const bool sizesKnown = !e.HasDataDescriptor() || (e.CompressedSize != 0 && (e.IsAes() || !findsOwnEnd));
+  const bool sizesKnown = !e.HasDataDescriptor() || (e.CompressedSize != 0 && !findsOwnEnd);
   Result result;
   const auto skipKnown = [&](const std::string& problem) {
     stream->Seek(dataStart + e.CompressedSize);
@@ -213,11 +287,8 @@ StreamReader::Result StreamReader::readData(TZipHeaderInfo& e, ByteSink* output,
     fatal(e, unsupportedMethodText(e.DataMethod()) + ", and only its data descriptor would tell where it ends");
   }
   if (e.IsAes()) {
-    if (!sizesKnown) {
-      fatal(e, "an AES entry whose sizes are only in its data descriptor cannot be read from a pipe (its "
-               "authentication code needs them): read the archive from a file");
-    }
-    if (const std::string problem = aesEntryProblem(e); !problem.empty()) return skipKnown(problem);
+    if (!sizesKnown && e.Aes.status != AesFieldStatus::Ok) fatal(e, aesFieldProblem(e.Aes));
+    if (const std::string problem = aesEntryProblem(e); sizesKnown && !problem.empty()) return skipKnown(problem);
   }
   if (!sizesKnown && !findsOwnEnd) {
     fatal(e, std::string(method->name) +
@@ -281,7 +352,14 @@ EntryOutcome StreamReader::decodeToOwnEnd(TZipHeaderInfo& e, const CompressionMe
   TZipHeaderInfo open = e;
   open.CompressedSize = 0;
   open.UncompressedSize = kUnknown;
-  EntryOutcome outcome = decodeEntryData(open, method, window, kUnknown, cipher, output, nullptr);
+  std::unique_ptr<TrailingAuthentication> trailing;
+  const bool aes = cipher && e.IsAes();
+  if (aes) {
+    trailing = std::make_unique<TrailingAuthentication>(*static_cast<WinZipAes*>(cipher), *stream, dataStart + header);
+    open.CompressionMethod = e.Aes.method;  // the code is checked here, once its place is known
+  }
+  EntryOutcome outcome =
+      decodeEntryData(open, method, window, kUnknown, aes ? trailing.get() : cipher, output, nullptr);
   if (outcome.writeFailed) return outcome;
   if (outcome.status != DecodeStatus::Ok) {
     fatal(e, outcome.status == DecodeStatus::Truncated
@@ -296,9 +374,15 @@ EntryOutcome StreamReader::decodeToOwnEnd(TZipHeaderInfo& e, const CompressionMe
     const size_t n = stream->view(at, 24, p);
     Descriptor d;
     const auto fits = [&](const Descriptor& c) {
-      return c.crc == outcome.crc && c.compressed == at - dataStart && c.uncompressed == outcome.written;
+      return (aes && !e.Aes.checksCrc() ? c.crc == 0 : c.crc == outcome.crc) && c.compressed == at - dataStart &&
+             c.uncompressed == outcome.written;
     };
     if (n > 0 && readDescriptor(p, n, wideDescriptor, fits, d)) {
+      if (aes) {
+        const uint64_t codeAt = at - kAesCodeSize;
+        outcome.authentic = codeAt >= dataStart + header && trailing->authenticateTo(codeAt) &&
+                            authenticAt(*static_cast<WinZipAes*>(cipher), codeAt);
+      }
       e.Crc32 = d.crc;
       e.CompressedSize = d.compressed;
       e.UncompressedSize = d.uncompressed;
@@ -310,41 +394,52 @@ EntryOutcome StreamReader::decodeToOwnEnd(TZipHeaderInfo& e, const CompressionMe
 }
 
 EntryOutcome StreamReader::scanStored(TZipHeaderInfo& e, uint64_t dataStart, DataCipher* cipher, ByteSink* output) {
-  const uint64_t header = cipher ? encryptionFrame(e).header : 0;
+  const EncryptionFrame frame = cipher ? encryptionFrame(e) : EncryptionFrame{};
+  const uint64_t dataFrom = dataStart + frame.header;
   CheckingSink sink(output, kUnknown, nullptr);
-  uint64_t at = dataStart + header;
   std::vector<uint8_t> plain;
-  // Passes `size` bytes at `at` on as data.
-  const auto take = [&](const uint8_t* p, size_t size) {
-    plain.assign(p, p + size);
-    if (cipher) cipher->decrypt(plain.data(), size);
-    at += size;
-    return size == 0 || sink.write(plain.data(), size);
+  // The data is passed on up to where a descriptor could begin (less an AES code in front of it).
+  uint64_t committed = dataFrom;
+  const auto commitTo = [&](uint64_t to) {
+    while (committed < to) {
+      const uint8_t* p;
+      const size_t n = stream->view(committed, static_cast<size_t>(std::min<uint64_t>(to - committed, kChunkSize)), p);
+      if (n == 0) return false;
+      plain.assign(p, p + n);
+      if (cipher) cipher->decrypt(plain.data(), n);
+      committed += n;
+      if (!sink.write(plain.data(), n)) return false;
+    }
+    return true;
   };
-  for (;;) {
+  const bool noCrc = e.IsAes() && !e.Aes.checksCrc();
+  uint64_t at = dataFrom;
+  Descriptor d;
+  bool found = false;
+  while (!found) {
     if (beforeChunk) beforeChunk();
     const uint8_t* p;
     const size_t n = stream->view(at, kChunkSize, p);
     if (n < 4) fatal(e, "the input ends inside its data (cut short?)");
     size_t i = 0;
     while (i + 4 <= n && loadLe32(p + i) != kDataDescriptorSignature) ++i;
-    const bool signature = i + 4 <= n;
-    if (!signature) i = n - 3;  // a signature may begin in the last three bytes
-    if (!take(p, i)) break;
-    if (!signature) continue;
-    const size_t m = stream->view(at, 24, p);
-    Descriptor d;
-    const auto fits = [&](const Descriptor& c) {
-      return c.crc == sink.crc() && c.compressed == at - dataStart && c.uncompressed == sink.written();
-    };
-    if (readDescriptor(p, m, wideDescriptor, fits, d)) {
-      e.Crc32 = d.crc;
-      e.CompressedSize = d.compressed;
-      e.UncompressedSize = d.uncompressed;
-      stream->Seek(at + d.length);
-      break;
+    if (i + 4 > n) {  // a signature may begin in the last three bytes
+      at += n - 3;
+      if (at >= dataFrom + frame.trailer && !commitTo(at - frame.trailer)) break;
+      continue;
     }
-    if (!take(p, 1)) break;  // data that only looks like a descriptor
+    at += i;
+    if (at >= dataFrom + frame.trailer) {
+      if (!commitTo(at - frame.trailer)) break;
+      const uint8_t* q;
+      const size_t m = stream->view(at, 24, q);
+      const auto fits = [&](const Descriptor& c) {
+        return (noCrc ? c.crc == 0 : c.crc == sink.crc()) && c.compressed == at - dataStart &&
+               c.uncompressed == sink.written();
+      };
+      found = readDescriptor(q, m, wideDescriptor, fits, d);
+    }
+    if (!found) ++at;  // data that only looks like a descriptor
   }
   EntryOutcome outcome{};
   outcome.status = DecodeStatus::Ok;
@@ -352,7 +447,18 @@ EntryOutcome StreamReader::scanStored(TZipHeaderInfo& e, uint64_t dataStart, Dat
   outcome.written = sink.written();
   outcome.writeFailed = sink.writeFailed;
   outcome.authentic = true;
+  if (!found) return outcome;  // the output refused the data
+  if (cipher && e.IsAes()) outcome.authentic = authenticAt(*static_cast<WinZipAes*>(cipher), at - kAesCodeSize);
+  e.Crc32 = d.crc;
+  e.CompressedSize = d.compressed;
+  e.UncompressedSize = d.uncompressed;
+  stream->Seek(at + d.length);
   return outcome;
+}
+
+bool StreamReader::authenticAt(WinZipAes& aes, uint64_t codeAt) {
+  const uint8_t* code;
+  return stream->view(codeAt, kAesCodeSize, code) == kAesCodeSize && aes.authenticate(code);
 }
 
 void StreamReader::skipDescriptor(TZipHeaderInfo& e) {

@@ -27,6 +27,7 @@
 namespace lmzip::engine {
 
 class LookbackStream;
+class WinZipAes;
 
 class StreamReader {
  public:
@@ -73,6 +74,11 @@ class StreamReader {
   // Reads the descriptor at the position when the entry has one (its compressed size matching the
   // header's), taking the CRC and uncompressed size the header left open.
   void skipDescriptor(TZipHeaderInfo& e);
+  // Checks the AES authentication code stored at `codeAt`, all the data authenticated.
+  bool authenticAt(WinZipAes& aes, uint64_t codeAt);
+  // Reads the central directory through to the end of its end record (nothing of it is kept):
+  // an archive cut there is no complete archive either.
+  void readThroughDirectory();
   [[noreturn]] void fatal(const TZipHeaderInfo& e, const std::string& why) const;
 
   std::unique_ptr<LookbackStream> stream;
