@@ -5,6 +5,7 @@
 // `lmzip-cli add - -r DIR | cat > a.zip` passes the peers' tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "interop/peer_util.h"
@@ -199,6 +200,44 @@ sys.exit(1 if z.testzip() else 0)
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(snapshot(out), snapshot(src));
   }
+}
+
+TEST_F(PipeTest, StoredDataThatLooksLikeADescriptorAndAlteredAesDataAreToldApart) {
+  // A streamed stored entry holding the descriptor signature (with values that fit nothing) among
+  // its bytes, then a file behind it: both come out whole.
+  const char* python = R"(
+import io, sys, zipfile
+class Pipe(io.RawIOBase):
+    def writable(self): return True
+    def seekable(self): return False
+    def write(self, b): return sys.stdout.buffer.write(b)
+with zipfile.ZipFile(Pipe(), 'w') as z:
+    z.writestr('fake.bin', b'head' + b'PK\x07\x08' + bytes(range(40)) * 3 + b'PK\x07\x08tail')
+    z.writestr('after.txt', b'behind it\n')
+)";
+  const fs::path archive = tmp / "fake.zip", out = tmp / "fake";
+  ASSERT_EQ(shell("python3 -c \"$2\" | cat > \"$1\"", {archive.string(), python}).status, 0);
+  const ProgramRun run = shell("\"$3\" extract - -d \"$2\" < \"$1\"", {archive.string(), out.string(), cliPath()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const ProgramRun peer = runWithStreams({"unzip", "-p", archive.string(), "fake.bin"});
+  EXPECT_TRUE(readFileBytes(out / "fake.bin") == Bytes(peer.out.begin(), peer.out.end()));
+  EXPECT_TRUE(readFileBytes(out / "after.txt") == Bytes({'b', 'e', 'h', 'i', 'n', 'd', ' ', 'i', 't', '\n'}));
+
+  // One byte changed inside text.txt's AES data, written to a pipe: its code no longer matches,
+  // the file is not kept, the entries behind it still are.
+  const fs::path aes = tmp / "aes.zip", back = tmp / "aes";
+  ASSERT_EQ(shell("\"$2\" add - -P pw --aes text.txt zeros.bin | cat > \"$1\"", {aes.string(), cliPath()}, src).status, 0);
+  Bytes bytes = readFileBytes(aes);
+  const std::string name = "text.txt";
+  const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+  ASSERT_NE(at, bytes.end());
+  at[2000] ^= 0x20;  // well inside the data: its local header is shorter
+  writeFileBytes(aes, bytes);
+  const ProgramRun altered = shell("\"$3\" extract - -d \"$2\" -P pw < \"$1\"", {aes.string(), back.string(), cliPath()});
+  EXPECT_NE(altered.status, 0);
+  EXPECT_NE(altered.err.find("text.txt: AES authentication code mismatch"), std::string::npos) << altered.err;
+  EXPECT_FALSE(fs::exists(back / "text.txt"));
+  EXPECT_TRUE(readFileBytes(back / "zeros.bin") == readFileBytes(src / "zeros.bin"));
 }
 
 TEST_F(PipeTest, ATerminalOrAChangeIsRefused) {

@@ -361,36 +361,61 @@ EntryOutcome StreamReader::decodeToOwnEnd(TZipHeaderInfo& e, const CompressionMe
   EntryOutcome outcome =
       decodeEntryData(open, method, window, kUnknown, aes ? trailing.get() : cipher, output, nullptr);
   if (outcome.writeFailed) return outcome;
-  if (outcome.status != DecodeStatus::Ok) {
-    fatal(e, outcome.status == DecodeStatus::Truncated
-                 ? "the input ends inside its data (cut short?)"
-                 : std::string(decodeStatusText(outcome.status)) + ": the end of its data cannot be found");
-  }
-  // The decoder read at most its last piece beyond its end: the descriptor is among those bytes.
+  if (outcome.status == DecodeStatus::Truncated) fatal(e, "the input ends inside its data (cut short?)");
+  // The decoder read at most its last piece beyond its end: the descriptor is among those bytes,
+  // the one whose CRC and sizes are what was decoded.
   const uint64_t reached = stream->Position();
   const uint64_t from = std::max(dataStart, reached - std::min<uint64_t>(reached, LookbackStream::kKeep / 2));
-  for (uint64_t at = from; at <= reached; ++at) {
+  const bool noCrc = aes && !e.Aes.checksCrc();
+  uint64_t at = from;
+  Descriptor d;
+  bool found = false;
+  for (; !found && outcome.status == DecodeStatus::Ok && at <= reached; ++at) {
     const uint8_t* p;
     const size_t n = stream->view(at, 24, p);
-    Descriptor d;
     const auto fits = [&](const Descriptor& c) {
-      return (aes && !e.Aes.checksCrc() ? c.crc == 0 : c.crc == outcome.crc) && c.compressed == at - dataStart &&
+      return (noCrc ? c.crc == 0 : c.crc == outcome.crc) && c.compressed == at - dataStart &&
              c.uncompressed == outcome.written;
     };
-    if (n > 0 && readDescriptor(p, n, wideDescriptor, fits, d)) {
-      if (aes) {
-        const uint64_t codeAt = at - kAesCodeSize;
-        outcome.authentic = codeAt >= dataStart + header && trailing->authenticateTo(codeAt) &&
-                            authenticAt(*static_cast<WinZipAes*>(cipher), codeAt);
-      }
-      e.Crc32 = d.crc;
-      e.CompressedSize = d.compressed;
-      e.UncompressedSize = d.uncompressed;
-      stream->Seek(at + d.length);
-      return outcome;
-    }
+    found = n > 0 && readDescriptor(p, n, wideDescriptor, fits, d);
   }
-  fatal(e, "no data descriptor behind its data matches what was decoded");
+  if (found) {
+    --at;
+  } else {
+    // Damaged data (or a wrong password that passed the header check): the descriptor that gives
+    // its own place as the compressed size, with its signature or a header behind it, ends the
+    // entry, which is then reported as it is, and the entries behind it are read on.
+    for (at = from; !found; ++at) {
+      if (beforeChunk && (at & 0xFFFF) == 0) beforeChunk();
+      const uint8_t* p;
+      const size_t n = stream->view(at, 28, p);
+      if (n < 12) {
+        fatal(e, outcome.status == DecodeStatus::Ok
+                     ? "no data descriptor behind its data matches what was decoded"
+                     : std::string(decodeStatusText(outcome.status)) + ": the end of its data cannot be found");
+      }
+      const auto placed = [&](const Descriptor& c) {
+        const bool signed_ = c.length == 16 || c.length == 24;
+        const bool headerBehind = n >= c.length + 4 && (loadLe32(p + c.length) == kLocalHeaderSignature ||
+                                                        loadLe32(p + c.length) == kCentralRecordSignature);
+        return c.compressed == at - dataStart && (signed_ || headerBehind);
+      };
+      found = readDescriptor(p, n, wideDescriptor, placed, d);
+    }
+    --at;
+    if (outcome.status == DecodeStatus::Ok && outcome.written == d.uncompressed && (noCrc || outcome.crc == d.crc))
+      outcome.status = DecodeStatus::BadData;  // decoded whole, yet ending elsewhere
+  }
+  if (aes) {
+    const uint64_t codeAt = at - kAesCodeSize;
+    outcome.authentic = codeAt >= dataStart + header && trailing->authenticateTo(codeAt) &&
+                        authenticAt(*static_cast<WinZipAes*>(cipher), codeAt);
+  }
+  e.Crc32 = d.crc;
+  e.CompressedSize = d.compressed;
+  e.UncompressedSize = d.uncompressed;
+  stream->Seek(at + d.length);
+  return outcome;
 }
 
 EntryOutcome StreamReader::scanStored(TZipHeaderInfo& e, uint64_t dataStart, DataCipher* cipher, ByteSink* output) {
