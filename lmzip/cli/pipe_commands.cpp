@@ -87,7 +87,13 @@ int Cli::readPipe() {
     const std::string name = e.FullName();
     const bool wanted = o.command != "extract" || (!e.Filename().empty() && chosen(name));
     chosenCount += wanted;
-    const StreamReader::Result r = reader.readData(e, wanted && o.toStdout ? &out : nullptr, password, ask);
+    // A listing needs the sizes only: the data of an entry that has them in its header is passed over.
+    StreamReader::Result r;
+    r.ok = true;
+    if (listing || !wanted)
+      reader.skipData(e, password, ask);
+    else
+      r = reader.readData(e, o.toStdout ? &out : nullptr, password, ask);
     if (r.writeFailed) throw std::runtime_error("cannot write to standard output");
     if (!r.ok && wanted) ++failed;
     if (listing) {

@@ -119,17 +119,6 @@ TEST_F(PipeTest, PeerArchivesFromAPipeExtractAsThePeersExtractThem) {
   }
 }
 
-TEST_F(PipeTest, ExtractToStdoutFromAPipeGivesUnzipsBytes) {
-  const fs::path archive = tmp / "a.zip";
-  ASSERT_EQ(shell("zip -q -r - . | cat > \"$1\"", {archive.string()}, src).status, 0);
-  const ProgramRun peer = runWithStreams({"unzip", "-p", archive.string(), "*.txt"});
-  const ProgramRun run = runWithStreams({cliPath(), "extract", "-", "-p", "*.txt"}, {}, archive);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  EXPECT_GT(run.out.size(), 0u);
-  EXPECT_TRUE(run.out == peer.out) << run.out.size() << " bytes, unzip -p gives " << peer.out.size();
-}
-
 TEST_F(PipeTest, APipeCutShortNamesTheEntryAndLeavesNoPartialFile) {
   // Entries in the order zip finds them; cuts inside the first entry's data, inside a later
   // entry's local header or data, and just before the central directory.

@@ -39,7 +39,7 @@ int TLMUnZip::UnZipStream(ByteSource& input,
     CheckCancel();
     const std::string fullName = e.FullName();
     // Every entry's data is read through, chosen or not: the next header lies behind it.
-    const auto pass = [&] { reader.readData(e, nullptr, Password, askPassword); };
+    const auto pass = [&] { reader.skipData(e, Password, askPassword); };
     if (!(DoAll || matchesAny(patterns, fullName)) || (e.Filename().empty() && !RecreateDirs)) {
       pass();
       continue;

@@ -322,6 +322,17 @@ StreamReader::Result StreamReader::readData(TZipHeaderInfo& e, ByteSink* output,
   return result;
 }
 
+void StreamReader::skipData(TZipHeaderInfo& e, std::string& password, const AskPassword& ask) {
+  if (e.HasDataDescriptor()) {
+    readData(e, nullptr, password, ask);
+    return;
+  }
+  const uint64_t end = stream->Position() + e.CompressedSize;
+  stream->Seek(end);
+  const uint8_t* p;
+  if (e.CompressedSize > 0 && stream->view(end - 1, 1, p) == 0) fatal(e, "the input ends inside its data (cut short?)");
+}
+
 EntryOutcome StreamReader::decodeKnownSize(TZipHeaderInfo& e, const CompressionMethodInfo& method, uint64_t dataStart,
                                            DataCipher* cipher, ByteSink* output) {
   const EncryptionFrame frame = cipher ? encryptionFrame(e) : EncryptionFrame{};

@@ -62,6 +62,10 @@ class StreamReader {
   // Runs before each piece of data is read (the cancel check; it may throw).
   std::function<void()> beforeChunk;
 
+  // Passes over the current entry's data: without a descriptor by its size, unread; otherwise
+  // as readData does without output (the descriptor's values then in `e`).
+  void skipData(TZipHeaderInfo& e, std::string& password, const AskPassword& ask);
+
   // Bytes read from the input so far.
   uint64_t position() const;
 
