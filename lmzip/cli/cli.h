@@ -11,7 +11,6 @@
 #include "lmzip/cli/cli_options.h"
 #include "lmzip/console/interrupt.h"
 #include "lmzip/engine/archive/lmzip.h"
-#include "lmzip/engine/archive/read/stream_reader.h"
 
 namespace lmzip::cli {
 
@@ -35,7 +34,7 @@ class Cli {
   int extractToStdout();
   int readPipe();  // list, test, extract with the archive -: pipe_commands.cpp
   // The terminal's question for a password of an entry read from a pipe; none with -P.
-  engine::StreamReader::AskPassword pipePassword();
+  engine::TLMUnZip::StreamPassword pipePassword();
   // The listing's title line and an entry's line, its Method column `methodWidth` wide.
   void printListingHeader(int methodWidth) const;
   void printListingRow(const engine::TZipHeaderInfo& e, std::time_t modified, int methodWidth) const;

@@ -14,7 +14,6 @@
 #include "lmzip/cli/cli.h"
 #include "lmzip/console/entry_report.h"
 #include "lmzip/console/terminal.h"
-#include "lmzip/engine/archive/read/stream_reader.h"
 
 namespace lmzip::cli {
 
@@ -35,7 +34,7 @@ class StdinSource : public ByteSource {
 
 }  // namespace
 
-StreamReader::AskPassword Cli::pipePassword() {
+TLMUnZip::StreamPassword Cli::pipePassword() {
   if (o.password) return nullptr;
   return [this](const TZipHeaderInfo& e, std::string& password) {
     clearProgress();
@@ -70,32 +69,20 @@ int Cli::readPipe() {
     std::printf("%d entries extracted\n", count);
     return problems ? 1 : 0;
   }
-  // list, test and extract -p: every entry decoded in turn.
-  StreamReader reader(input, zip.OemCodePage);
-  reader.beforeChunk = [this] {
-    if (console::interrupted()) throw EUserCanceled("User Aborted Operation");
-  };
-  StdoutSink out;
-  std::string password = zip.Password;
-  const StreamReader::AskPassword ask = pipePassword();
+  // list, test and extract -p: every entry read in turn, decoded where its data is wanted (a
+  // listing needs only the sizes).
   const bool listing = o.command == "list";
+  const auto decode = [&](const TZipHeaderInfo& e) {
+    return o.command == "test" || (o.command == "extract" && !e.Filename().empty() && chosen(e.FullName()));
+  };
   if (listing && !o.namesOnly) printListingHeader(16);
+  StdoutSink out;
   int count = 0, failed = 0, chosenCount = 0;
-  TZipHeaderInfo e;
-  while (reader.next(e)) {
+  const auto visit = [&](const TZipHeaderInfo& e, bool ok, const std::string& problem) {
     ++count;
     const std::string name = e.FullName();
-    const bool wanted = o.command != "extract" || (!e.Filename().empty() && chosen(name));
+    const bool wanted = decode(e);
     chosenCount += wanted;
-    // A listing needs the sizes only: the data of an entry that has them in its header is passed over.
-    StreamReader::Result r;
-    r.ok = true;
-    if (listing || !wanted)
-      reader.skipData(e, password, ask);
-    else
-      r = reader.readData(e, o.toStdout ? &out : nullptr, password, ask);
-    if (r.writeFailed) throw std::runtime_error("cannot write to standard output");
-    if (!r.ok && wanted) ++failed;
     if (listing) {
       if (o.namesOnly) {
         std::printf("%s\n", name.c_str());
@@ -105,11 +92,15 @@ int Cli::readPipe() {
         printListingRow(e, t, 16);
       }
     } else if (o.command == "test") {
-      console::printTestLine(name, r.ok, r.problem);
+      console::printTestLine(name, ok, problem);
     }
-    if (!r.ok && wanted) fail(name, r.problem);
-  }
-  if (listing && !o.namesOnly) std::printf("%d entries, %llu bytes\n", count, static_cast<unsigned long long>(reader.position()));
+    if (!ok && wanted) {
+      ++failed;
+      fail(name, problem);
+    }
+  };
+  const uint64_t size = zip.ReadStream(input, decode, o.toStdout ? &out : nullptr, visit, pipePassword());
+  if (listing && !o.namesOnly) std::printf("%d entries, %llu bytes\n", count, static_cast<unsigned long long>(size));
   if (o.command == "test") {
     if (failed == 0)
       std::printf("No errors detected in - (%d entries)\n", count);

@@ -156,7 +156,16 @@ class TLMUnZip {
   // OnSkippingFile (with the index -1: the archive has no directory); a damaged archive whose rest
   // cannot be found raises EFatalUnzipError naming the entry. Returns the files and directories
   // extracted. (lmunzip_stream.cpp)
-  int UnZipStream(ByteSource& input, const std::function<bool(const TZipHeaderInfo& e, std::string& password)>& askPassword);
+  using StreamPassword = std::function<bool(const TZipHeaderInfo& e, std::string& password)>;
+  int UnZipStream(ByteSource& input, const StreamPassword& askPassword);
+  // Reads an archive front to back from `input` as UnZipStream does, writing no file: each entry's
+  // data is decoded and checked (into `output` when given) when `decode` says so, else passed over
+  // (by its size when its header has one); then `visit` gets the entry, with the values of its
+  // descriptor, and for a decoded one whether it is intact and else why not. Raises what
+  // UnZipStream raises, and ECantWriteUCF when `output` refuses the data. Returns the bytes read.
+  uint64_t ReadStream(ByteSource& input, const std::function<bool(const TZipHeaderInfo& e)>& decode, ByteSink* output,
+                      const std::function<void(const TZipHeaderInfo& e, bool ok, const std::string& problem)>& visit,
+                      const StreamPassword& askPassword);
   void CancelTheOperation() { cancel = true; }
   // True while an extraction or a write runs (an application pumping its messages from
   // OnProcessMessages can tell that the component is in use). A second run started meanwhile on

@@ -17,8 +17,7 @@ namespace {
 constexpr int kNoIndex = -1;  // events of a streamed archive: it has no directory to index
 }
 
-int TLMUnZip::UnZipStream(ByteSource& input,
-                          const std::function<bool(const TZipHeaderInfo& e, std::string& password)>& askPassword) {
+int TLMUnZip::UnZipStream(ByteSource& input, const StreamPassword& askPassword) {
   BusyScope busyScope(*this);
   cancel = false;
   const std::vector<std::string> patterns = ChosenPatterns();
@@ -104,6 +103,29 @@ int TLMUnZip::UnZipStream(ByteSource& input,
   }
   if (OnUnZipComplete) OnUnZipComplete(count);
   return count;
+}
+
+uint64_t TLMUnZip::ReadStream(ByteSource& input, const std::function<bool(const TZipHeaderInfo& e)>& decode,
+                              ByteSink* output,
+                              const std::function<void(const TZipHeaderInfo& e, bool ok, const std::string& problem)>& visit,
+                              const StreamPassword& askPassword) {
+  BusyScope busyScope(*this);
+  cancel = false;
+  StreamReader reader(input, OemCodePage);
+  reader.beforeChunk = [this] { CheckCancel(); };
+  TZipHeaderInfo e;
+  while (reader.next(e)) {
+    CheckCancel();
+    StreamReader::Result r;
+    r.ok = true;
+    if (decode(e))
+      r = reader.readData(e, output, Password, askPassword);
+    else
+      reader.skipData(e, Password, askPassword);
+    if (r.writeFailed) throw ECantWriteUCF("Cant write uncompressed data");
+    visit(e, r.ok, r.problem);
+  }
+  return reader.position();
 }
 
 }  // namespace lmzip::engine
