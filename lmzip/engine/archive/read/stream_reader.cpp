@@ -157,6 +157,16 @@ class TrailingAuthentication : public DataCipher {
   uint64_t read;  // decrypted up to here
 };
 
+// Whether the descriptor `d` read at `p` (`n` bytes there) ends an entry: with its signature, or
+// without one when the next record's signature follows it (twelve zero bytes of stored data would
+// otherwise read as the descriptor of an empty entry).
+bool endsEntry(const uint8_t* p, size_t n, const Descriptor& d) {
+  if (d.length == 16 || d.length == 24) return true;
+  if (n < d.length + 4) return false;
+  const uint32_t next = loadLe32(p + d.length);
+  return next == kLocalHeaderSignature || next == kCentralRecordSignature;
+}
+
 // LZMA stops at its end marker only when flag bit 1 says there is one.
 bool endsItself(uint16_t method, uint16_t flags) {
   switch (method) {
@@ -383,10 +393,10 @@ EntryOutcome StreamReader::decodeToOwnEnd(TZipHeaderInfo& e, const CompressionMe
   bool found = false;
   for (; !found && outcome.status == DecodeStatus::Ok && at <= reached; ++at) {
     const uint8_t* p;
-    const size_t n = stream->view(at, 24, p);
+    const size_t n = stream->view(at, 28, p);
     const auto fits = [&](const Descriptor& c) {
       return (noCrc ? c.crc == 0 : c.crc == outcome.crc) && c.compressed == at - dataStart &&
-             c.uncompressed == outcome.written;
+             c.uncompressed == outcome.written && endsEntry(p, n, c);
     };
     found = n > 0 && readDescriptor(p, n, wideDescriptor, fits, d);
   }
@@ -405,12 +415,7 @@ EntryOutcome StreamReader::decodeToOwnEnd(TZipHeaderInfo& e, const CompressionMe
                      ? "no data descriptor behind its data matches what was decoded"
                      : std::string(decodeStatusText(outcome.status)) + ": the end of its data cannot be found");
       }
-      const auto placed = [&](const Descriptor& c) {
-        const bool signed_ = c.length == 16 || c.length == 24;
-        const bool headerBehind = n >= c.length + 4 && (loadLe32(p + c.length) == kLocalHeaderSignature ||
-                                                        loadLe32(p + c.length) == kCentralRecordSignature);
-        return c.compressed == at - dataStart && (signed_ || headerBehind);
-      };
+      const auto placed = [&](const Descriptor& c) { return c.compressed == at - dataStart && endsEntry(p, n, c); };
       found = readDescriptor(p, n, wideDescriptor, placed, d);
     }
     --at;
@@ -456,11 +461,16 @@ EntryOutcome StreamReader::scanStored(TZipHeaderInfo& e, uint64_t dataStart, Dat
     if (beforeChunk) beforeChunk();
     const uint8_t* p;
     const size_t n = stream->view(at, kChunkSize, p);
-    if (n < 4) fatal(e, "the input ends inside its data (cut short?)");
+    if (n < 8) fatal(e, "the input ends inside its data (cut short?)");
+    // Where a descriptor may begin: its signature, or (one without) the compressed size that
+    // gives the place itself.
     size_t i = 0;
-    while (i + 4 <= n && loadLe32(p + i) != kDataDescriptorSignature) ++i;
-    if (i + 4 > n) {  // a signature may begin in the last three bytes
-      at += n - 3;
+    while (i + 8 <= n && loadLe32(p + i) != kDataDescriptorSignature &&
+           loadLe32(p + i + 4) != static_cast<uint32_t>(at + i - dataStart)) {
+      ++i;
+    }
+    if (i + 8 > n) {  // a descriptor may begin in the last seven bytes
+      at += n - 7;
       if (at >= dataFrom + frame.trailer && !commitTo(at - frame.trailer)) break;
       continue;
     }
@@ -468,10 +478,10 @@ EntryOutcome StreamReader::scanStored(TZipHeaderInfo& e, uint64_t dataStart, Dat
     if (at >= dataFrom + frame.trailer) {
       if (!commitTo(at - frame.trailer)) break;
       const uint8_t* q;
-      const size_t m = stream->view(at, 24, q);
+      const size_t m = stream->view(at, 28, q);
       const auto fits = [&](const Descriptor& c) {
         return (noCrc ? c.crc == 0 : c.crc == sink.crc()) && c.compressed == at - dataStart &&
-               c.uncompressed == sink.written();
+               c.uncompressed == sink.written() && endsEntry(q, m, c);
       };
       found = readDescriptor(q, m, wideDescriptor, fits, d);
     }

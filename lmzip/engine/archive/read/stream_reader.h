@@ -7,8 +7,9 @@
 //   - a method whose stream ends itself (deflate, Deflate64, bzip2, LZMA with its end marker, xz,
 //     zstd): the decoder finds the end, and the descriptor is looked for among the few bytes it
 //     read beyond it: the one whose CRC and sizes match what was decoded;
-//   - stored data of unknown size: the first descriptor signature whose CRC and sizes match the
-//     bytes in front of it ends the data.
+//   - stored data of unknown size: the first descriptor whose CRC and sizes match the bytes in
+//     front of it ends the data (one without signature is found by its compressed size, which
+//     gives its own place).
 // Descriptors come with or without their signature, with 32- or 64-bit sizes. What cannot be told
 // this way (an AES entry or a legacy method without sizes; an entry whose password is unknown)
 // ends the read with an error naming the entry and saying why. Memory stays flat: the reader keeps
