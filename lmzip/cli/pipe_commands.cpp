@@ -49,10 +49,12 @@ int Cli::readPipe() {
   if (o.command != "list" && o.command != "test" && o.command != "extract") {
     throw std::runtime_error(o.command + " changes an archive file: it needs the archive's name, not -");
   }
-  if (isatty(0)) throw std::runtime_error("the archive would come from a terminal: pipe or redirect it to standard input");
+  if (isatty(0))
+    throw std::runtime_error("the archive would come from a terminal: pipe or redirect it to standard input");
   if (o.command == "list" && o.verbose) {
-    throw std::runtime_error("list -v shows the central directory, which a pipe gives only at its end: list "
-                             "without -v, or from a file");
+    throw std::runtime_error(
+        "list -v shows the central directory, which a pipe gives only at its end: list "
+        "without -v, or from a file");
   }
   StdinSource input;
   if (o.command == "extract" && !o.toStdout) {

@@ -212,8 +212,7 @@ class TLMUnZip {
   static bool matchesAny(const std::vector<std::string>& patterns, const std::string& name);
   // With a file of the entry's name at the target: whether OverwriteMode (or the question it asks)
   // lets it be replaced; a refusal is reported as skipped.
-  bool MayReplace(const TZipHeaderInfo& e, const platform::DirHandle::Entry& existing, int index,
-                  std::string& fname);
+  bool MayReplace(const TZipHeaderInfo& e, const platform::DirHandle::Entry& existing, int index, std::string& fname);
   // Extracts one entry below `tree` (the opened DestDir); returns 1 when it counts as extracted.
   // Sets `retry` when a new password asks for the entry to be extracted again.
   // With `job`, an entry that can be decoded on a worker (not traditionally encrypted, one volume) is prepared

@@ -37,7 +37,7 @@ uint8_t cryptCheckByte(uint16_t flags, uint32_t crc32, uint32_t dosDateTime);
 // password; `crypto` then goes on with the entry's data. With a data descriptor (flag bit 8 in
 // `flags`) the CRC is not known yet: the last two bytes are those of the DOS time instead, the
 // high one being the check byte readers then compare.
-void makeEncryptionHeader(ZipCrypto& crypto, const uint8_t (&random)[kCryptRandomSize], uint16_t flags,
-                          uint32_t crc32, uint32_t dosDateTime, uint8_t (&header)[kCryptHeaderSize]);
+void makeEncryptionHeader(ZipCrypto& crypto, const uint8_t (&random)[kCryptRandomSize], uint16_t flags, uint32_t crc32,
+                          uint32_t dosDateTime, uint8_t (&header)[kCryptHeaderSize]);
 
 }  // namespace lmzip::engine

@@ -60,8 +60,8 @@ TEST(StreamReaderTest, EveryDescriptorFormBehindEveryKindOfData) {
   for (const DescriptorForm form : forms) {
     for (const uint16_t method : {0, 8}) {
       for (const bool encrypted : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "form " << int(form) << " method " << method << " encrypted "
-                                          << encrypted);
+        SCOPED_TRACE(::testing::Message()
+                     << "form " << int(form) << " method " << method << " encrypted " << encrypted);
         std::vector<ZipEntrySpec> specs = {zipEntry("a.txt", text, method), zipEntry("odd.bin", odd, 0),
                                            zipEntry("empty", {}, method), zipEntry("last.txt", textBytes("end\n"))};
         for (ZipEntrySpec& s : specs) {

@@ -102,8 +102,8 @@ TEST_F(PipeTest, PeerArchivesFromAPipeExtractAsThePeersExtractThem) {
     }
     ASSERT_EQ(peer.status, 0) << peer.err;
     const std::string withPassword = c.password ? " -P \"$3\"" : "";
-    const ProgramRun run =
-        shell("cat \"$1\" | \"$4\" extract - -d \"$2\"" + withPassword, {archive.string(), ours.string(), password, cliPath()});
+    const ProgramRun run = shell("cat \"$1\" | \"$4\" extract - -d \"$2\"" + withPassword,
+                                 {archive.string(), ours.string(), password, cliPath()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(snapshot(ours), snapshot(theirs));
@@ -137,7 +137,8 @@ TEST_F(PipeTest, APipeCutShortNamesTheEntryAndLeavesNoPartialFile) {
       ASSERT_TRUE(fs::exists(src / path)) << path;
       EXPECT_TRUE(bytes == readFileBytes(src / path)) << path << " is partial";
     }
-    const ProgramRun test = shell("head -c \"$2\" \"$1\" | \"$3\" test -", {archive.string(), std::to_string(cut), cliPath()});
+    const ProgramRun test =
+        shell("head -c \"$2\" \"$1\" | \"$3\" test -", {archive.string(), std::to_string(cut), cliPath()});
     EXPECT_NE(test.status, 0);
   }
   // Cut inside the first entry's data: the message names it.
@@ -164,7 +165,8 @@ TEST_F(PipeTest, AnArchiveWrittenToAPipePassesThePeers) {
     std::string options;
     for (const auto& o : c.options) options += " '" + o + "'";
     SCOPED_TRACE(options);
-    const ProgramRun made = shell("\"$2\" add - -r ." + options + " | cat > \"$1\"", {archive.string(), cliPath()}, src);
+    const ProgramRun made =
+        shell("\"$2\" add - -r ." + options + " | cat > \"$1\"", {archive.string(), cliPath()}, src);
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.err.find("adding: text.txt"), std::string::npos) << made.err;  // results on stderr
     const std::string password = c.password ? c.password : "";
@@ -184,8 +186,9 @@ sys.exit(1 if z.testzip() else 0)
     // Read back through a pipe as well.
     const fs::path out = tmp / "back";
     fs::remove_all(out);
-    const ProgramRun back = shell("cat \"$1\" | \"$3\" extract - -d \"$2\"" + std::string(c.password ? " -P \"$4\"" : ""),
-                                  {archive.string(), out.string(), cliPath(), password});
+    const ProgramRun back =
+        shell("cat \"$1\" | \"$3\" extract - -d \"$2\"" + std::string(c.password ? " -P \"$4\"" : ""),
+              {archive.string(), out.string(), cliPath(), password});
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(snapshot(out), snapshot(src));
   }
@@ -215,14 +218,16 @@ with zipfile.ZipFile(Pipe(), 'w') as z:
   // One byte changed inside text.txt's AES data, written to a pipe: its code no longer matches,
   // the file is not kept, the entries behind it still are.
   const fs::path aes = tmp / "aes.zip", back = tmp / "aes";
-  ASSERT_EQ(shell("\"$2\" add - -P pw --aes text.txt zeros.bin | cat > \"$1\"", {aes.string(), cliPath()}, src).status, 0);
+  ASSERT_EQ(shell("\"$2\" add - -P pw --aes text.txt zeros.bin | cat > \"$1\"", {aes.string(), cliPath()}, src).status,
+            0);
   Bytes bytes = readFileBytes(aes);
   const std::string name = "text.txt";
   const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
   ASSERT_NE(at, bytes.end());
   at[2000] ^= 0x20;  // well inside the data: its local header is shorter
   writeFileBytes(aes, bytes);
-  const ProgramRun altered = shell("\"$3\" extract - -d \"$2\" -P pw < \"$1\"", {aes.string(), back.string(), cliPath()});
+  const ProgramRun altered =
+      shell("\"$3\" extract - -d \"$2\" -P pw < \"$1\"", {aes.string(), back.string(), cliPath()});
   EXPECT_NE(altered.status, 0);
   EXPECT_NE(altered.err.find("text.txt: AES authentication code mismatch"), std::string::npos) << altered.err;
   EXPECT_FALSE(fs::exists(back / "text.txt"));
@@ -233,8 +238,8 @@ TEST_F(PipeTest, ATerminalOrAChangeIsRefused) {
   // delete changes a file; list -v needs the central directory: both say so.
   const fs::path archive = tmp / "a.zip";
   ASSERT_EQ(shell("zip -q -r \"$1\" .", {archive.string()}, src).status, 0);
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"delete", "-", "text.txt"},
-                                               std::vector<std::string>{"list", "-", "-v"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"delete", "-", "text.txt"}, std::vector<std::string>{"list", "-", "-v"}}) {
     std::vector<std::string> argv = {cliPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     const ProgramRun run = runWithStreams(argv, {}, archive);

@@ -33,8 +33,8 @@ TEST(PipeMemoryTest, FiveGiBThroughAPipeKeepsMemoryFlat) {
   // Results of add go to stderr; test's go to stdout (in `output`).
   const std::string line =
       "/usr/bin/time -o \"$2\" -f %M \"$1\" add - -0 \"$4\" 2>/dev/null | /usr/bin/time -o \"$3\" -f %M \"$1\" test -";
-  const int status = runProgram({"sh", "-c", line, "sh", cli, addRss.string(), testRss.string(), big.string()},
-                                tmp.path(), &output);
+  const int status =
+      runProgram({"sh", "-c", line, "sh", cli, addRss.string(), testRss.string(), big.string()}, tmp.path(), &output);
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("No errors detected in - (1 entries)"), std::string::npos) << output;
   const long addKb = residentKbIn(addRss), testKb = residentKbIn(testRss);

@@ -62,10 +62,10 @@ Bytes buildZip(const std::vector<ZipEntrySpec>& entries, const std::string& comm
     put16(out, flags);
     put16(out, e.method);
     put32(out, e.dosDateTime);
-    const bool wide = e.dataDescriptor && (e.descriptorForm == DescriptorForm::Signed64 ||
-                                           e.descriptorForm == DescriptorForm::Unsigned64);
-    const std::string localExtra = wide ? std::string("\x01\x00\x10\x00", 4) + std::string(16, '\0') + e.localExtra
-                                        : e.localExtra;
+    const bool wide = e.dataDescriptor &&
+                      (e.descriptorForm == DescriptorForm::Signed64 || e.descriptorForm == DescriptorForm::Unsigned64);
+    const std::string localExtra =
+        wide ? std::string("\x01\x00\x10\x00", 4) + std::string(16, '\0') + e.localExtra : e.localExtra;
     put32(out, e.dataDescriptor ? 0 : crc);
     put32(out, wide ? 0xFFFFFFFF : e.dataDescriptor ? 0 : static_cast<uint32_t>(payload.size()));
     put32(out, wide ? 0xFFFFFFFF : e.dataDescriptor ? 0 : size);

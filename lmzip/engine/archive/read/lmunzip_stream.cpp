@@ -23,7 +23,8 @@ int TLMUnZip::UnZipStream(ByteSource& input, const StreamPassword& askPassword) 
   const std::vector<std::string> patterns = ChosenPatterns();
   FilesList.clear();
   const std::string root = destDir.empty() ? "." : destDir;
-  if (!destDir.empty() && !platform::makeDirectories(destDir)) throw EFatalUnzipError("Cannot create directory " + destDir);
+  if (!destDir.empty() && !platform::makeDirectories(destDir))
+    throw EFatalUnzipError("Cannot create directory " + destDir);
   std::unique_ptr<platform::TargetTree> tree;
   try {
     tree = std::make_unique<platform::TargetTree>(root);
@@ -105,10 +106,10 @@ int TLMUnZip::UnZipStream(ByteSource& input, const StreamPassword& askPassword) 
   return count;
 }
 
-uint64_t TLMUnZip::ReadStream(ByteSource& input, const std::function<bool(const TZipHeaderInfo& e)>& decode,
-                              ByteSink* output,
-                              const std::function<void(const TZipHeaderInfo& e, bool ok, const std::string& problem)>& visit,
-                              const StreamPassword& askPassword) {
+uint64_t TLMUnZip::ReadStream(
+    ByteSource& input, const std::function<bool(const TZipHeaderInfo& e)>& decode, ByteSink* output,
+    const std::function<void(const TZipHeaderInfo& e, bool ok, const std::string& problem)>& visit,
+    const StreamPassword& askPassword) {
   BusyScope busyScope(*this);
   cancel = false;
   StreamReader reader(input, OemCodePage);

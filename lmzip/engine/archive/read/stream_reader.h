@@ -50,9 +50,9 @@ class StreamReader {
 
   // What reading an entry's data gave. `e` then holds the CRC and sizes of its descriptor.
   struct Result {
-    bool ok = false;          // decoded, complete, CRC (or AES code) and size as recorded
+    bool ok = false;           // decoded, complete, CRC (or AES code) and size as recorded
     bool writeFailed = false;  // the output refused the data
-    std::string problem;      // why not ok
+    std::string problem;       // why not ok
   };
   // Decodes the current entry's data into `output` (nullptr: a test) and reads its descriptor.
   // Problems of the entry alone come back in the result; what leaves the rest of the input

@@ -312,8 +312,8 @@ void TLMZip::Run::writeNew(NewEntry& n) {
     // Method and flags are final here: those the compressor reports must be the same.
     const EntryCompression settings = compressionSettings(n);
     const WriteMethod* method = findWriteMethod(settings.method);
-    const uint16_t inner = settings.method == 0 || (settings.level <= 0 && !(method && method->encode)) ? 0
-                                                                                                       : settings.method;
+    const uint16_t inner =
+        settings.method == 0 || (settings.level <= 0 && !(method && method->encode)) ? 0 : settings.method;
     TZipHeaderInfo header = e;
     header.Crc32 = 0;
     header.CompressedSize = header.UncompressedSize = 0;
