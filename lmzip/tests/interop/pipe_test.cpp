@@ -41,15 +41,7 @@ with zipfile.ZipFile(Pipe(), 'w') as z:
             i += 1
 )";
 
-class PipeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    src = tmp / "src";
-    makeSampleTree(src);
-  }
-  TempDir tmp;
-  fs::path src;
-};
+class PipeTest : public SampleTreeTest {};
 
 TEST_F(PipeTest, PeerArchivesFromAPipeExtractAsThePeersExtractThem) {
   // What the archive extracts to: a peer's extraction of it as a file, or the tree it was made

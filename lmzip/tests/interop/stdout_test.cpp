@@ -12,15 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StdoutTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    src = tmp / "src";
-    makeSampleTree(src);
-  }
-  TempDir tmp;
-  fs::path src;
-};
+class StdoutTest : public SampleTreeTest {};
 
 TEST_F(StdoutTest, SameBytesAsUnzipForPeerArchives) {
   struct Case {
