@@ -44,6 +44,7 @@ int Cli::run() {
   zip.SetZipName(o.archive);
   if (o.command == "add") return o.archive == "-" ? addToStdout() : add();
   if (o.command == "sfx") return sfx();
+  if (o.archive == "-") return readPipe();
   zip.ReadZip();
   if (o.command == "list") return list();
   if (o.command == "test") return test();
@@ -71,7 +72,7 @@ void Cli::say(const std::string& line) {
   std::fprintf(report(), "%s\n", line.c_str());
 }
 
-FILE* Cli::report() const { return o.archive == "-" ? stderr : stdout; }
+FILE* Cli::report() const { return o.archive == "-" && o.command == "add" ? stderr : stdout; }
 
 void Cli::showProgress(int percent) {
   if (!progress || percent == lastPercent) return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "lmzip/cli/cli_options.h"
@@ -12,6 +13,12 @@
 #include "lmzip/engine/archive/lmzip.h"
 
 namespace lmzip::cli {
+
+// Standard output as the sink of the decoded data (extract -p).
+class StdoutSink : public engine::ByteSink {
+ public:
+  bool write(const uint8_t* data, size_t size) override { return std::fwrite(data, 1, size, stdout) == size; }
+};
 
 class Cli {
  public:
@@ -25,6 +32,15 @@ class Cli {
   int test();
   int extract();
   int extractToStdout();
+  int readPipe();  // list, test, extract with the archive -: pipe_commands.cpp
+  // The terminal's question for a password of an entry read from a pipe; none with -P.
+  engine::TLMUnZip::StreamPassword pipePassword();
+  // The listing's title line and an entry's line, its Method column `methodWidth` wide.
+  void printListingHeader(int methodWidth) const;
+  void printListingRow(const engine::TZipHeaderInfo& e, std::time_t modified, int methodWidth) const;
+  engine::TUZOverwriteMode overwriteMode() const;  // of -o
+  // Whether the PATTERNs (none: every entry) choose the stored name.
+  bool chosen(const std::string& name) const;
   int add();
   int addToStdout();  // add - PATH...: stdout_archive.cpp
   int remove();

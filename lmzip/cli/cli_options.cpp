@@ -15,7 +15,7 @@ const char* const kUsage =
     "lmzip-cli " LMZIP_VERSION
     ": lists, tests, extracts and writes zip archives\n"
     "usage:\n"
-    "  lmzip-cli list    ARCHIVE [-q | -v] [-O CODEPAGE]\n"
+    "  lmzip-cli list    ARCHIVE [-q | -v] [-P PASSWORD] [-O CODEPAGE]\n"
     "  lmzip-cli test    ARCHIVE [-P PASSWORD] [-O CODEPAGE]\n"
     "  lmzip-cli extract ARCHIVE [-d DESTDIR] [-j] [-o always|never|newer|older] [-P PASSWORD]\n"
     "                    [-O CODEPAGE] [--threads N] [PATTERN...]\n"
@@ -30,10 +30,20 @@ const char* const kUsage =
     "                    [--user-can-change-overwrite] [--user-can-disable-cmdline]\n"
     "  lmzip-cli --version | --help\n"
     "\n"
+    "ARCHIVE - for list, test and extract: the archive comes from standard input and is read once,\n"
+    "  front to back, through its local headers (nothing is copied first; memory stays small\n"
+    "  whatever its size). A listing then reads through all the data, since a streamed entry's\n"
+    "  sizes follow it; list -v is not offered. Legacy names are read in the -O code page, else in\n"
+    "  the locale's OEM one (detection needs all the names, which a pipe gives only at its end).\n"
+    "  An entry whose end only its data descriptor tells and that cannot be decoded (an AES or\n"
+    "  legacy-method entry without sizes, a wrong password) ends the read with an error naming it\n"
+    "\n"
     "list:\n"
     "  -q           the stored names only, one a line (for scripts and shell completion)\n"
     "  -v           verbose: every entry's method, CRC, dates, encryption, system, attributes,\n"
     "               extra fields and comment, under the archive's size and comment\n"
+    "  -P PASSWORD  for ARCHIVE -: the password of encrypted entries whose sizes only their data\n"
+    "               descriptors tell (asked on the terminal when needed)\n"
     "extract and test:\n"
     "  -d DESTDIR   extract into DESTDIR (default: the current directory)\n"
     "  -p           write the entries' data to standard output, one after the other, and nothing\n"
@@ -163,7 +173,7 @@ bool allowed(const std::string& command, const std::string& option) {
                                             "-D",       "-y",     "-e",        "-P",      "-x",
                                             "-n",       "--aes",  "--threads", "--split", "--split-names",
                                             "--method", "--level"};
-  if (command == "list") return option == "-O" || option == "-q" || option == "-v";
+  if (command == "list") return option == "-O" || option == "-q" || option == "-v" || option == "-P";
   if (command == "test") return option == "-P" || option == "-O";
   if (command == "extract") return extract.count(option) > 0;
   if (command == "add") return add.count(option) > 0 || (option.size() == 2 && option[1] >= '0' && option[1] <= '9');

@@ -45,7 +45,7 @@ _lmzip_cli() {
   if [[ $cur == -* ]]; then
     local options
     case $command in
-      list) options="-q -v -O" ;;
+      list) options="-q -v -P -O" ;;
       test) options="-P -O" ;;
       extract) options="-d -j -o -p -P -O --threads" ;;
       add) options="-r -j -R -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -u -f -D -y -e -P --aes -x -n --threads --split --split-names --method --level" ;;

@@ -1,5 +1,5 @@
 // A private temporary folder (mkdtemp in $TMPDIR, else /tmp) for the files lmzip-cli makes on
-// the way (the archive of add -, the copy of standard input for the path -), removed with them
+// the way (the copy of standard input for the path - of add), removed with them
 // when it goes, also after a failure or an interrupt.
 #pragma once
 

@@ -39,17 +39,35 @@ std::string padded(std::string text, size_t width) {
   return text;
 }
 
-// Standard output as the sink of the decoded data.
-class StdoutSink : public ByteSink {
- public:
-  bool write(const uint8_t* data, size_t size) override { return std::fwrite(data, 1, size, stdout) == size; }
-};
-
 std::string methodName(const TZipHeaderInfo& e) {
   return e.IsAes() ? aesMethodName(e.Aes) : compressionMethodName(e.CompressionMethod);
 }
 
 }  // namespace
+
+void Cli::printListingHeader(int methodWidth) const {
+  std::printf("%-32s %-10s %-5s %10s %5s %10s %-10s %-*s %s\n", "Filename", "date", "Time", "Size", "Ratio", "Packed",
+              "Attributes", methodWidth, "Method", "Path");
+}
+
+void Cli::printListingRow(const TZipHeaderInfo& e, std::time_t t, int methodWidth) const {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char date[16], time[8];
+  std::strftime(date, sizeof date, "%m/%d/%Y", &tm);
+  std::strftime(time, sizeof time, "%H:%M", &tm);
+  std::printf("%s %-10s %-5s %10llu %5s %10llu %-10s %-*s %s\n", padded(e.Filename(), 32).c_str(), date, time,
+              static_cast<unsigned long long>(e.UncompressedSize), ratio(e).c_str(),
+              static_cast<unsigned long long>(e.CompressedSize), attributes(e).c_str(), methodWidth,
+              methodName(e).c_str(), e.Directory().c_str());
+}
+
+TUZOverwriteMode Cli::overwriteMode() const {
+  return o.overwrite == "always"  ? TUZOverwriteMode::Always
+         : o.overwrite == "newer" ? TUZOverwriteMode::ifNewer
+         : o.overwrite == "older" ? TUZOverwriteMode::ifOlder
+                                  : TUZOverwriteMode::Never;
+}
 
 int Cli::list() {
   if (o.verbose) return listVerbose();
@@ -62,21 +80,8 @@ int Cli::list() {
   size_t methodWidth = 9;
   for (int i = 0; i < zip.Count(); ++i) methodWidth = std::max(methodWidth, methodName(zip.Entry(i)).size());
   const int mw = static_cast<int>(methodWidth);
-  std::printf("%-32s %-10s %-5s %10s %5s %10s %-10s %-*s %s\n", "Filename", "date", "Time", "Size", "Ratio", "Packed",
-              "Attributes", mw, "Method", "Path");
-  for (int i = 0; i < zip.Count(); ++i) {
-    const TZipHeaderInfo& e = zip.Entry(i);
-    const std::time_t t = zip.DateTime(i);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char date[16], time[8];
-    std::strftime(date, sizeof date, "%m/%d/%Y", &tm);
-    std::strftime(time, sizeof time, "%H:%M", &tm);
-    std::printf("%s %-10s %-5s %10llu %5s %10llu %-10s %-*s %s\n", padded(e.Filename(), 32).c_str(), date, time,
-                static_cast<unsigned long long>(e.UncompressedSize), ratio(e).c_str(),
-                static_cast<unsigned long long>(e.CompressedSize), attributes(e).c_str(), mw, methodName(e).c_str(),
-                e.Directory().c_str());
-  }
+  printListingHeader(mw);
+  for (int i = 0; i < zip.Count(); ++i) printListingRow(zip.Entry(i), zip.DateTime(i), mw);
   const std::string comment = zip.ZipComment();
   std::printf("%d entries, %llu bytes%s%s\n", zip.Count(), static_cast<unsigned long long>(zip.ArchiveSize()),
               comment.empty() ? "" : ", comment: ", comment.c_str());
@@ -101,10 +106,7 @@ int Cli::extract() {
   zip.SetDestDir(o.destDir);
   zip.RecreateDirs = !o.junkPaths;
   zip.Threads = o.threads;
-  zip.OverwriteMode = o.overwrite == "always"  ? TUZOverwriteMode::Always
-                      : o.overwrite == "newer" ? TUZOverwriteMode::ifNewer
-                      : o.overwrite == "older" ? TUZOverwriteMode::ifOlder
-                                               : TUZOverwriteMode::Never;
+  zip.OverwriteMode = overwriteMode();
   if (o.patterns.empty())
     zip.DoAll = true;
   else
@@ -126,22 +128,24 @@ int Cli::extractToStdout() {
   askPasswordsOnTerminal();
   zip.KeepZipOpen = true;
   StdoutSink out;
-  int chosen = 0;
+  int chosenCount = 0;
   for (int i = 0; i < zip.Count(); ++i) {
     const TZipHeaderInfo& e = zip.Entry(i);
     if (e.Filename().empty()) continue;  // a directory has no data
     const std::string name = e.FullName();
-    if (!o.patterns.empty() && std::none_of(o.patterns.begin(), o.patterns.end(),
-                                            [&](const std::string& p) { return wildcardMatch(p, name); })) {
-      continue;
-    }
-    ++chosen;
+    if (!chosen(name)) continue;
+    ++chosenCount;
     std::string problem;
     if (!zip.TestEntry(i, problem, &out)) fail(name, problem);
   }
   if (std::fflush(stdout) != 0) fail("", "cannot write to standard output");
-  if (chosen == 0 && !o.patterns.empty()) fail("*", "no entry matches the given patterns");
+  if (chosenCount == 0 && !o.patterns.empty()) fail("*", "no entry matches the given patterns");
   return problems ? 1 : 0;
+}
+
+bool Cli::chosen(const std::string& name) const {
+  return o.patterns.empty() || std::any_of(o.patterns.begin(), o.patterns.end(),
+                                           [&](const std::string& p) { return wildcardMatch(p, name); });
 }
 
 }  // namespace lmzip::cli

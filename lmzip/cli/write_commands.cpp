@@ -154,7 +154,7 @@ int Cli::add() {
   // A set of volumes ends in its last one, which is now the archive's name.
   const std::string name = o.archive == "-" ? "standard output" : zip.ZipName();
   std::fprintf(report(), "%d %s added or replaced; %s holds %d", count, count == 1 ? "entry" : "entries", name.c_str(),
-               zip.Count());
+               o.archive == "-" ? count : zip.Count());
   const uint32_t volumes = zip.EndCentral().ThisDisk + 1;
   if (volumes > 1) std::fprintf(report(), " (the last of %u volumes)", volumes);
   std::fprintf(report(), "\n");

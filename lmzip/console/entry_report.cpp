@@ -7,17 +7,22 @@ namespace lmzip::console {
 
 using namespace lmzip::engine;
 
+void printTestLine(const std::string& name, bool ok, const std::string& problem) {
+  if (ok)
+    std::printf("OK      %s\n", name.c_str());
+  else  // an entry without a name is named by its problem
+    std::printf("FAILED  %s\n", (name.empty() ? problem : name + ": " + problem).c_str());
+}
+
 int testEntries(TLMUnZip& zip, const std::function<void(const std::string&, const std::string&)>& fail) {
   int failed = 0;
   for (int i = 0; i < zip.Count(); ++i) {
     std::string problem;
     const std::string name = zip.Entry(i).FullName();
-    if (zip.TestEntry(i, problem)) {
-      std::printf("OK      %s\n", name.c_str());
-    } else {
+    const bool ok = zip.TestEntry(i, problem);
+    printTestLine(name, ok, problem);
+    if (!ok) {
       ++failed;
-      // An entry without a name is named by its problem.
-      std::printf("FAILED  %s\n", (name.empty() ? problem : name + ": " + problem).c_str());
       fail(name, problem);
     }
   }

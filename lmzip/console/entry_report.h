@@ -14,6 +14,9 @@ namespace lmzip::console {
 // calling `fail` (name, problem) for each failure. Returns the number that failed.
 int testEntries(engine::TLMUnZip& zip, const std::function<void(const std::string&, const std::string&)>& fail);
 
+// One line of a test on stdout: "OK      NAME" or "FAILED  NAME: problem".
+void printTestLine(const std::string& name, bool ok, const std::string& problem);
+
 // Why an extraction skipped an entry, as one line's text.
 const char* extractSkipText(engine::TSkipReason reason);
 

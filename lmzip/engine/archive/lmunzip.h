@@ -22,6 +22,7 @@
 #include "lmzip/engine/codec/methods.h"
 #include "lmzip/engine/crypto/zip_crypto.h"
 #include "lmzip/engine/io/byte_io.h"
+#include "lmzip/engine/platform/target_tree.h"
 
 namespace lmzip::engine {
 
@@ -148,6 +149,23 @@ class TLMUnZip {
   // bytes go there as they come (before the check at the end: a pipe's reader learns of a bad
   // entry from `problem`), and a wrong password found only at the end is not asked again.
   bool TestEntry(int index, std::string& problem, ByteSink* output = nullptr);
+  // Extracts the chosen entries (FilesList, DoAll) of an archive read once, front to back, from
+  // `input` (a pipe, see StreamReader), as UnZip does below DestDir: names made safe, files put in
+  // place only once their data checked out, the overwrite rules. Passwords: Password, then
+  // `askPassword` (may be empty) while it does not fit. Entries' problems go to OnEntryError and
+  // OnSkippingFile (with the index -1: the archive has no directory); a damaged archive whose rest
+  // cannot be found raises EFatalUnzipError naming the entry. Returns the files and directories
+  // extracted. (lmunzip_stream.cpp)
+  using StreamPassword = std::function<bool(const TZipHeaderInfo& e, std::string& password)>;
+  int UnZipStream(ByteSource& input, const StreamPassword& askPassword);
+  // Reads an archive front to back from `input` as UnZipStream does, writing no file: each entry's
+  // data is decoded and checked (into `output` when given) when `decode` says so, else passed over
+  // (by its size when its header has one); then `visit` gets the entry, with the values of its
+  // descriptor, and for a decoded one whether it is intact and else why not. Raises what
+  // UnZipStream raises, and ECantWriteUCF when `output` refuses the data. Returns the bytes read.
+  uint64_t ReadStream(ByteSource& input, const std::function<bool(const TZipHeaderInfo& e)>& decode, ByteSink* output,
+                      const std::function<void(const TZipHeaderInfo& e, bool ok, const std::string& problem)>& visit,
+                      const StreamPassword& askPassword);
   void CancelTheOperation() { cancel = true; }
   // True while an extraction or a write runs (an application pumping its messages from
   // OnProcessMessages can tell that the component is in use). A second run started meanwhile on
@@ -189,6 +207,12 @@ class TLMUnZip {
   // progress events.
   EntryExtractor::Hooks ProgressHooks(uint64_t entrySize);
   int RunExtraction(bool selectedOnly);
+  // FilesList with "/" separators; whether one of them (or "*") matches a stored name.
+  std::vector<std::string> ChosenPatterns() const;
+  static bool matchesAny(const std::vector<std::string>& patterns, const std::string& name);
+  // With a file of the entry's name at the target: whether OverwriteMode (or the question it asks)
+  // lets it be replaced; a refusal is reported as skipped.
+  bool MayReplace(const TZipHeaderInfo& e, const platform::DirHandle::Entry& existing, int index, std::string& fname);
   // Extracts one entry below `tree` (the opened DestDir); returns 1 when it counts as extracted.
   // Sets `retry` when a new password asks for the entry to be extracted again.
   // With `job`, an entry that can be decoded on a worker (not traditionally encrypted, one volume) is prepared

@@ -83,6 +83,12 @@ class TLMZip : public TLMUnZip {
   // Folder of the temporary file of a changed archive. Empty or missing: beside the archive, or
   // $TMPDIR (else /tmp) when the archive's folder takes no new file.
   std::string TempPath;
+  // A file descriptor (a pipe) to write a new archive to front to back instead of changing
+  // ZipName (which then only names it in messages): every entry's local header has flag bit 3 and
+  // zeros for CRC and sizes, a data descriptor follows its data (Zip64 sizes when the header has a
+  // Zip64 field: an input near 4 GiB or larger), then the central directory and end records. No
+  // temporary file, one entry at a time. -1: off.
+  int OutputDescriptor = -1;
   std::vector<std::string> ExcludeList;     // files never added (patterns)
   std::vector<std::string> NoCompressList;  // files stored without compression (patterns)
   bool AddDirEntriesOnRecurse = false;      // an entry for every directory the walk enters

@@ -27,7 +27,7 @@ int bzStep(bz_stream& s, PumpBuffers& b, Call&& call) {
 
 }  // namespace
 
-DecodeStatus bunzip2(ByteSource& in, ByteSink& out) {
+DecodeStatus bunzip2(ByteSource& in, ByteSink& out, bool firstStreamOnly) {
   bz_stream s{};
   if (BZ2_bzDecompressInit(&s, 0, 0) != BZ_OK) return DecodeStatus::BadData;
   bool betweenStreams = false;  // one stream ended; another may follow
@@ -38,6 +38,7 @@ DecodeStatus bunzip2(ByteSource& in, ByteSink& out) {
     }
     const int rc = bzStep(s, b, [&] { return BZ2_bzDecompress(&s); });
     if (rc == BZ_STREAM_END) {
+      if (firstStreamOnly) return StepResult::StreamEnd;
       BZ2_bzDecompressEnd(&s);
       s = bz_stream{};
       if (BZ2_bzDecompressInit(&s, 0, 0) != BZ_OK) return StepResult::BadData;

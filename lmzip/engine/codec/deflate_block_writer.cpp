@@ -192,7 +192,7 @@ void DeflateEncoder::State::flushBlock(bool last) {
   if (fixedBytes <= optimalBytes) optimalBytes = fixedBytes;
   const unsigned lastBit = last ? 1 : 0;
 
-  if (storedLength <= optimalBytes && last && bits.empty() && blockBytes != nullptr) {
+  if (mayStoreWhole && storedLength <= optimalBytes && last && bits.empty() && blockBytes != nullptr) {
     // The whole entry is this one block and deflating cannot shrink it: keep the bytes as they are
     // and let the entry be stored.
     bits.putBytes(blockBytes, storedLength);

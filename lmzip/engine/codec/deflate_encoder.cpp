@@ -18,9 +18,10 @@ namespace lmzip::engine {
 DeflateEncoder::DeflateEncoder() : state(std::make_unique<State>()) {}
 DeflateEncoder::~DeflateEncoder() = default;
 
-DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out) {
+DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out, bool mayStore) {
   State& s = *state;
   s.begin(level, in, out);
+  s.mayStoreWhole = mayStore;
   switch (s.params.parse) {
     case DeflateParse::HashTable:
       s.deflateFast();

@@ -39,8 +39,9 @@ class DeflateEncoder {
 
   // Compresses everything `in` delivers at `level` (1..9; out-of-range values are clamped) into
   // `out`, in pieces of at most 1024 bytes. A failing source or sink ends the run early (see
-  // DeflateResult::status); the encoder stays usable for the next entry.
-  DeflateResult deflate(int level, ByteSource& in, ByteSink& out);
+  // DeflateResult::status); the encoder stays usable for the next entry. `mayStore` false: always
+  // a deflate stream (the method was written in a header before the data).
+  DeflateResult deflate(int level, ByteSource& in, ByteSink& out, bool mayStore = true);
 
  private:
   struct State;

@@ -108,6 +108,7 @@ struct DeflateEncoder::State {
   size_t matches = 0;
   bool firstBlock = true;
   bool storedWhole = false;
+  bool mayStoreWhole = true;  // the entry may become stored (its method not written yet)
   uint16_t internalAttributes = 0;
 
   void begin(int packLevel, ByteSource& in, ByteSink& out);

@@ -15,8 +15,10 @@
 
 namespace lmzip::engine {
 
-// One bzip2 stream, or several one after another as the bzip2 tool accepts them.
-DecodeStatus bunzip2(ByteSource& in, ByteSink& out);
+// One bzip2 stream, or several one after another as the bzip2 tool accepts them. With
+// `firstStreamOnly` the decoder stops at the end of the first one (for data whose size is not
+// known: what follows it is not the entry's); the same for xz streams and Zstandard frames below.
+DecodeStatus bunzip2(ByteSource& in, ByteSink& out, bool firstStreamOnly = false);
 DecodeStatus bzip2Compress(int level, ByteSource& in, ByteSink& out);
 
 // The zip LZMA method: a 4-byte header (the encoder's version, 2 bytes, and the size of the
@@ -28,11 +30,11 @@ DecodeStatus unlzma(ByteSource& in, ByteSink& out, bool endMarker, uint64_t expe
 DecodeStatus lzmaCompress(int level, ByteSource& in, ByteSink& out);
 
 // One or more xz streams. `expectedSize` bounds the memory the decoder may take.
-DecodeStatus unxz(ByteSource& in, ByteSink& out, uint64_t expectedSize);
+DecodeStatus unxz(ByteSource& in, ByteSink& out, uint64_t expectedSize, bool firstStreamOnly = false);
 DecodeStatus xzCompress(int level, ByteSource& in, ByteSink& out);
 
 // One or more Zstandard frames (windows up to 128 MiB, the zstd tool's default limit).
-DecodeStatus unzstd(ByteSource& in, ByteSink& out);
+DecodeStatus unzstd(ByteSource& in, ByteSink& out, bool firstStreamOnly = false);
 DecodeStatus zstdCompress(int level, ByteSource& in, ByteSink& out);
 
 }  // namespace lmzip::engine

@@ -88,7 +88,9 @@ DecodeStatus decodeDeflated64(ByteSource& in, ByteSink& out, const MethodParamet
   return inflate64Stream(in, out);
 }
 
-DecodeStatus decodeBzip2(ByteSource& in, ByteSink& out, const MethodParameters&) { return bunzip2(in, out); }
+DecodeStatus decodeBzip2(ByteSource& in, ByteSink& out, const MethodParameters& e) {
+  return bunzip2(in, out, e.endUnknown);
+}
 
 // General purpose flag bit 1 of an LZMA entry: its data ends with the end marker.
 constexpr uint16_t kLzmaEndMarkerFlag = 0x0002;
@@ -97,10 +99,12 @@ DecodeStatus decodeLzma(ByteSource& in, ByteSink& out, const MethodParameters& e
   return unlzma(in, out, (e.flags & kLzmaEndMarkerFlag) != 0, e.uncompressedSize);
 }
 
-DecodeStatus decodeZstd(ByteSource& in, ByteSink& out, const MethodParameters&) { return unzstd(in, out); }
+DecodeStatus decodeZstd(ByteSource& in, ByteSink& out, const MethodParameters& e) {
+  return unzstd(in, out, e.endUnknown);
+}
 
 DecodeStatus decodeXz(ByteSource& in, ByteSink& out, const MethodParameters& e) {
-  return unxz(in, out, e.uncompressedSize);
+  return unxz(in, out, e.uncompressedSize, e.endUnknown);
 }
 
 constexpr CompressionMethodInfo kMethods[] = {

@@ -17,6 +17,8 @@ struct MethodParameters {
                               // marks an LZMA stream's end marker)
   uint64_t compressedSize;    // as stored (implode picks its distance table by it)
   uint64_t uncompressedSize;  // where formats without an end marker stop
+  bool endUnknown = false;    // the data's size is not known (a pipe): formats that allow several
+                              // streams one after another stop after the first
 };
 
 using DecodeFunction = DecodeStatus (*)(ByteSource& in, ByteSink& out, const MethodParameters& entry);

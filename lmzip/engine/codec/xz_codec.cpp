@@ -15,11 +15,11 @@ constexpr uint64_t kLargestMemoryLimit = uint64_t(4) << 30;
 
 }  // namespace
 
-DecodeStatus unxz(ByteSource& in, ByteSink& out, uint64_t expectedSize) {
+DecodeStatus unxz(ByteSource& in, ByteSink& out, uint64_t expectedSize, bool firstStreamOnly) {
   lzma_stream s = LZMA_STREAM_INIT;
   LzmaStreamGuard guard{s};
   const uint64_t limit = kBaseMemoryLimit + std::min(expectedSize, kLargestMemoryLimit);
-  if (lzma_stream_decoder(&s, limit, LZMA_CONCATENATED) != LZMA_OK) return DecodeStatus::BadData;
+  if (lzma_stream_decoder(&s, limit, firstStreamOnly ? 0 : LZMA_CONCATENATED) != LZMA_OK) return DecodeStatus::BadData;
   return pumpStream(in, out, [&](PumpBuffers& b) { return lzmaStep(s, b); });
 }
 

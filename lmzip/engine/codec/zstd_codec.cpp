@@ -27,7 +27,7 @@ void advance(PumpBuffers& b, const ZSTD_inBuffer& in, const ZSTD_outBuffer& out)
 
 }  // namespace
 
-DecodeStatus unzstd(ByteSource& in, ByteSink& out) {
+DecodeStatus unzstd(ByteSource& in, ByteSink& out, bool firstStreamOnly) {
   thread_local std::unique_ptr<ZSTD_DCtx, DCtxFree> ctx(ZSTD_createDCtx());  // as the compressor's, below
   if (!ctx || ZSTD_isError(ZSTD_DCtx_reset(ctx.get(), ZSTD_reset_session_and_parameters))) return DecodeStatus::BadData;
   bool frameDone = false;  // the last call ended a frame; the data may end here
@@ -39,7 +39,7 @@ DecodeStatus unzstd(ByteSource& in, ByteSink& out) {
     advance(b, input, output);
     if (ZSTD_isError(rc)) return StepResult::BadData;
     frameDone = rc == 0;
-    return StepResult::Continue;
+    return frameDone && firstStreamOnly ? StepResult::StreamEnd : StepResult::Continue;
   });
 }
 

@@ -38,6 +38,10 @@ class WinZipAes final : public DataCipher {
   // code covers the encrypted bytes.
   void encrypt(uint8_t* data, size_t size) override;
   void decrypt(uint8_t* data, size_t size) override;
+  // The two halves of decrypt, for data whose end shows only after more was read (a pipe): the key
+  // stream alone, and the code taking encrypted bytes once they are known to be the data's.
+  void decryptOnly(uint8_t* data, size_t size) { applyKeyStream(data, size); }
+  void authenticateEncrypted(const uint8_t* data, size_t size) { authenticateBytes(data, size); }
   // The code of every byte so far; call once, at the end of the data. Throws std::runtime_error
   // when libcrypto failed at any point (the data must then not be trusted).
   void authenticationCode(uint8_t (&code)[kAesCodeSize]);

@@ -35,11 +35,11 @@ uint8_t cryptCheckByte(uint16_t flags, uint32_t crc32, uint32_t dosDateTime) {
   return (flags & 8) ? static_cast<uint8_t>((dosDateTime >> 8) & 0xFF) : static_cast<uint8_t>(crc32 >> 24);
 }
 
-void makeEncryptionHeader(ZipCrypto& crypto, const uint8_t (&random)[kCryptRandomSize], uint32_t crc32,
-                          uint8_t (&header)[kCryptHeaderSize]) {
+void makeEncryptionHeader(ZipCrypto& crypto, const uint8_t (&random)[kCryptRandomSize], uint16_t flags, uint32_t crc32,
+                          uint32_t dosDateTime, uint8_t (&header)[kCryptHeaderSize]) {
   for (size_t i = 0; i < kCryptRandomSize; ++i) header[i] = random[i];
-  header[10] = static_cast<uint8_t>(crc32 >> 16);
-  header[11] = static_cast<uint8_t>(crc32 >> 24);
+  header[10] = static_cast<uint8_t>((flags & 8) ? dosDateTime : crc32 >> 16);
+  header[11] = cryptCheckByte(flags, crc32, dosDateTime);
   crypto.encrypt(header, kCryptHeaderSize);
 }
 

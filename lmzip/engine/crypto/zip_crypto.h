@@ -32,10 +32,12 @@ class ZipCrypto final : public DataCipher {
 // has a data descriptor (flag bit 3), else the high byte of the CRC-32.
 uint8_t cryptCheckByte(uint16_t flags, uint32_t crc32, uint32_t dosDateTime);
 
-// The encryption header of a new entry without data descriptor: the ten `random` bytes, then bits
-// 16-23 and 24-31 of the entry's CRC-32 (the last is the check byte), all encrypted with `crypto`,
-// fresh from the password; `crypto` then goes on with the entry's data.
-void makeEncryptionHeader(ZipCrypto& crypto, const uint8_t (&random)[kCryptRandomSize], uint32_t crc32,
-                          uint8_t (&header)[kCryptHeaderSize]);
+// The encryption header of a new entry: the ten `random` bytes, then bits 16-23 and 24-31 of the
+// entry's CRC-32 (the last is the check byte), all encrypted with `crypto`, fresh from the
+// password; `crypto` then goes on with the entry's data. With a data descriptor (flag bit 8 in
+// `flags`) the CRC is not known yet: the last two bytes are those of the DOS time instead, the
+// high one being the check byte readers then compare.
+void makeEncryptionHeader(ZipCrypto& crypto, const uint8_t (&random)[kCryptRandomSize], uint16_t flags, uint32_t crc32,
+                          uint32_t dosDateTime, uint8_t (&header)[kCryptHeaderSize]);
 
 }  // namespace lmzip::engine

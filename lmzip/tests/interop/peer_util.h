@@ -2,6 +2,8 @@
 // and the check that an archive extracts to exactly a given tree.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,6 +22,17 @@ std::map<std::string, Bytes> snapshot(const std::filesystem::path& root);
 // Fills `root` with the sample tree of the peer tests: text, random, zeros and empty files, a
 // nested file, a non-ASCII name and an empty directory.
 void makeSampleTree(const std::filesystem::path& root);
+
+// A test around the sample tree, made in `src` below its temporary folder `tmp`.
+class SampleTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    src = tmp / "src";
+    makeSampleTree(src);
+  }
+  TempDir tmp;
+  std::filesystem::path src;
+};
 
 // Packs the tree `src` into `out` with Python's zipfile; returns the exit status, the output in
 // `output`. `zip64` false: files stored, deflated at level 9 and written through a stream in turn;

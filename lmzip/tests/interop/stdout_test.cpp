@@ -1,5 +1,5 @@
-// extract -p: the entries' data on standard output, byte for byte what `unzip -p` writes, and
-// nothing else there; problems on standard error.
+// extract -p: the entries' data on standard output, byte for byte what `unzip -p` writes (also
+// with the archive read from a pipe), and nothing else there; problems on standard error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,15 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StdoutTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    src = tmp / "src";
-    makeSampleTree(src);
-  }
-  TempDir tmp;
-  fs::path src;
-};
+class StdoutTest : public SampleTreeTest {};
 
 TEST_F(StdoutTest, SameBytesAsUnzipForPeerArchives) {
   struct Case {
@@ -52,12 +44,17 @@ TEST_F(StdoutTest, SameBytesAsUnzipForPeerArchives) {
       std::vector<std::string> ours = {cliPath(), "extract", archive.string(), "-p"};
       ours.insert(ours.end(), c.password.begin(), c.password.end());
       ours.insert(ours.end(), patterns.begin(), patterns.end());
-      const ProgramRun peer = runWithStreams(unzip), run = runWithStreams(ours);
+      const ProgramRun peer = runWithStreams(unzip);
       ASSERT_EQ(peer.status, 0) << peer.err;
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(run.err, "");
-      EXPECT_GT(run.out.size(), 0u);
-      EXPECT_TRUE(run.out == peer.out) << run.out.size() << " bytes, unzip -p gives " << peer.out.size();
+      // The archive named, and the archive read from a pipe (-).
+      std::vector<std::string> piped = ours;
+      piped[2] = "-";
+      for (const ProgramRun& run : {runWithStreams(ours), runWithStreams(piped, {}, archive)}) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_GT(run.out.size(), 0u);
+        EXPECT_TRUE(run.out == peer.out) << run.out.size() << " bytes, unzip -p gives " << peer.out.size();
+      }
     }
   }
 }

@@ -40,7 +40,7 @@ expect "extract" ex
 expect "--help --version" --
 expect "" extract pack.zip -d out de             # after the archive a word is a pattern, not a command
 expect "--help --threads -O -P -d -j -o -p" extract pack.zip -
-expect "--help -O -q -v" list pack.zip -
+expect "--help -O -P -q -v" list pack.zip -
 expect "always never newer older" extract pack.zip -o ""
 expect "CP437 CP850 CP852 CP866" list -O CP
 expect "other.ZIP out pack.zip tree" list ""     # archives and folders, not notes.txt

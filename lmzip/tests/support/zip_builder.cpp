@@ -62,19 +62,26 @@ Bytes buildZip(const std::vector<ZipEntrySpec>& entries, const std::string& comm
     put16(out, flags);
     put16(out, e.method);
     put32(out, e.dosDateTime);
+    const bool wide = e.dataDescriptor &&
+                      (e.descriptorForm == DescriptorForm::Signed64 || e.descriptorForm == DescriptorForm::Unsigned64);
+    const std::string localExtra =
+        wide ? std::string("\x01\x00\x10\x00", 4) + std::string(16, '\0') + e.localExtra : e.localExtra;
     put32(out, e.dataDescriptor ? 0 : crc);
-    put32(out, e.dataDescriptor ? 0 : static_cast<uint32_t>(payload.size()));
-    put32(out, e.dataDescriptor ? 0 : size);
+    put32(out, wide ? 0xFFFFFFFF : e.dataDescriptor ? 0 : static_cast<uint32_t>(payload.size()));
+    put32(out, wide ? 0xFFFFFFFF : e.dataDescriptor ? 0 : size);
     put16(out, static_cast<uint32_t>(e.name.size()));
-    put16(out, static_cast<uint32_t>(e.localExtra.size()));
+    put16(out, static_cast<uint32_t>(localExtra.size()));
     putText(out, e.name);
-    putText(out, e.localExtra);
+    putText(out, localExtra);
     out.insert(out.end(), payload.begin(), payload.end());
     if (e.dataDescriptor) {
-      put32(out, 0x08074B50);
+      if (e.descriptorForm == DescriptorForm::Signed32 || e.descriptorForm == DescriptorForm::Signed64)
+        put32(out, 0x08074B50);
       put32(out, crc);
       put32(out, static_cast<uint32_t>(payload.size()));
+      if (wide) put32(out, 0);
       put32(out, size);
+      if (wide) put32(out, 0);
     }
     put32(central, 0x02014B50);
     put16(central, (uint32_t(e.host) << 8) | 20);

@@ -12,12 +12,17 @@
 
 namespace lmzip::testing {
 
+// How a data descriptor is written: with or without its signature, with 32- or 64-bit sizes (the
+// local header then has a Zip64 field holding zeros, as a streamed Zip64 entry has).
+enum class DescriptorForm { Signed32, Unsigned32, Signed64, Unsigned64 };
+
 struct ZipEntrySpec {
   std::string name;  // stored name bytes, "/" separated
   Bytes data;
   uint16_t method = 8;  // 0 stored or 8 deflated (zlib level 6); other ids store `data` raw
   std::optional<std::string> password;
   bool dataDescriptor = false;
+  DescriptorForm descriptorForm = DescriptorForm::Signed32;
   uint8_t host = 0;
   uint32_t externalAttributes = 0x20;
   uint32_t dosDateTime = 0x5A2E6000;  // 2025-01-14 12:00:00

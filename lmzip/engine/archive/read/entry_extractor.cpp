@@ -2,6 +2,7 @@
 #include "lmzip/engine/archive/read/entry_extractor.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/archive/read/aes_key_prefetch.h"
@@ -60,10 +61,19 @@ EntryOutcome EntryExtractor::decode(const TZipHeaderInfo& e, const CompressionMe
   ArchiveWindow window(stream, compressed, hooks.beforeChunk, [this]() -> platform::TStream* {
     return archive.multiMode() == TMultiMode::mmNone ? nullptr : &archive.nextVolume();
   });
-  DecryptingSource source(window, cipher, compressed - frame.trailer);
-  CheckingSink sink(output, e.UncompressedSize, hooks.progress);
+  return decodeEntryData(e, method, window, compressed - frame.trailer, cipher, output, hooks.progress);
+}
+
+EntryOutcome decodeEntryData(const TZipHeaderInfo& e, const CompressionMethodInfo& method, ArchiveWindow& window,
+                             uint64_t dataSize, DataCipher* cipher, ByteSink* output,
+                             const std::function<void(uint64_t written)>& progress) {
+  DecryptingSource source(window, cipher, dataSize);
+  CheckingSink sink(output, e.UncompressedSize, progress);
   EntryOutcome outcome;
-  outcome.status = method.decode(source, sink, {e.DataMethod(), e.Flags, e.CompressedSize, e.UncompressedSize});
+  // An unknown size (a pipe's streamed entry) shows as the largest one.
+  const bool endUnknown = e.UncompressedSize == UINT64_MAX;
+  outcome.status =
+      method.decode(source, sink, {e.DataMethod(), e.Flags, e.CompressedSize, e.UncompressedSize, endUnknown});
   if (window.error) std::rethrow_exception(window.error);
   if (sink.error) std::rethrow_exception(sink.error);
   outcome.authentic = true;
@@ -79,6 +89,31 @@ EntryOutcome EntryExtractor::decode(const TZipHeaderInfo& e, const CompressionMe
   outcome.oversize = sink.oversize;
   outcome.writeFailed = sink.writeFailed;
   return outcome;
+}
+
+std::string entryProblemText(const TZipHeaderInfo& e, const EntryOutcome& r, EntryVerdict verdict) {
+  switch (verdict) {
+    case EntryVerdict::Intact:
+      return "";
+    case EntryVerdict::NotAuthentic:
+      return kAuthenticationFailedText;
+    case EntryVerdict::Oversize:
+      return "File is larger than uncompressed size!";
+    case EntryVerdict::PasswordInDoubt:
+    case EntryVerdict::Damaged:
+      break;
+  }
+  std::string text;
+  if (r.status != DecodeStatus::Ok) {
+    text = decodeStatusText(r.status);
+  } else if (r.written != e.UncompressedSize) {
+    text = "size " + std::to_string(r.written) + " (should be " + std::to_string(e.UncompressedSize) + ")";
+  } else {
+    char crc[64];
+    std::snprintf(crc, sizeof crc, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
+    text = crc;
+  }
+  return verdict == EntryVerdict::PasswordInDoubt ? "wrong password or " + text : text;
 }
 
 }  // namespace lmzip::engine

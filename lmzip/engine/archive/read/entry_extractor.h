@@ -43,6 +43,23 @@ inline bool needsPassword(const TZipHeaderInfo& e) { return e.Encrypted() || e.I
 // AE-2 entries hold no CRC (their field is 0): the authentication code checks them instead.
 bool crcMatches(const TZipHeaderInfo& e, uint32_t crc);
 
+class ArchiveWindow;
+
+// The stages behind the archive window for one entry: decryption (`cipher` may be nullptr) of the
+// `dataSize` bytes of data, the method's decoder, the check sink refusing output beyond
+// e.UncompressedSize; for an AES entry the authentication code behind the data is read from the
+// window and checked. Rethrows the failures of the window and of `progress`.
+EntryOutcome decodeEntryData(const TZipHeaderInfo& e, const CompressionMethodInfo& method, ArchiveWindow& window,
+                             uint64_t dataSize, DataCipher* cipher, ByteSink* output,
+                             const std::function<void(uint64_t written)>& progress);
+
+constexpr const char* kAuthenticationFailedText =
+    "AES authentication code mismatch: the data is damaged or was altered (nothing kept)";
+
+// What is wrong with an entry whose verdict is not Intact, as one line's text ("bad CRC ...
+// (should be ...)", "size 10 (should be 12)", "wrong password or ...").
+std::string entryProblemText(const TZipHeaderInfo& e, const EntryOutcome& outcome, EntryVerdict verdict);
+
 class EntryExtractor {
  public:
   // The run's password, changed when the handler gives another one, and the handler (may be empty).

@@ -15,6 +15,10 @@ ptrdiff_t ArchiveWindow::read(uint8_t* buf, size_t max) {
     if (beforeChunk) beforeChunk();
     size_t want = static_cast<size_t>(std::min<uint64_t>({remaining, max, kChunkSize}));
     size_t got = stream->Read(buf, want);
+    if (!nextVolume) {  // a stream read to its end: short at the end, the decoder judges that
+      remaining -= got;
+      return static_cast<ptrdiff_t>(got);
+    }
     while (got < want) {
       platform::TStream* next = nextVolume ? nextVolume() : nullptr;
       if (!next) throw EFatalUnzipError("Premature end of file reached");

@@ -22,7 +22,8 @@ class ArchiveWindow : public ByteSource {
   // Reads `remaining` bytes from `stream` at its current position. `beforeChunk` runs before each
   // chunk (message pump, cancel check; it may throw). `nextVolume` returns the stream of the next
   // volume positioned at its start, or nullptr when there is none (then a short read is
-  // "Premature end of file reached").
+  // "Premature end of file reached"). Without `nextVolume` at all (a pipe read until the data's
+  // own end) a short read is passed on as it is.
   ArchiveWindow(platform::TStream& stream, uint64_t remaining, std::function<void()> beforeChunk,
                 std::function<platform::TStream*()> nextVolume)
       : stream(&stream), remaining(remaining), beforeChunk(std::move(beforeChunk)), nextVolume(std::move(nextVolume)) {}

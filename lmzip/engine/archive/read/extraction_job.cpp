@@ -5,6 +5,11 @@
 
 namespace lmzip::engine {
 
+std::string linkRefusalText(const std::string& where) {
+  return "refused: the path goes through the symbolic link " + where +
+         " (links below the target are never followed, so nothing lands outside it)";
+}
+
 bool ExtractionJob::dataChecksOut() const {
   return !error && !result.writeFailed && judgeEntry(e, result) == EntryVerdict::Intact;
 }

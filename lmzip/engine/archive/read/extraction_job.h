@@ -16,6 +16,9 @@
 
 namespace lmzip::engine {
 
+// Why an entry whose path below the target meets the symbolic link `where` is refused.
+std::string linkRefusalText(const std::string& where);
+
 struct ExtractionJob {
   int index = -1;
   TZipHeaderInfo e;

@@ -32,6 +32,20 @@ bool namelessWithData(const TZipHeaderInfo& e) {
 std::string namelessSkipped(int index) { return "entry " + std::to_string(index + 1) + " has no name: skipped"; }
 }  // namespace
 
+std::vector<std::string> TLMUnZip::ChosenPatterns() const {
+  std::vector<std::string> patterns;
+  for (std::string p : FilesList) {
+    std::replace(p.begin(), p.end(), '\\', '/');
+    patterns.push_back(p);
+  }
+  return patterns;
+}
+
+bool TLMUnZip::matchesAny(const std::vector<std::string>& patterns, const std::string& name) {
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const std::string& p) { return p == "*" || wildcardMatch(p, name); });
+}
+
 int TLMUnZip::UnZip() { return RunExtraction(false); }
 int TLMUnZip::UnZipSelected() { return RunExtraction(true); }
 
@@ -55,11 +69,7 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
       throw EFatalUnzipError("Cannot create directory " + destDir);
     }
     if (MultiMode() != TMultiMode::mmNone && SortMode() != TZipSortMode::ByNone) SetSortMode(TZipSortMode::ByNone);
-    std::vector<std::string> patterns;
-    for (std::string p : FilesList) {
-      std::replace(p.begin(), p.end(), '\\', '/');
-      patterns.push_back(p);
-    }
+    const std::vector<std::string> patterns = ChosenPatterns();
     int numFiles = 0;
     totalBytes = totalDone = 0;
     for (int i = 0; i < Count(); ++i) {
@@ -72,13 +82,7 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
             SetSelected(i, false);
           }
         } else {
-          const std::string name = e->FullName();
-          for (const auto& p : patterns) {
-            if (p == "*" || wildcardMatch(p, name)) {
-              e->ToProcess = true;
-              break;
-            }
-          }
+          if (matchesAny(patterns, e->FullName())) e->ToProcess = true;
         }
       }
       if (e->ToProcess) {
@@ -140,13 +144,8 @@ std::string sizeMismatch(uint64_t written, uint64_t expected) {
   return "size " + std::to_string(written) + " (should be " + std::to_string(expected) + ")";
 }
 
-constexpr const char* kAuthenticationFailed =
-    "AES authentication code mismatch: the data is damaged or was altered (nothing kept)";
+constexpr const char* kAuthenticationFailed = kAuthenticationFailedText;
 
-std::string linkRefusal(const std::string& where) {
-  return "refused: the path goes through the symbolic link " + where +
-         " (links below the target are never followed, so nothing lands outside it)";
-}
 }  // namespace
 
 void TLMUnZip::ReportEntryError(int index, const std::string& name, const std::string& message) {
@@ -190,7 +189,7 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   auto openDirectory = [&] {
     std::string where;
     const platform::TargetStatus status = tree.directory(relDir, dir, where);
-    if (status == platform::TargetStatus::MeetsLink) ReportEntryError(index, fullName, linkRefusal(where));
+    if (status == platform::TargetStatus::MeetsLink) ReportEntryError(index, fullName, linkRefusalText(where));
     return status;
   };
   if (e.Filename().empty()) {  // a directory entry
@@ -250,36 +249,7 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   if (awaitTarget) awaitTarget(fname);
   // An existing name is judged by itself: a symbolic link there is replaced, never followed.
   const platform::DirHandle::Entry existing = dir->entry(leaf);
-  if (existing.exists) {
-    bool overwrite = false;
-    switch (OverwriteMode) {
-      case TUZOverwriteMode::Always:
-        overwrite = true;
-        break;
-      case TUZOverwriteMode::Never:
-        break;
-      case TUZOverwriteMode::ifNewer:
-        overwrite = e.DosDateTime > existing.dosModified;
-        break;
-      case TUZOverwriteMode::ifOlder:
-        overwrite = e.DosDateTime < existing.dosModified;
-        break;
-      case TUZOverwriteMode::Prompt:
-        if (OnPromptForOverwrite)
-          OnPromptForOverwrite(overwrite, index, fname);
-        else if (OnAskYesNo)
-          overwrite = OnAskYesNo("Replace existing file " + e.Filename() + "?", "File Exists Alert");
-        break;
-    }
-    if (!overwrite) {
-      Skip(TSkipReason::NoOverwrite, fname, index);
-      return 0;
-    }
-    if (existing.directory || (existing.readOnly && !ReplaceReadOnly)) {
-      Skip(TSkipReason::CantCreate, fname, index);
-      return 0;
-    }
-  }
+  if (existing.exists && !MayReplace(e, existing, index, fname)) return 0;
   const CompressionMethodInfo* method = findCompressionMethod(e.DataMethod());
   if (!method) {
     const std::string text = unsupportedMethodText(e.DataMethod());
@@ -316,6 +286,39 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   job.result = extractor.decode(e, *method, *stream, dataStart, job.cipher.get(), job.out.get(),
                                 ProgressHooks(e.UncompressedSize));
   return FinishEntry(job, retry);
+}
+
+bool TLMUnZip::MayReplace(const TZipHeaderInfo& e, const platform::DirHandle::Entry& existing, int index,
+                          std::string& fname) {
+  bool overwrite = false;
+  switch (OverwriteMode) {
+    case TUZOverwriteMode::Always:
+      overwrite = true;
+      break;
+    case TUZOverwriteMode::Never:
+      break;
+    case TUZOverwriteMode::ifNewer:
+      overwrite = e.DosDateTime > existing.dosModified;
+      break;
+    case TUZOverwriteMode::ifOlder:
+      overwrite = e.DosDateTime < existing.dosModified;
+      break;
+    case TUZOverwriteMode::Prompt:
+      if (OnPromptForOverwrite)
+        OnPromptForOverwrite(overwrite, index, fname);
+      else if (OnAskYesNo)
+        overwrite = OnAskYesNo("Replace existing file " + e.Filename() + "?", "File Exists Alert");
+      break;
+  }
+  if (!overwrite) {
+    Skip(TSkipReason::NoOverwrite, fname, index);
+    return false;
+  }
+  if (existing.directory || (existing.readOnly && !ReplaceReadOnly)) {
+    Skip(TSkipReason::CantCreate, fname, index);
+    return false;
+  }
+  return true;
 }
 
 int TLMUnZip::FinishEntry(ExtractionJob& job, bool& retry) {
@@ -406,34 +409,10 @@ bool TLMUnZip::TestEntry(int index, std::string& problem, ByteSink* output) {
       return false;
     }
     const EntryVerdict verdict = judgeEntry(e, r);
-    switch (verdict) {
-      case EntryVerdict::NotAuthentic:
-        problem = kAuthenticationFailed;
-        return false;
-      case EntryVerdict::Oversize:
-        problem = "File is larger than uncompressed size!";
-        return false;
-      case EntryVerdict::Intact:
-        return true;
-      case EntryVerdict::PasswordInDoubt:
-        // Decoded again with a new password, unless the bytes already went to the caller's sink.
-        if (!output && extractor.askAgain(index)) continue;
-        break;
-      case EntryVerdict::Damaged:
-        break;
-    }
-    std::string text;
-    if (r.status != DecodeStatus::Ok) {
-      text = decodeStatusText(r.status);
-    } else if (r.written != e.UncompressedSize) {
-      text = sizeMismatch(r.written, e.UncompressedSize);
-    } else {
-      char crc[64];
-      std::snprintf(crc, sizeof crc, "bad CRC %08x (should be %08x)", r.crc, e.Crc32);
-      text = crc;
-    }
-    problem = verdict == EntryVerdict::PasswordInDoubt ? "wrong password or " + text : text;
-    return false;
+    // Decoded again with a new password, unless the bytes already went to the caller's sink.
+    if (verdict == EntryVerdict::PasswordInDoubt && !output && extractor.askAgain(index)) continue;
+    problem = entryProblemText(e, r, verdict);
+    return verdict == EntryVerdict::Intact;
   }
 }
 

@@ -7,6 +7,9 @@
 // moves a record that would straddle two volumes to the start of the next one, leaving the rest of
 // the current volume unused. Each volume is a TTempFile in the run's folder: removed when the
 // output dies, unless the run moved it onto its name. Without limits there is one volume.
+//
+// An output on a file descriptor (a pipe) goes front to back instead: no volumes, no temporary
+// file, and no going back; a Seek anywhere but to the current position fails the output (ESPIPE).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,8 @@ class ArchiveOutput : public platform::TStream {
   // Volumes of `firstSize` bytes, then `size` bytes each; `onNewVolume` (may be empty) is called
   // with the 1-based number of each volume after the first before it is created.
   ArchiveOutput(const std::string& folder, uint64_t firstSize, uint64_t size, std::function<void(int)> onNewVolume);
+  // Front to back to `descriptor`, which stays open.
+  explicit ArchiveOutput(int descriptor);
 
   size_t Read(void*, size_t) override { return 0; }  // the writer never reads back
   // Writes on across volumes. After a failed write every later write returns 0; Error() keeps the
@@ -65,6 +70,7 @@ class ArchiveOutput : public platform::TStream {
   size_t partAt(uint64_t position) const;
   uint64_t partEnd(size_t index) const;
   void startVolume();
+  bool drainPipe();
 
   std::string folder;
   uint64_t firstLimit;
@@ -74,6 +80,8 @@ class ArchiveOutput : public platform::TStream {
   uint64_t pos = 0;
   uint64_t end = 0;
   int error = 0;
+  int pipe = -1;  // the descriptor of an output front to back
+  std::vector<uint8_t> pending;
 };
 
 }  // namespace lmzip::engine

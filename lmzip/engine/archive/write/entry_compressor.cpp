@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lmzip/engine/archive/errors.h"
+#include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/codec/crc32.h"
 #include "lmzip/engine/codec/deflate_encoder.h"
 #include "lmzip/engine/codec/write_methods.h"
@@ -120,9 +121,10 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
     }
     result.compressedSize = saltSize + kAesVerifierSize;
   } else if (!settings.password.empty()) {
-    // The header's check byte is the CRC's high byte, so the CRC must be known before the data.
+    // The header's check byte is the CRC's high byte, so the CRC must be known before the data
+    // (with a data descriptor it is the time's: no pass).
     std::vector<uint8_t> buf(kCrcPassPiece);
-    for (;;) {
+    while (!settings.descriptorTime) {
       if (settings.beforePiece) {
         try {
           settings.beforePiece();
@@ -145,7 +147,8 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
     uint8_t random[kCryptRandomSize];
     settings.randomBytes(random, sizeof random);
     uint8_t header[kCryptHeaderSize];
-    makeEncryptionHeader(*traditional, random, firstCrc, header);
+    makeEncryptionHeader(*traditional, random, settings.descriptorTime ? kFlagDataDescriptor : 0, firstCrc,
+                         settings.descriptorTime.value_or(0), header);
     crypto = std::move(traditional);
     if (!sink.write(header, sizeof header)) {
       result.status = DecodeStatus::SinkStopped;
@@ -171,7 +174,7 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
     result.internalAttributes = 0;
   } else {
     if (!encoder) encoder = std::make_unique<DeflateEncoder>();
-    const DeflateResult r = encoder->deflate(settings.level, counting, encrypting);
+    const DeflateResult r = encoder->deflate(settings.level, counting, encrypting, !settings.descriptorTime);
     result.status = r.status;
     result.method = r.compressionMethod;
     result.internalAttributes = r.internalAttributes;
@@ -202,8 +205,8 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
   } else if (crypto) {
     result.flags |= 1;  // encrypted
     result.compressedSize += kCryptHeaderSize;
-    result.changedWhileRead =
-        result.status == DecodeStatus::Ok && (firstCrc != counting.crc || firstSize != counting.count);
+    result.changedWhileRead = result.status == DecodeStatus::Ok && !settings.descriptorTime &&
+                              (firstCrc != counting.crc || firstSize != counting.count);
   }
   return result;
 }

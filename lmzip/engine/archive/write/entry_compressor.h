@@ -31,6 +31,10 @@ struct EntryCompression {
   // Called before each piece of the CRC pass of an encrypted entry (the message pump and cancel
   // check, which may throw: the run then stops with that exception in `error`).
   std::function<void()> beforePiece;
+  // The entry has a data descriptor (it is written front to back, to a pipe): a traditional
+  // encryption header then checks the entry's DOS date-time instead of its CRC, each file is read
+  // once, and the method stays the one asked for (its header is out already).
+  std::optional<uint32_t> descriptorTime;
 };
 
 struct CompressedEntry {

@@ -101,6 +101,10 @@ int TLMZip::RunWrite(bool deleting, const SFXRequest* sfx) {
 // Stages
 
 void TLMZip::Run::readExistingArchive() {
+  if (streaming()) {  // always a new archive
+    z.ClearZip();
+    return;
+  }
   archiveInfo = platform::fileInfo(z.ZipName(), true);
   archiveExists = archiveInfo.kind == platform::FileKind::Regular;
   if (archiveInfo.kind == platform::FileKind::Directory || archiveInfo.kind == platform::FileKind::Other) {
@@ -190,6 +194,10 @@ void TLMZip::Run::openOutput() {
   const bool inTempPath = archiveExists && !sfx && !z.TempPath.empty() && platform::isDirectory(z.TempPath);
   const std::string target = sfx ? sfx->target : platform::resolveExistingFile(z.ZipName());
   const std::string folder = inTempPath ? z.TempPath : platform::parentPath(target);
+  if (streaming()) {
+    out = std::make_unique<ArchiveOutput>(z.OutputDescriptor);
+    return;
+  }
   try {
     try {
       out = multiVolume ? openVolumes(folder) : std::make_unique<ArchiveOutput>(folder);
@@ -209,7 +217,8 @@ void TLMZip::Run::writeEntries() {
   const unsigned threads = z.Threads > 0 ? static_cast<unsigned>(z.Threads) : WorkerPool::coreCount();
   // Traditional encryption stays on this thread: its CRC pass reads each file twice in turn.
   const bool traditional = !z.Password.empty() && !aesStrength();
-  if (threads > 1 && !traditional && plan.filesToWrite > 1) {
+  // Front to back, one entry at a time: workers would hold entries' data until their turn.
+  if (threads > 1 && !traditional && plan.filesToWrite > 1 && !streaming()) {
     writeEntriesInParallel(threads);
     return;
   }
@@ -299,6 +308,12 @@ TEndCentral TLMZip::Run::writeCentralDirectory() {
 void TLMZip::Run::commit(const TEndCentral& end) {
   if (multiVolume) {
     commitVolumes(end);
+    return;
+  }
+  if (streaming()) {  // written out already (writeCentralDirectory flushed it)
+    out.reset();
+    z.ClearZip();
+    dispose();
     return;
   }
   const std::string target = archiveExists ? platform::resolveExistingFile(z.ZipName()) : z.ZipName();

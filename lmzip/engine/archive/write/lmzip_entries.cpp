@@ -184,6 +184,7 @@ EntryCompression TLMZip::Run::compressionSettings(const NewEntry& n) {
     };
   }
   settings.beforePiece = [this] { z.CheckCancel(); };
+  if (streaming()) settings.descriptorTime = n.e.DosDateTime;
   return settings;
 }
 
@@ -202,6 +203,10 @@ void TLMZip::Run::writeData(NewEntry& n) {
   const CompressedEntry r = compressor.compress(*n.input.source(), sink, settings, progress);
   checkOutput();
   takeResult(n, r, settings);
+  if (streaming()) {
+    writeDescriptor(e);
+    return;
+  }
   // The local header again, now with the final values (the same length: a Zip64 field only when
   // the provisional header had one; the caller writes the entry again when it needs one now).
   if (!e.LocalZip64 && needsZip64Sizes(e)) return;
@@ -212,6 +217,24 @@ void TLMZip::Run::writeData(NewEntry& n) {
   e.WriteLocalHeader(*out);
   e.LocalHeaderOffset = offset;  // in its volume: the output's positions run across volumes
   out->Seek(end);
+  checkOutput();
+}
+
+void TLMZip::Run::writeDescriptor(const TZipHeaderInfo& e) {
+  // Zip64 sizes when the header has its Zip64 field, or the entry grew past 4 GiB while read
+  // (readers then take whichever form matches).
+  const bool wide = e.LocalZip64 || needsZip64Sizes(e);
+  uint8_t d[24];
+  storeLe32(d, kDataDescriptorSignature);
+  storeLe32(d + 4, e.Crc32);
+  if (wide) {
+    storeLe64(d + 8, e.CompressedSize);
+    storeLe64(d + 16, e.UncompressedSize);
+  } else {
+    storeLe32(d + 8, static_cast<uint32_t>(e.CompressedSize));
+    storeLe32(d + 12, static_cast<uint32_t>(e.UncompressedSize));
+  }
+  out->Write(d, wide ? 24 : 16);
   checkOutput();
 }
 
@@ -283,6 +306,35 @@ void TLMZip::Run::writeNew(NewEntry& n) {
   const SourceFile& src = sources[static_cast<size_t>(n.source)];
   TZipHeaderInfo& e = n.e;
   e.NoteZip64Version();
+  if (streaming() && src.kind != SourceKind::Directory) {
+    // CRC and sizes go into the data descriptor; the header holds zeros (also in its Zip64 field).
+    e.Flags |= kFlagDataDescriptor;
+    // Method and flags are final here: those the compressor reports must be the same.
+    const EntryCompression settings = compressionSettings(n);
+    const WriteMethod* method = findWriteMethod(settings.method);
+    const uint16_t inner =
+        settings.method == 0 || (settings.level <= 0 && !(method && method->encode)) ? 0 : settings.method;
+    TZipHeaderInfo header = e;
+    header.Crc32 = 0;
+    header.CompressedSize = header.UncompressedSize = 0;
+    header.CompressionMethod = inner;
+    if (inner != 0 && method && method->encode) header.Flags |= method->flags;
+    if (!settings.password.empty()) header.Flags |= kFlagEncrypted;
+    if (!n.aesSalt.empty()) {
+      const bool ae2 = e.UncompressedSize < kAe2BelowSize;
+      header.SetLocalExtra(n.extra + aesExtraBlock(ae2 ? kAesVersionAe2 : kAesVersionAe1, *settings.aes, inner));
+      header.CompressionMethod = kMethodAes;
+      header.VersionNeeded = std::max(header.VersionNeeded, kVersionNeededAes);
+    }
+    n.headerAt = writeLocalHeader(header);
+    writeData(n);
+    // The central record says what the header said (deflate's level bits stay out of both).
+    e.Flags = header.Flags;
+    e.LocalHeaderOffset = header.LocalHeaderOffset;
+    e.DiskNumberStart = header.DiskNumberStart;
+    finishNew(n);
+    return;
+  }
   n.headerAt = writeLocalHeader(e);  // provisional: sizes and CRC follow the data
   const TZipHeaderInfo before = e;
   if (src.kind != SourceKind::Directory) {

@@ -73,6 +73,9 @@ struct TLMZip::Run {
   // A multi-volume set is being written (MultiZipInfo.MultiMode set): always a new set from
   // FilesList. `directoryCopy` collects the central directory and end record for the ".zfc" copy.
   bool multiVolume = false;
+  // Front to back to z.OutputDescriptor: local headers with data descriptors.
+  bool streaming() const { return z.OutputDescriptor >= 0; }
+  void writeDescriptor(const TZipHeaderInfo& e);
   std::string directoryCopy;
   // The new directory in physical order, and for each of its entries the old entry it was carried
   // from (nullptr for a new one).
