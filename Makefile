@@ -79,11 +79,14 @@ demo: build
 
 # PNGs of the archiver's window and dialogs, drawn by a real X server (Xvfb), in build/screenshots/.
 screenshots: build
-	rm -rf build/screenshots
-	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots \
-	    build/bin/lmzip_gui_test --gtest_filter='Screenshots.*'
+	rm -rf build/screenshots build/screenshots-tmp
+	# The archives and folders shown live in an empty folder of their own: the extract dialog's
+	# folder list then shows nothing else of the machine.
+	mkdir -p build/screenshots-tmp
+	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb TMPDIR=$(CURDIR)/build/screenshots-tmp \
+	    LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots build/bin/lmzip_gui_test --gtest_filter='Screenshots.*'
 	# The same at twice the scale (a HiDPI screen), in build/screenshots/2x/.
-	xvfb-run -a -s "-screen 0 2560x2048x24" env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 \
+	xvfb-run -a -s "-screen 0 2560x2048x24" env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 TMPDIR=$(CURDIR)/build/screenshots-tmp \
 	    LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots/2x build/bin/lmzip_gui_test --gtest_filter='Screenshots.*'
 	@ls build/screenshots/*.png build/screenshots/2x/*.png
 
