@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <QTreeView>
 
 #include "lmzip/app/app_messages.h"
@@ -54,6 +55,10 @@ void TFormMainZip::OpenArchive() {
 }
 
 void TFormMainZip::OpenArchiveFile(const QString& fileName) {
+  // An archive opened before the start-up question came up (dropped on the window, chosen from the
+  // recent list) answers it: the question must not come up over the archive, or in the middle of
+  // the loading, whose status window lets timers run.
+  timerStartup->stop();
   StatusWindowScope status(this, windowTitle(), "Loading ZIP file");
   commands->Open(fileName);
 }

@@ -3,11 +3,13 @@
 // every menu and command reachable by keyboard.
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTreeView>
 
 #include "gui_util.h"
@@ -77,6 +79,28 @@ TEST_F(WindowTest, GeometryColumnWidthsAndSortSurviveARestart) {
   // A header click goes on from the remembered sort: the second direction of the same column.
   emit header->sectionClicked(ColSize);
   EXPECT_EQ(Column(*window, ColFilename), QStringList({"a.txt", "c.txt", "b.txt"}));
+}
+
+TEST_F(WindowTest, AnArchiveOpenedBeforeTheStartUpQuestionAnswersIt) {
+  const QString archive = MakeArchive("docs.zip");
+  auto window = NewWindow();
+  window->show();  // the start-up question is due 100 ms later
+  window->OpenArchiveFile(archive);
+  // Any modal dialog that comes up is noted and closed, so that the test cannot hang on it.
+  QStringList dialogs;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      dialogs << modal->metaObject()->className();
+      modal->close();
+    }
+  });
+  closer.start(10);
+  QElapsedTimer waited;
+  waited.start();
+  WaitUntil([&] { return waited.elapsed() > 400; });
+  EXPECT_EQ(dialogs, QStringList());
+  EXPECT_TRUE(window->windowTitle().startsWith("docs.zip")) << window->windowTitle().toStdString();
 }
 
 TEST_F(WindowTest, LastColumnTakesTheRoomTheOthersLeave) {
