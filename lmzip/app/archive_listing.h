@@ -9,7 +9,7 @@
 #include <ctime>
 
 namespace lmzip::engine {
-struct TZipHeaderInfo;
+class TZipHeaderInfo;
 }
 
 namespace lmzip::app {

@@ -7,7 +7,7 @@
 
 namespace lmzip::engine {
 
-struct TZipHeaderInfo;
+class TZipHeaderInfo;
 
 // The systems of the "version made by" byte (APPNOTE 4.4.2) met in practice ("Unix"), else
 // "system N".
