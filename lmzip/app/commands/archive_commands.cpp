@@ -245,23 +245,14 @@ ArchiveCommands::ExtractHereResult ArchiveCommands::ExtractHere(const QString& a
 
 ArchiveCommands::ExtractResult ArchiveCommands::ExtractEntries(const QString& target, const QList<int>& selected,
                                                                bool all, bool paths, Existing existing) {
-  ClearFileList();
-  zip->SetRootDir("");
-  zip->SetDestDir(target.toStdString());
-  zip->RetainAttributes = true;
-  // Folders are no files: the report counts the entries with a file name.
-  int expectedFiles = 0;
-  auto expect = [&](int index) { expectedFiles += zip->Entry(index).Filename().empty() ? 0 : 1; };
+  QList<int> entries = selected;
   if (all) {
-    zip->DoAll = true;
-    for (int i = 0; i < zip->Count(); ++i) expect(i);
-  } else {
-    zip->DoAll = false;
-    for (int index : selected) {
-      zip->SetSelected(index, true);
-      expect(index);
-    }
+    entries.clear();
+    for (int i = 0; i < zip->Count(); ++i) entries << i;
   }
+  const int expectedFiles = SelectForExtraction(entries, target);
+  zip->DoAll = all;
+  zip->RetainAttributes = true;
   zip->RecreateDirs = paths;
   const bool ask = existing == Existing::Ask && overwritePrompt;
   zip->OverwriteMode = existing == Existing::Replace ? engine::TUZOverwriteMode::Always
@@ -284,6 +275,7 @@ ArchiveCommands::ExtractResult ArchiveCommands::ExtractEntries(const QString& ta
 
 int ArchiveCommands::SelectForExtraction(const QList<int>& entries, const QString& folder) {
   ClearFileList();
+  // Folders are no files: the report counts the entries with a file name.
   int files = 0;
   for (int index : entries) {
     zip->SetSelected(index, true);
