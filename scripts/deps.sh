@@ -9,6 +9,9 @@ packages=(
   clang llvm libclang-rt-14-dev
   qt6-base-dev
   zlib1g-dev libdeflate-dev
+  # rivals of the speed benchmarks: pigz (one large file on several cores) and libdeflate's own
+  # gzip tool (whole-program CPU time)
+  pigz libdeflate-tools
   zip unzip 7zip python3
   # kasolink for Python: its tests run with pytest in a fresh venv (kasolink/python/tests)
   python3-venv python3-pytest
