@@ -60,6 +60,18 @@ void layOutDigestBlock(uint8_t (&block)[kBlock]) {
   block[kBlock - 1] = static_cast<uint8_t>(bits);
 }
 
+// One output block in the making: its last U as the next inner message, the inner hash as the
+// outer message (both laid out by layOutDigestBlock), the last U's words, and the XOR of all Us.
+struct Lane {
+  uint8_t innerBlock[kBlock];
+  uint8_t outerBlock[kBlock];
+  uint32_t u[kWords];
+  uint32_t t[kWords];
+};
+// Four: the 66 bytes of AES-256 keys in one pass. Two chains already took a compression from 43 to
+// 27 ns on the machine measured (SHA extensions), four to 26.
+constexpr size_t kLanes = 4;
+
 }  // namespace
 
 void pbkdf2HmacSha1(const uint8_t* password, size_t passwordSize, const uint8_t* salt, size_t saltSize,
@@ -80,47 +92,60 @@ void pbkdf2HmacSha1(const uint8_t* password, size_t passwordSize, const uint8_t*
   absorbPad(outer, key, 0x5c);
   OPENSSL_cleanse(key, sizeof key);
 
-  uint8_t innerBlock[kBlock], outerBlock[kBlock];  // U_{j-1} and H(ipad || U_{j-1}), padded
-  layOutDigestBlock(innerBlock);
-  layOutDigestBlock(outerBlock);
-  uint32_t u[kWords], t[kWords];
-  for (uint32_t index = 1; outSize > 0; ++index) {
-    // U_1, from the contexts that hold the pads.
-    const uint8_t count[4] = {static_cast<uint8_t>(index >> 24), static_cast<uint8_t>(index >> 16),
-                              static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
-    sha1_ctx ctx = inner;
-    sha1_update(&ctx, saltSize, salt);
-    sha1_update(&ctx, sizeof count, count);
-    sha1_digest(&ctx, kDigest, outerBlock);
-    ctx = outer;
-    sha1_update(&ctx, kDigest, outerBlock);
-    sha1_digest(&ctx, kDigest, innerBlock);
-    loadBigEndian(t, innerBlock);
+  // The output blocks are independent chains of rounds; up to kLanes of them advance in lockstep,
+  // so that the processor overlaps one chain's compression with the next one's (each compression
+  // waits on the one before it in its own chain: one chain alone leaves the SHA unit idle).
+  Lane lanes[kLanes];
+  for (Lane& lane : lanes) {
+    layOutDigestBlock(lane.innerBlock);
+    layOutDigestBlock(lane.outerBlock);
+  }
+  for (uint32_t index = 1; outSize > 0;) {
+    const size_t count = std::min(kLanes, (outSize + kDigest - 1) / kDigest);
+    for (size_t k = 0; k < count; ++k, ++index) {
+      // U_1, from the contexts that hold the pads.
+      Lane& lane = lanes[k];
+      const uint8_t blockIndex[4] = {static_cast<uint8_t>(index >> 24), static_cast<uint8_t>(index >> 16),
+                                     static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
+      sha1_ctx ctx = inner;
+      sha1_update(&ctx, saltSize, salt);
+      sha1_update(&ctx, sizeof blockIndex, blockIndex);
+      sha1_digest(&ctx, kDigest, lane.outerBlock);
+      ctx = outer;
+      sha1_update(&ctx, kDigest, lane.outerBlock);
+      sha1_digest(&ctx, kDigest, lane.innerBlock);
+      OPENSSL_cleanse(&ctx, sizeof ctx);
+      loadBigEndian(lane.t, lane.innerBlock);
+    }
     // U_2 .. U_c: two compressions each.
     for (unsigned round = 1; round < iterations; ++round) {
-      std::memcpy(u, inner.state, sizeof u);
-      nettle_sha1_compress(u, innerBlock);
-      storeBigEndian(outerBlock, u);
-      std::memcpy(u, outer.state, sizeof u);
-      nettle_sha1_compress(u, outerBlock);
-      storeBigEndian(innerBlock, u);
-      for (size_t i = 0; i < kWords; ++i) t[i] ^= u[i];
+      for (size_t k = 0; k < count; ++k) {
+        Lane& lane = lanes[k];
+        std::memcpy(lane.u, inner.state, sizeof lane.u);
+        nettle_sha1_compress(lane.u, lane.innerBlock);
+        storeBigEndian(lane.outerBlock, lane.u);
+      }
+      for (size_t k = 0; k < count; ++k) {
+        Lane& lane = lanes[k];
+        std::memcpy(lane.u, outer.state, sizeof lane.u);
+        nettle_sha1_compress(lane.u, lane.outerBlock);
+        storeBigEndian(lane.innerBlock, lane.u);
+        for (size_t i = 0; i < kWords; ++i) lane.t[i] ^= lane.u[i];
+      }
     }
-    uint8_t bytes[kDigest];
-    storeBigEndian(bytes, t);
-    const size_t n = std::min(outSize, kDigest);
-    std::memcpy(out, bytes, n);
-    out += n;
-    outSize -= n;
-    OPENSSL_cleanse(bytes, sizeof bytes);
-    OPENSSL_cleanse(&ctx, sizeof ctx);
+    for (size_t k = 0; k < count; ++k) {
+      uint8_t bytes[kDigest];
+      storeBigEndian(bytes, lanes[k].t);
+      const size_t n = std::min(outSize, kDigest);
+      std::memcpy(out, bytes, n);
+      out += n;
+      outSize -= n;
+      OPENSSL_cleanse(bytes, sizeof bytes);
+    }
   }
   OPENSSL_cleanse(&inner, sizeof inner);
   OPENSSL_cleanse(&outer, sizeof outer);
-  OPENSSL_cleanse(innerBlock, sizeof innerBlock);
-  OPENSSL_cleanse(outerBlock, sizeof outerBlock);
-  OPENSSL_cleanse(u, sizeof u);
-  OPENSSL_cleanse(t, sizeof t);
+  OPENSSL_cleanse(lanes, sizeof lanes);
 }
 
 }  // namespace lmzip::engine
