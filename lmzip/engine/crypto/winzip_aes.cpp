@@ -1,18 +1,19 @@
 // WinZip AES (AE-1/AE-2) key derivation, counter-mode encryption and authentication code (see
-// winzip_aes.h for the layout): AES and HMAC-SHA1 from OpenSSL's libcrypto, PBKDF2-HMAC-SHA1 from
-// Nettle. Every entry derives its own keys, so that derivation is what an archive of many small
-// files costs: libcrypto 3.0's PBKDF2 copies its HMAC contexts through the provider layer at each
-// of the 4000 HMAC rounds (2 ms per entry here), Nettle's runs the same rounds on plain structs in
-// half the time.
+// winzip_aes.h for the layout): AES and HMAC-SHA1 from OpenSSL's libcrypto, PBKDF2-HMAC-SHA1 over
+// Nettle's SHA-1 block function (pbkdf2_sha1.h). Every entry derives its own keys, so that
+// derivation is what an archive of many small files costs: libcrypto 3.0's PBKDF2 copies its HMAC
+// contexts through the provider layer at each of the 4000 HMAC rounds, Nettle's runs them through
+// its general hash and HMAC calls; the loop of pbkdf2_sha1.cpp is two block compressions a round.
 #include "lmzip/engine/crypto/winzip_aes.h"
 
-#include <nettle/pbkdf2.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/params.h>
 
 #include <cstring>
 #include <stdexcept>
+
+#include "lmzip/engine/crypto/pbkdf2_sha1.h"
 
 namespace lmzip::engine {
 
@@ -41,8 +42,8 @@ EVP_MAC* hmacAlgorithm() {
 WinZipAes::WinZipAes(const std::string& password, AesStrength strength, const uint8_t* salt)
     : keySize(aesKeySize(strength)) {
   const size_t material = 2 * keySize + kAesVerifierSize;
-  nettle_pbkdf2_hmac_sha1(password.size(), reinterpret_cast<const uint8_t*>(password.data()), kAesKeyIterations,
-                          aesSaltSize(strength), salt, material, keys);
+  pbkdf2HmacSha1(reinterpret_cast<const uint8_t*>(password.data()), password.size(), salt, aesSaltSize(strength),
+                 kAesKeyIterations, keys, material);
   cipher = EVP_CIPHER_CTX_new();
   mac = hmacAlgorithm() ? EVP_MAC_CTX_new(hmacAlgorithm()) : nullptr;
   char digest[] = "SHA1";

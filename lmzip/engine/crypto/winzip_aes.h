@@ -1,5 +1,5 @@
 // WinZip AES encryption of one entry's data (AE-1 and AE-2, compression method 99), with OpenSSL's
-// libcrypto (AES, HMAC) and Nettle (PBKDF2) doing the cryptography:
+// libcrypto (AES, HMAC) and Nettle (SHA-1 blocks of the key derivation) doing the cryptography:
 //
 //   entry data = salt (8, 12 or 16 bytes) | password verifier (2) | encrypted data | code (10)
 //

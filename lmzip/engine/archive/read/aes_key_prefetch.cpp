@@ -36,12 +36,9 @@ void AesKeyPrefetch::derive(int index, uint64_t localHeaderOffset, AesStrength s
   }
   std::unique_ptr<WinZipAes> keys;
   try {
-    platform::TFileStream stream(zipName, platform::TFileStream::ReadOnly);
-    uint64_t dataStart;
     uint8_t salt[kAesMaxSaltSize];
-    if (readLocalDataStart(stream, localHeaderOffset, dataStart)) {
-      stream.Seek(dataStart);
-      if (stream.ReadExact(salt, aesSaltSize(strength))) keys = std::make_unique<WinZipAes>(password, strength, salt);
+    if (readSalt(localHeaderOffset, salt, aesSaltSize(strength))) {
+      keys = std::make_unique<WinZipAes>(password, strength, salt);
     }
   } catch (...) {
     // Whatever went wrong here goes wrong again for the extraction thread, which reports it.
@@ -54,6 +51,27 @@ void AesKeyPrefetch::derive(int index, uint64_t localHeaderOffset, AesStrength s
     slot.state = State::Done;
   }
   derived.notify_all();
+}
+
+bool AesKeyPrefetch::readSalt(uint64_t localHeaderOffset, uint8_t* salt, size_t size) {
+  std::unique_ptr<platform::TFileStream> stream;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!streams.empty()) {
+      stream = std::move(streams.back());
+      streams.pop_back();
+    }
+  }
+  if (!stream) stream = std::make_unique<platform::TFileStream>(zipName, platform::TFileStream::ReadOnly);
+  uint64_t dataStart;
+  bool read = false;
+  if (readLocalDataStart(*stream, localHeaderOffset, dataStart)) {
+    stream->Seek(dataStart);
+    read = stream->ReadExact(salt, size);
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  streams.push_back(std::move(stream));
+  return read;
 }
 
 std::unique_ptr<WinZipAes> AesKeyPrefetch::take(int index, const std::string& password) {

@@ -4,6 +4,8 @@
 // entry's salt, so it can run while earlier entries are still being decoded. The extraction thread
 // still checks each entry's password verifier itself, in entry order, with the keys taken from
 // here; a key not yet started when it is needed is derived by that thread instead of waited for.
+// The derivations read the salts through archive streams kept open between them (at most one per
+// worker), so that a many-entry archive is not opened again for every salt.
 #pragma once
 
 #include <condition_variable>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "lmzip/engine/archive/format/zip_header.h"
 #include "lmzip/engine/crypto/winzip_aes.h"
@@ -19,6 +22,9 @@
 namespace lmzip::engine {
 
 class WorkerPool;
+namespace platform {
+class TFileStream;
+}
 
 class AesKeyPrefetch {
  public:
@@ -44,11 +50,13 @@ class AesKeyPrefetch {
   };
   void derive(int index, uint64_t localHeaderOffset, AesStrength strength);
   void forget(std::unordered_map<int, Slot>::iterator slot);  // under the lock
+  bool readSalt(uint64_t localHeaderOffset, uint8_t* salt, size_t size);
 
   const std::string zipName;
   std::mutex mutex;
   std::condition_variable derived;
   std::unordered_map<int, Slot> slots;
+  std::vector<std::unique_ptr<platform::TFileStream>> streams;  // idle ones, under the lock
 };
 
 }  // namespace lmzip::engine
