@@ -33,7 +33,9 @@ void ArchiveModel::Reset(engine::TLMUnZip& zip) {
   rows.reserve(size_t(count));
   for (int i = 0; i < count; ++i) {
     const engine::TZipHeaderInfo& entry = zip.Entry(i);
-    Row row{RowTexts(entry, zip.DateTime(i)), entry.Filename().empty(), {}};
+    ListedRow listed = ListRow(entry, zip.DateTime(i));
+    Row row{std::move(listed.texts), entry.Filename().empty(), {}, listed.dateTime, listed.size, listed.ratio,
+            listed.packed};
     const QString& path = row.texts[ColPath];
     row.parent = row.folder ? FolderAbove(path) : (path.endsWith('/') || path.isEmpty() ? path : path + '/');
     rows.push_back(std::move(row));
@@ -56,7 +58,7 @@ void ArchiveModel::AddImpliedFolders() {
       QStringList texts;
       for (int c = 0; c < ColumnCount; ++c) texts << QString();
       texts[ColPath] = folder;
-      rows.push_back({texts, true, FolderAbove(folder)});
+      rows.push_back({texts, true, FolderAbove(folder), NoDateTimeKey(), 0, 0, 0});
     }
   }
   folders = QStringList(known.begin(), known.end());
@@ -81,6 +83,28 @@ void ArchiveModel::Clear() {
 int ArchiveModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
 
 int ArchiveModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+bool ArchiveModel::IsBelow(int row, const QString& folder) const {
+  // A name holds no '/': a file lies below the folders its own folder starts with; a folder row's
+  // folder is its whole path.
+  const Row& r = rows[size_t(row)];
+  const QString& path = r.texts[ColPath];
+  return path.startsWith(folder) && (path.size() > folder.size() || !r.folder);
+}
+
+SortKey ArchiveModel::Key(int row, int column) const {
+  const Row& r = rows[size_t(row)];
+  SortKey key;
+  switch (column) {
+    case ColDate:
+    case ColTime: key.number = r.dateTime; break;
+    case ColSize: key.number = r.size; break;
+    case ColRatio: key.number = r.ratio; break;
+    case ColPacked: key.number = r.packed; break;
+    default: return MakeSortKey(column, r.texts);
+  }
+  return key;
+}
 
 QString ArchiveModel::FullPath(int row) const { return Texts(row)[ColPath] + Texts(row)[ColFilename]; }
 

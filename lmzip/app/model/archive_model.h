@@ -70,14 +70,19 @@ class ArchiveModel : public QAbstractTableModel {
   bool IsFolder(int row) const { return rows[size_t(row)].folder; }
   bool IsEntry(int row) const { return row < entryCount; }
   const QString& ParentFolder(int row) const { return rows[size_t(row)].parent; }
-  // The key of `row` in `column` (an empty key for the Path column).
-  SortKey Key(int row, int column) const { return MakeSortKey(column, Texts(row)); }
+  // Whether the row's full path lies below `folder` (a path ending in '/', "" the top), the
+  // folder's own row not counted; without making the path.
+  bool IsBelow(int row, const QString& folder) const;
+  // The key of `row` in `column` (an empty key for the Path column); the numbers are made once,
+  // when the rows are listed.
+  SortKey Key(int row, int column) const;
 
  private:
   struct Row {
     QStringList texts;
     bool folder;
     QString parent;
+    long long dateTime, size, ratio, packed;
   };
   // Adds the rows of the folders the entries imply and fills `folders`.
   void AddImpliedFolders();

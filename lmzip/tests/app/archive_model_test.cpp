@@ -133,6 +133,12 @@ TEST_F(ArchiveModelTest, ProxySortsByEachColumnsKeyInBothOrders) {
     sorted.sort(c.column, Qt::DescendingOrder);
     EXPECT_EQ(Shown(), c.descending);
   }
+  // The keys made when listing are those the texts give.
+  for (int row = 0; row < model.rowCount(); ++row)
+    for (int column = 0; column < ColumnCount; ++column) {
+      const SortKey listed = model.Key(row, column), fromTexts = MakeSortKey(column, model.Texts(row));
+      EXPECT_TRUE(!(listed < fromTexts) && !(fromTexts < listed)) << row << " " << column;
+    }
   // Every column: the keys in order, and rows with equal keys in the order they had before.
   for (int column = 0; column < ColumnCount; ++column) {
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
