@@ -89,6 +89,8 @@ ListedRow ListRow(const engine::TZipHeaderInfo& e, std::time_t time) {
   row.packed = packed < 0 ? 0 : packed;
   const QString& ratio = row.texts[ColRatio];
   row.ratio = ratio.endsWith('%') ? ratio.chopped(1).toLongLong() : 0;
+  // A name already in lower case shares its text.
+  row.name = MakeSortKey(ColFilename, row.texts).text;
   return row;
 }
 

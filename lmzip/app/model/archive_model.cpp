@@ -34,10 +34,12 @@ void ArchiveModel::Reset(engine::TLMUnZip& zip) {
   for (int i = 0; i < count; ++i) {
     const engine::TZipHeaderInfo& entry = zip.Entry(i);
     ListedRow listed = ListRow(entry, zip.DateTime(i));
-    Row row{std::move(listed.texts), entry.Filename().empty(), {}, listed.dateTime, listed.size, listed.ratio,
-            listed.packed};
+    const bool folder = entry.Filename().empty();
+    Row row{std::move(listed.texts), folder, {}, listed.dateTime, listed.size, listed.ratio, listed.packed,
+            std::move(listed.name)};
     const QString& path = row.texts[ColPath];
     row.parent = row.folder ? FolderAbove(path) : (path.endsWith('/') || path.isEmpty() ? path : path + '/');
+    if (row.folder) row.nameKey = FolderName(path).toLower();
     rows.push_back(std::move(row));
   }
   entryCount = count;
@@ -58,7 +60,7 @@ void ArchiveModel::AddImpliedFolders() {
       QStringList texts;
       for (int c = 0; c < ColumnCount; ++c) texts << QString();
       texts[ColPath] = folder;
-      rows.push_back({texts, true, FolderAbove(folder), NoDateTimeKey(), 0, 0, 0});
+      rows.push_back({texts, true, FolderAbove(folder), NoDateTimeKey(), 0, 0, 0, FolderName(folder).toLower()});
     }
   }
   folders = QStringList(known.begin(), known.end());
@@ -97,11 +99,23 @@ SortKey ArchiveModel::Key(int row, int column) const {
   SortKey key;
   switch (column) {
     case ColDate:
-    case ColTime: key.number = r.dateTime; break;
-    case ColSize: key.number = r.size; break;
-    case ColRatio: key.number = r.ratio; break;
-    case ColPacked: key.number = r.packed; break;
-    default: return MakeSortKey(column, r.texts);
+    case ColTime:
+      key.number = r.dateTime;
+      break;
+    case ColSize:
+      key.number = r.size;
+      break;
+    case ColRatio:
+      key.number = r.ratio;
+      break;
+    case ColPacked:
+      key.number = r.packed;
+      break;
+    case ColFilename:
+      if (!r.folder) key.text = r.nameKey;
+      break;
+    default:
+      return MakeSortKey(column, r.texts);
   }
   return key;
 }

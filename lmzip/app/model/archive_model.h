@@ -73,9 +73,12 @@ class ArchiveModel : public QAbstractTableModel {
   // Whether the row's full path lies below `folder` (a path ending in '/', "" the top), the
   // folder's own row not counted; without making the path.
   bool IsBelow(int row, const QString& folder) const;
-  // The key of `row` in `column` (an empty key for the Path column); the numbers are made once,
-  // when the rows are listed.
+  // The key of `row` in `column` (an empty key for the Path column); the numbers and the name's
+  // key are made once, when the rows are listed.
   SortKey Key(int row, int column) const;
+  // The lower-cased name the row shows (a folder row: its folder's name, which the folder view
+  // sorts folders by; its key in the Filename column is empty, as its name is).
+  const QString& ShownNameKey(int row) const { return rows[size_t(row)].nameKey; }
 
  private:
   struct Row {
@@ -83,6 +86,7 @@ class ArchiveModel : public QAbstractTableModel {
     bool folder;
     QString parent;
     long long dateTime, size, ratio, packed;
+    QString nameKey;
   };
   // Adds the rows of the folders the entries imply and fills `folders`.
   void AddImpliedFolders();

@@ -139,7 +139,7 @@ void ListingProxy::sort(int column, Qt::SortOrder sortOrder) {
     if (archive) {
       row.folder = folderView && archive->IsFolder(sourceRow);
       if (row.folder && column == ColFilename)  // in the folder view a folder sorts by the name it shows
-        row.key.text = FolderName(archive->Texts(sourceRow)[ColPath]).toLower();
+        row.key.text = archive->ShownNameKey(sourceRow);
       else
         row.key = archive->Key(sourceRow, column);
       rows.push_back(std::move(row));
