@@ -3,6 +3,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 
 #include "lmzip/engine/archive/lmunzip.h"
 
@@ -35,16 +36,32 @@ void ArchiveModel::Reset(engine::TLMUnZip& zip) {
     const engine::TZipHeaderInfo& entry = zip.Entry(i);
     ListedRow listed = ListRow(entry, zip.DateTime(i));
     const bool folder = entry.Filename().empty();
-    Row row{std::move(listed.texts), folder, {}, listed.dateTime, listed.size, listed.ratio, listed.packed,
-            std::move(listed.name)};
+    Row row{std::move(listed.texts), folder, {}, listed.dateTime, listed.size, listed.ratio, listed.packed, {}, 0};
     const QString& path = row.texts[ColPath];
     row.parent = row.folder ? FolderAbove(path) : (path.endsWith('/') || path.isEmpty() ? path : path + '/');
-    if (row.folder) row.nameKey = FolderName(path).toLower();
+    row.nameKey = row.folder ? FolderName(path).toLower() : std::move(listed.name);
     rows.push_back(std::move(row));
   }
   entryCount = count;
   AddImpliedFolders();
+  RankNames();
   endResetModel();
+}
+
+void ArchiveModel::RankNames() {
+  // One sort of the names when listing spares comparing texts at every click on the column.
+  std::vector<int> byName(rows.size());
+  std::iota(byName.begin(), byName.end(), 0);
+  auto key = [this](int row) -> const QString& {
+    static const QString none;
+    return rows[size_t(row)].folder ? none : rows[size_t(row)].nameKey;
+  };
+  std::sort(byName.begin(), byName.end(), [&key](int a, int b) { return key(a) < key(b); });
+  int rank = 0;
+  for (size_t i = 0; i < byName.size(); ++i) {
+    if (i > 0 && key(byName[i - 1]) < key(byName[i])) ++rank;
+    rows[size_t(byName[i])].nameRank = rank;
+  }
 }
 
 void ArchiveModel::AddImpliedFolders() {
@@ -60,7 +77,7 @@ void ArchiveModel::AddImpliedFolders() {
       QStringList texts;
       for (int c = 0; c < ColumnCount; ++c) texts << QString();
       texts[ColPath] = folder;
-      rows.push_back({texts, true, FolderAbove(folder), NoDateTimeKey(), 0, 0, 0, FolderName(folder).toLower()});
+      rows.push_back({texts, true, FolderAbove(folder), NoDateTimeKey(), 0, 0, 0, FolderName(folder).toLower(), 0});
     }
   }
   folders = QStringList(known.begin(), known.end());

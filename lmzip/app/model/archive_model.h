@@ -79,6 +79,9 @@ class ArchiveModel : public QAbstractTableModel {
   // The lower-cased name the row shows (a folder row: its folder's name, which the folder view
   // sorts folders by; its key in the Filename column is empty, as its name is).
   const QString& ShownNameKey(int row) const { return rows[size_t(row)].nameKey; }
+  // The place of the row's key in the Filename column among all rows' (equal keys, equal places):
+  // a sort by name compares these numbers instead of the texts.
+  int NameRank(int row) const { return rows[size_t(row)].nameRank; }
 
  private:
   struct Row {
@@ -87,9 +90,12 @@ class ArchiveModel : public QAbstractTableModel {
     QString parent;
     long long dateTime, size, ratio, packed;
     QString nameKey;
+    int nameRank = 0;
   };
   // Adds the rows of the folders the entries imply and fills `folders`.
   void AddImpliedFolders();
+  // Sets every row's nameRank.
+  void RankNames();
   std::vector<Row> rows;
   int entryCount = 0;
   QStringList folders;

@@ -140,6 +140,8 @@ void ListingProxy::sort(int column, Qt::SortOrder sortOrder) {
       row.folder = folderView && archive->IsFolder(sourceRow);
       if (row.folder && column == ColFilename)  // in the folder view a folder sorts by the name it shows
         row.key.text = archive->ShownNameKey(sourceRow);
+      else if (column == ColFilename)  // the place of its key among all rows' (the folders' among them)
+        row.key.number = archive->NameRank(sourceRow);
       else
         row.key = archive->Key(sourceRow, column);
       rows.push_back(std::move(row));

@@ -159,8 +159,8 @@ TEST_F(ArchiveModelTest, ProxySortsByEachColumnsKeyInBothOrders) {
 }
 
 // The name's key, made once when listing, is the lower-cased name the row shows, beyond ASCII
-// too: the flat list sorts files by it (folder entries have no name and come first), the folder
-// view sorts folders by the name they show, before the files.
+// too, and so is its place among all rows' keys: the flat list sorts files by it (folder entries
+// have no name and come first), the folder view sorts folders by the name they show, first.
 TEST_F(ArchiveModelTest, NameKeysAreTheLowerCasedNamesShown) {
   List(MakeZipWithPython("names.zip", R"(
 for name in ['Zeta.txt', 'alpha.TXT', '\u00c9mile.txt', '\u00e9clair.txt', 'Beta/', '\u03a9mega/x.txt', 'delta/Y.txt']:
@@ -171,6 +171,12 @@ for name in ['Zeta.txt', 'alpha.TXT', '\u00c9mile.txt', '\u00e9clair.txt', 'Beta
     SCOPED_TRACE(row);
     EXPECT_EQ(model.Key(row, ColFilename).text, MakeSortKey(ColFilename, model.Texts(row)).text);
     EXPECT_EQ(model.ShownNameKey(row), model.index(row, ColFilename).data().toString().toLower());
+    // The places a sort by name compares keep the keys' order and ties.
+    for (int other = 0; other < model.rowCount(); ++other) {
+      const QString key = model.Key(row, ColFilename).text, otherKey = model.Key(other, ColFilename).text;
+      EXPECT_EQ(model.NameRank(row) < model.NameRank(other), key < otherKey) << other;
+      EXPECT_EQ(model.NameRank(row) == model.NameRank(other), key == otherKey) << other;
+    }
   }
   const QString emile = QString::fromUtf8("\u00c9mile.txt"), eclair = QString::fromUtf8("\u00e9clair.txt"),
                 omega = QString::fromUtf8("\u03a9mega/");
