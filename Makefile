@@ -84,10 +84,10 @@ screenshots: build
 	# folder list then shows nothing else of the machine.
 	mkdir -p build/screenshots-tmp
 	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb TMPDIR=$(CURDIR)/build/screenshots-tmp \
-	    LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots build/bin/lmzip_gui_test --gtest_filter='Screenshots.*'
+	    LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots build/bin/lmzip_gui_test --gtest_filter='Screenshots.*:DirectSaveOverX.*'
 	# The same at twice the scale (a HiDPI screen), in build/screenshots/2x/.
 	xvfb-run -a -s "-screen 0 2560x2048x24" env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 TMPDIR=$(CURDIR)/build/screenshots-tmp \
-	    LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots/2x build/bin/lmzip_gui_test --gtest_filter='Screenshots.*'
+	    LMZIP_SCREENSHOT_DIR=$(CURDIR)/build/screenshots/2x build/bin/lmzip_gui_test --gtest_filter='Screenshots.*:DirectSaveOverX.*'
 	@ls build/screenshots/*.png build/screenshots/2x/*.png
 
 bench: build

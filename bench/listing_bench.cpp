@@ -1,11 +1,14 @@
 // The archive listing on the real window: an archive of N entries made by Python's zipfile is
-// opened in TFormMainZip, shown on the offscreen platform; the time until it is listed, then each
-// column's header clicked twice (ascending, then descending), then a find typed one key at a time;
-// each time runs until the list is painted again. The rival of the sort is Qt's stock
+// opened in TFormMainZip, shown on the offscreen platform, once in the flat list of every entry
+// (every row shown: the sorts and the find work over all of them) and once in the folder view (the
+// top folder's rows shown); in each, the time until it is listed, then each column's header
+// clicked twice (ascending, then descending), then a find typed one key at a time; each time runs
+// until the list is painted again. The rival of the sort in the flat list is Qt's stock
 // QSortFilterProxyModel over the same ArchiveModel, sorting by the same keys (its sort role) in the
-// same view. Goals with 70,000 entries: listed within 1 s, a sort and a key of the find under
-// 0.1 s each, the program's peak memory (resident set) under 200 MB.
+// same view. Goals with 70,000 entries, by wall and CPU time: listed within 1 s, a sort and a key
+// of the find under 0.1 s each; the program's peak memory (resident set) under 200 MB.
 // Usage: bench_lmzip_listing [ENTRIES...] (default 10000 70000)
+#include <sys/resource.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,11 +22,10 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
-#include <sys/resource.h>
 
+#include <QLineEdit>
 #include "lmzip/app/archive_listing.h"
 #include "lmzip/app/lmz_settings.h"
-#include <QLineEdit>
 
 #include "lmzip/app/main_window.h"
 #include "lmzip/app/model/archive_model.h"
@@ -33,9 +35,9 @@ namespace {
 
 using lmzip::app::TFormMainZip;
 
-constexpr double kGoalSeconds = 0.1;        // a sort, a key of the find
-constexpr double kOpenGoalSeconds = 1.0;    // opening until listed
-constexpr double kMemoryGoalMb = 200;       // peak resident set
+constexpr double kGoalSeconds = 0.1;      // a sort, a key of the find
+constexpr double kOpenGoalSeconds = 1.0;  // opening until listed
+constexpr double kMemoryGoalMb = 200;     // peak resident set
 
 double PeakResidentMb() {
   rusage usage{};
@@ -81,14 +83,20 @@ Time Measure(const std::function<void()>& action) {
   return {double(wall.nsecsElapsed()) / 1e9, ThreadCpuSeconds() - cpu};
 }
 
-void Run(const QString& folder, int entries) {
-  const QString archive = folder + QString("/listing-%1.zip").arg(entries);
-  if (!MakeArchive(archive, entries)) {
-    std::printf("python3 could not write %s\n", qPrintable(archive));
-    return;
-  }
+// The goal `goal` seconds against a time, by wall and by CPU: "met"/"MISSED" for each.
+QString Verdict(double goal, const Time& t) {
+  auto one = [goal](double seconds) { return QString(seconds <= goal ? "met" : "MISSED"); };
+  return QString("goal %1 s: wall %2, CPU %3").arg(goal, 0, 'f', 1).arg(one(t.wall), one(t.cpu));
+}
+
+// One view of the archive in a new window: the flat list of every entry (sorts and the find over
+// every row, every row shown) or the folder view (the top folder's rows shown, sorts over every
+// row, the find over the whole tree below the top).
+void RunView(const QString& archive, bool flat) {
   lmzip::app::TLMZSettings settings;
   settings.Load();
+  settings.FlatView = flat;
+  settings.SortColumn = -1;
   TFormMainZip window(settings, {});
   // The start-up dialog appears once the window is shown: dismissed, as a user who ignores it.
   bool dismissed = false;
@@ -105,57 +113,82 @@ void Run(const QString& folder, int entries) {
   dismiss.stop();
   const Time open = Measure([&] { window.OpenArchiveFile(archive); });
   QTreeView* list = window.ListViewFiles();
-  std::printf("\n%d entries: opened and listed in %.3f s wall, %.3f s CPU (goal %.1f s: %s)\n",
-              list->model()->rowCount(), open.wall, open.cpu, kOpenGoalSeconds,
-              open.wall <= kOpenGoalSeconds ? "met" : "MISSED");
-  // The rival shows the same rows through the stock proxy, by the same keys, in a view of the same
-  // size beside the window.
+  std::printf("\n%s: %d rows shown\nopened and listed in %.3f s wall, %.3f s CPU (%s)\n",
+              flat ? "flat list of all entries" : "folder view", list->model()->rowCount(), open.wall, open.cpu,
+              qPrintable(Verdict(kOpenGoalSeconds, open)));
+  // The rival (in the flat list only, where it shows the same rows) is the stock proxy by the same
+  // keys, in a view of the same size beside the window.
   QSortFilterProxyModel stock;
   stock.setSourceModel(window.Listing());
   stock.setSortRole(lmzip::app::ArchiveModel::kSortKeyRole);
   QTreeView rival;
-  rival.setRootIsDecorated(false);
-  rival.setUniformRowHeights(true);
-  rival.setModel(&stock);
-  rival.resize(list->size());
-  for (int column = 0; column < lmzip::app::ColumnCount; ++column)
-    rival.setColumnWidth(column, list->columnWidth(column));
-  rival.show();
+  if (flat) {
+    rival.setRootIsDecorated(false);
+    rival.setUniformRowHeights(true);
+    rival.setModel(&stock);
+    rival.resize(list->size());
+    for (int column = 0; column < lmzip::app::ColumnCount; ++column)
+      rival.setColumnWidth(column, list->columnWidth(column));
+    rival.show();
+  }
   std::printf("%-11s %15s %15s %15s %10s %10s\n", "column", "asc wall/cpu", "desc wall/cpu", "qt wall/cpu", "qt/ours",
               "goal/ours");
   QHeaderView* header = list->header();
+  Time slowestSort{0, 0};
   for (int column = 0; column < lmzip::app::ColumnCount; ++column) {
     // From the archive's order each time, as after opening it.
     window.OpenArchiveFile(archive);
     const Time ascending = Measure([&] { emit header->sectionClicked(column); });
     const Time descending = Measure([&] { emit header->sectionClicked(column); });
-    window.OpenArchiveFile(archive);
-    QApplication::processEvents();
-    const Time qt = Measure([&] { stock.sort(column, Qt::AscendingOrder); });
-    stock.sort(-1);
+    slowestSort = {std::max({slowestSort.wall, ascending.wall, descending.wall}),
+                   std::max({slowestSort.cpu, ascending.cpu, descending.cpu})};
     // Ratios of CPU times, against the slower of the two clicks.
     const double ours = std::max(ascending.cpu, descending.cpu);
-    std::printf("%-11s %7.3f/%-7.3f %7.3f/%-7.3f %7.3f/%-7.3f %9.1fx %9.1fx\n", lmzip::app::kColumns[column].caption,
-                ascending.wall, ascending.cpu, descending.wall, descending.cpu, qt.wall, qt.cpu, qt.cpu / ours,
-                kGoalSeconds / ours);
+    std::printf("%-11s %7.3f/%-7.3f %7.3f/%-7.3f ", lmzip::app::kColumns[column].caption, ascending.wall, ascending.cpu,
+                descending.wall, descending.cpu);
+    if (flat) {
+      window.OpenArchiveFile(archive);
+      QApplication::processEvents();
+      const Time qt = Measure([&] { stock.sort(column, Qt::AscendingOrder); });
+      stock.sort(-1);
+      std::printf("%7.3f/%-7.3f %9.1fx ", qt.wall, qt.cpu, qt.cpu / ours);
+    } else {
+      std::printf("%15s %10s ", "-", "-");
+    }
+    std::printf("%9.1fx\n", kGoalSeconds / ours);
   }
+  std::printf("slowest click %.3f s wall, %.3f s CPU (%s)\n", slowestSort.wall, slowestSort.cpu,
+              qPrintable(Verdict(kGoalSeconds, slowestSort)));
   // The find, typed one key at a time as a user types it, then taken back; each key until painted.
   window.Find();
   QLineEdit* find = window.FindEdit();
   const QString typed = "file00042";
   std::printf("find %-26s %10s %10s %8s\n", "(key: text)", "wall", "cpu", "rows");
-  double slowest = 0;
+  Time slowestKey{0, 0};
   auto key = [&](const QString& text) {
     const Time t = Measure([&] { find->setText(text); });
-    slowest = std::max(slowest, t.wall);
-    std::printf("     %-26s %10.3f %10.3f %8d\n", qPrintable('"' + text + '"'), t.wall, t.cpu, list->model()->rowCount());
+    slowestKey = {std::max(slowestKey.wall, t.wall), std::max(slowestKey.cpu, t.cpu)};
+    std::printf("     %-26s %10.3f %10.3f %8d\n", qPrintable('"' + text + '"'), t.wall, t.cpu,
+                list->model()->rowCount());
   };
   for (int n = 1; n <= typed.size(); ++n) key(typed.left(n));
   for (int n = typed.size() - 1; n >= 0; --n) key(typed.left(n));
-  std::printf("slowest key %.3f s (goal %.1f s: %s)\n", slowest, kGoalSeconds, slowest <= kGoalSeconds ? "met" : "MISSED");
+  std::printf("slowest key %.3f s wall, %.3f s CPU (%s)\n", slowestKey.wall, slowestKey.cpu,
+              qPrintable(Verdict(kGoalSeconds, slowestKey)));
   window.EndFind();
+}
+
+void Run(const QString& folder, int entries) {
+  const QString archive = folder + QString("/listing-%1.zip").arg(entries);
+  if (!MakeArchive(archive, entries)) {
+    std::printf("python3 could not write %s\n", qPrintable(archive));
+    return;
+  }
+  std::printf("\n== %d entries\n", entries);
+  RunView(archive, true);
+  RunView(archive, false);
   const double peak = PeakResidentMb();
-  std::printf("peak resident memory so far %.0f MB (goal %.0f MB: %s)\n", peak, kMemoryGoalMb,
+  std::printf("\npeak resident memory so far %.0f MB (goal %.0f MB: %s)\n", peak, kMemoryGoalMb,
               peak <= kMemoryGoalMb ? "met" : "MISSED");
 }
 

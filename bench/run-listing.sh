@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The desktop application's column sort: the real window's list of 10,000 and 70,000 entries
-# (archives made by Python's zipfile at run time), each column clicked twice, against Qt's stock
-# QSortFilterProxyModel by the same keys. Extra arguments are the entry counts (default 10000 70000).
+# The desktop application's listing: the real window opening archives of 10,000 and 70,000 entries
+# (made by Python's zipfile at run time) in the flat list of every entry and in the folder view, each
+# column clicked twice (in the flat list against Qt's stock QSortFilterProxyModel by the same keys),
+# and a find typed key by key; wall and CPU times against the goals. Extra arguments are the entry
+# counts (default 10000 70000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bin/bench_lmzip_listing

@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang llvm libclang-rt-14-dev
   qt6-base-dev
+  # the desktop application's direct save of a drag out sets a property over Qt's XCB connection
+  libxcb1-dev
   zlib1g-dev libdeflate-dev
   # rivals of the speed benchmarks: pigz (one large file on several cores) and libdeflate's own
   # gzip tool (whole-program CPU time)

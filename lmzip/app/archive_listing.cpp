@@ -2,6 +2,8 @@
 #include "lmzip/app/archive_listing.h"
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
 #include "lmzip/engine/archive/format/zip_header.h"
 
@@ -31,21 +33,65 @@ QString AttributeText(bool encrypted, uint32_t attributes) {
   return text;
 }
 
-QString DateText(std::time_t time) { return QDateTime::fromSecsSinceEpoch(time).toString("MM/dd/yyyy"); }
+namespace {
 
-QString TimeText(std::time_t time) { return QDateTime::fromSecsSinceEpoch(time).toString("HH:mm"); }
+// Local time as QDateTime reads it (both ask the C library), without QDateTime's and QLocale's
+// cost per call: 70,000 entries list in a fraction of the time.
+bool LocalTime(std::time_t time, std::tm& local) { return localtime_r(&time, &local) != nullptr; }
 
-QStringList RowTexts(const engine::TZipHeaderInfo& e, std::time_t time) {
+QString TwoDigitsText(const char* format, int a, int b, int c = 0) {
+  char text[24];
+  const int length = std::snprintf(text, sizeof text, format, a, b, c);
+  return QString::fromLatin1(text, length);
+}
+
+QString DateText(const std::tm& local) {
+  return TwoDigitsText("%02d/%02d/%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+}
+
+QString TimeText(const std::tm& local) { return TwoDigitsText("%02d:%02d", local.tm_hour, local.tm_min); }
+
+}  // namespace
+
+QString DateText(std::time_t time) {
+  std::tm local{};
+  return LocalTime(time, local) ? DateText(local) : QDateTime::fromSecsSinceEpoch(time).toString("MM/dd/yyyy");
+}
+
+QString TimeText(std::time_t time) {
+  std::tm local{};
+  return LocalTime(time, local) ? TimeText(local) : QDateTime::fromSecsSinceEpoch(time).toString("HH:mm");
+}
+
+QStringList RowTexts(const engine::TZipHeaderInfo& e, std::time_t time) { return ListRow(e, time).texts; }
+
+long long NoDateTimeKey() { return QDate(1988, 1, 1).toJulianDay() * 24 * 60; }
+
+ListedRow ListRow(const engine::TZipHeaderInfo& e, std::time_t time) {
   const auto size = static_cast<int64_t>(e.UncompressedSize);
   const auto packed = static_cast<int64_t>(e.CompressedSize);
-  return {QString::fromStdString(e.Filename()),
-          DateText(time),
-          TimeText(time),
-          SizeText(size),
-          RatioText(size, packed),
-          SizeText(packed),
-          AttributeText(e.Encrypted(), e.ExternalAttributes),
-          QString::fromStdString(e.Directory())};
+  ListedRow row;
+  std::tm local{};
+  const bool known = LocalTime(time, local);
+  row.texts = {QString::fromStdString(e.Filename()),
+               known ? DateText(local) : DateText(time),
+               known ? TimeText(local) : TimeText(time),
+               SizeText(size),
+               RatioText(size, packed),
+               SizeText(packed),
+               AttributeText(e.Encrypted(), e.ExternalAttributes),
+               QString::fromStdString(e.Directory())};
+  const QDate date = known ? QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) : QDate();
+  row.dateTime = date.isValid() && date.year() <= 9999
+                     ? date.toJulianDay() * 24 * 60 + local.tm_hour * 60 + local.tm_min
+                     : MakeSortKey(ColDate, row.texts).number;
+  row.size = size < 0 ? 0 : size;
+  row.packed = packed < 0 ? 0 : packed;
+  const QString& ratio = row.texts[ColRatio];
+  row.ratio = ratio.endsWith('%') ? ratio.chopped(1).toLongLong() : 0;
+  // A name already in lower case shares its text.
+  row.name = MakeSortKey(ColFilename, row.texts).text;
+  return row;
 }
 
 QString ArchiveSizeText(uint64_t bytes) {

@@ -33,6 +33,17 @@ QString DateText(std::time_t time);
 QString TimeText(std::time_t time);
 // The eight texts of one entry's row.
 QStringList RowTexts(const engine::TZipHeaderInfo& entry, std::time_t time);
+// An entry's row: its texts and its sort keys, made from the entry's values once (the keys
+// MakeSortKey would read back from the texts: the calendar minute of the date and time, the sizes,
+// the ratio's percent, the lower-cased name).
+struct ListedRow {
+  QStringList texts;
+  long long dateTime = 0, size = 0, ratio = 0, packed = 0;
+  QString name;
+};
+ListedRow ListRow(const engine::TZipHeaderInfo& entry, std::time_t time);
+// The date-and-time key of a row whose date and time texts are empty or do not convert.
+long long NoDateTimeKey();
 
 // The "Size=" panel: bytes / 1000 with at most one decimal, then "K".
 QString ArchiveSizeText(uint64_t bytes);

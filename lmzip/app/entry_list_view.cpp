@@ -7,7 +7,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include "lmzip/app/drag_out_data.h"
 #include "lmzip/app/model/archive_model.h"
+#include "lmzip/app/x11_direct_save.h"
 
 namespace lmzip::app {
 
@@ -41,7 +43,9 @@ void EntryListView::startDrag(Qt::DropActions) {
   if (!data) return;
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
+  const bool directSave = data->hasFormat(DragOutData::kDirectSaveType);
   drag->exec(Qt::CopyAction, Qt::CopyAction);
+  if (directSave) x11_direct_save::Withdraw();
 }
 
 }  // namespace lmzip::app

@@ -1,7 +1,7 @@
 // EntryListView: the listing's view, whose rows can be dragged out to a file manager or the
-// desktop. A drag asks the window for its data (DragData: the selected entries extracted into a
-// private folder first, as `text/uri-list`) and carries it as a copy; when there is none (the
-// extraction failed or was cancelled) no drag starts.
+// desktop. A drag asks the window for its data (DragData: the selected entries as `text/uri-list`
+// of files in a private folder, and on X11 the direct save into the target's folder) and carries it
+// as a copy; when there is none (the extraction failed or was cancelled) no drag starts.
 #pragma once
 
 #include <QTreeView>

@@ -112,10 +112,13 @@ class TFormMainZip : public QMainWindow {
   // associated with its type), extracted into a private folder that is watched: when the program
   // saves the file, the window offers to put it back into the archive (main_window_open.cpp).
   void OpenSelectedWith(const QString& desktopId);
-  // What dragging the selected rows out carries: the entries extracted (with their paths) into a
-  // new private folder, as `text/uri-list` of the rows' files and folders there; a selection of
-  // more than a few megabytes shows progress and can be cancelled. Null when nothing is selected
-  // or the extraction failed or was cancelled (after saying why).
+  // What dragging the selected rows out carries (drag_out_data.h): as `text/uri-list`, the entries
+  // extracted (with their paths) into a new private folder, the rows' files and folders there; on
+  // X11, when the rows lie in one folder, also the direct save straight into the folder a file
+  // manager names (commands/direct_save.h). On X11 nothing is extracted until the target asks;
+  // elsewhere the files are made before the drag starts. A selection of more than a few megabytes
+  // shows progress and can be cancelled. Null when nothing is selected or the files could not be
+  // made (after saying why).
   QMimeData* DragData();
   // Extracts the selection (everything when nothing is selected) beside the archive.
   void ExtractHere();

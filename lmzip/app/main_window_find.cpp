@@ -85,6 +85,8 @@ QWidget* TFormMainZip::CreateFindBar() {
 }
 
 void TFormMainZip::Find() {
+  // The rows' case-folded paths are made now, not on the first key.
+  sorted->PrepareFilter();
   findBar->show();
   findEdit->setFocus(Qt::ShortcutFocusReason);
   findEdit->selectAll();

@@ -14,14 +14,18 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 #include "lmzip/app/app_messages.h"
 #include "lmzip/app/archive_listing.h"
 #include "lmzip/app/commands/archive_commands.h"
+#include "lmzip/app/commands/direct_save.h"
 #include "lmzip/app/dialogs/form_properties.h"
+#include "lmzip/app/drag_out_data.h"
 #include "lmzip/app/main_window.h"
 #include "lmzip/app/model/archive_model.h"
 #include "lmzip/app/viewer.h"
+#include "lmzip/app/x11_direct_save.h"
 
 namespace lmzip::app {
 
@@ -140,31 +144,65 @@ QMimeData* TFormMainZip::DragData() {
     if (path.endsWith('/')) path.chop(1);
     if (!path.isEmpty() && !paths.contains(path)) paths << path;
   }
+  if (paths.isEmpty()) return nullptr;
   qint64 bytes = 0;
   for (int entry : entries) bytes += listing->Texts(entry)[ColSize].toLongLong();
-  static int dragged = 0;
-  const QString folder = ViewFolder() + QString("/drag-%1").arg(++dragged);
-  if (!QDir().mkpath(folder)) {
-    AppMessages::Error(this, "Can not make the folder " + folder);
-    return nullptr;
-  }
-  bool done = false;
-  Guarded([&] {
-    // Small selections are ready at once; larger ones show progress and a Cancel.
-    constexpr qint64 kQuietBytes = 8 << 20;
-    commands->ExtractCopies(entries, folder, bytes > kQuietBytes ? "Preparing files to drag" : QString());
-    done = true;
+  auto prepareFiles = [this, entries, paths, bytes]() -> QList<QUrl> {
+    static int dragged = 0;
+    const QString folder = ViewFolder() + QString("/drag-%1").arg(++dragged);
+    if (!QDir().mkpath(folder)) {
+      AppMessages::Error(this, "Can not make the folder " + folder);
+      return {};
+    }
+    bool done = false;
+    Guarded([&] {
+      // Small selections are ready at once; larger ones show progress and a Cancel.
+      constexpr qint64 kQuietBytes = 8 << 20;
+      commands->ExtractCopies(entries, folder, bytes > kQuietBytes ? "Preparing files to drag" : QString());
+      done = true;
+    });
+    if (!done) {
+      QDir(folder).removeRecursively();
+      return {};
+    }
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+      if (QFileInfo::exists(folder + "/" + path)) urls << QUrl::fromLocalFile(folder + "/" + path);
+    return urls;
+  };
+  // The direct save, where the platform carries it and the rows lie in one folder (the folder view's
+  // rows always do): the target names a folder and the rows go into it as they are shown.
+  const QString below = paths.front().left(paths.front().lastIndexOf('/') + 1);
+  const bool oneFolder = std::all_of(paths.begin(), paths.end(), [&](const QString& path) {
+    return path.left(path.lastIndexOf('/') + 1) == below;
   });
-  if (!done) {
-    QDir(folder).removeRecursively();
+  DragOutData::SaveDirectly saveDirectly;
+  if (oneFolder && x11_direct_save::Available()) {
+    saveDirectly = [this, entries, below]() -> QByteArray {
+      const DirectSaveResult saved =
+          commands->Busy() ? DirectSaveResult{DirectSaveAnswer::Failed, "The archive is busy with another task."}
+                           : SaveDirectly(*commands, x11_direct_save::TargetUrl(), entries, below);
+      // Told once the target has its answer (it waits for it).
+      if (!saved.message.isEmpty()) {
+        const bool failed = saved.answer == DirectSaveAnswer::Failed;
+        QTimer::singleShot(0, this, [this, failed, message = saved.message] {
+          failed ? AppMessages::Error(this, message) : AppMessages::Information(this, message);
+        });
+      }
+      return QByteArray(1, static_cast<char>(saved.answer));
+    };
+  }
+  auto* data = new DragOutData(prepareFiles, saveDirectly);
+  if (saveDirectly) {
+    // Nothing is extracted before the drop: the target asks for the direct save or for the files.
+    x11_direct_save::Offer(QFileInfo(paths.front()).fileName());
+    return data;
+  }
+  // Elsewhere the files are made before the drag starts, so that no drop waits for them.
+  if (data->urls().isEmpty()) {
+    delete data;
     return nullptr;
   }
-  QList<QUrl> urls;
-  for (const QString& path : paths)
-    if (QFileInfo::exists(folder + "/" + path)) urls << QUrl::fromLocalFile(folder + "/" + path);
-  if (urls.isEmpty()) return nullptr;
-  auto* data = new QMimeData;
-  data->setUrls(urls);
   return data;
 }
 

@@ -222,6 +222,11 @@ ArchiveCommands::ExtractResult ArchiveCommands::ExtractAllTo(const QString& targ
   return ExtractEntries(target, {}, true, true, ExistingFromSettings());
 }
 
+ArchiveCommands::ExtractResult ArchiveCommands::ExtractDropped(const QList<int>& entries, const QString& folder,
+                                                               const QString& below) {
+  return ExtractEntries(folder + '/', entries, false, true, ExistingFromSettings(), below);
+}
+
 ArchiveCommands::ExtractHereResult ArchiveCommands::ExtractHere(const QString& archive, const QList<int>& selected) {
   const QString path = QFileInfo(archive).absoluteFilePath();
   if (!IsOpen() || QFileInfo(ArchiveName()).absoluteFilePath() != path) Open(path);
@@ -244,13 +249,14 @@ ArchiveCommands::ExtractHereResult ArchiveCommands::ExtractHere(const QString& a
 }
 
 ArchiveCommands::ExtractResult ArchiveCommands::ExtractEntries(const QString& target, const QList<int>& selected,
-                                                               bool all, bool paths, Existing existing) {
+                                                               bool all, bool paths, Existing existing,
+                                                               const QString& below) {
   QList<int> entries = selected;
   if (all) {
     entries.clear();
     for (int i = 0; i < zip->Count(); ++i) entries << i;
   }
-  const int expectedFiles = SelectForExtraction(entries, target);
+  const int expectedFiles = SelectForExtraction(entries, target, below);
   zip->DoAll = all;
   zip->RetainAttributes = true;
   zip->RecreateDirs = paths;
@@ -273,7 +279,7 @@ ArchiveCommands::ExtractResult ArchiveCommands::ExtractEntries(const QString& ta
   return result;
 }
 
-int ArchiveCommands::SelectForExtraction(const QList<int>& entries, const QString& folder) {
+int ArchiveCommands::SelectForExtraction(const QList<int>& entries, const QString& folder, const QString& below) {
   ClearFileList();
   // Folders are no files: the report counts the entries with a file name.
   int files = 0;
@@ -282,7 +288,7 @@ int ArchiveCommands::SelectForExtraction(const QList<int>& entries, const QStrin
     files += zip->Entry(index).Filename().empty() ? 0 : 1;
   }
   zip->DoAll = false;
-  zip->SetRootDir("");
+  zip->SetRootDir(below.toStdString());
   zip->SetDestDir(folder.toStdString());
   return files;
 }

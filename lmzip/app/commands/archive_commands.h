@@ -100,6 +100,10 @@ class ArchiveCommands : public QObject {
   // Extracts every entry of the open archive into `target` with their folders; existing files are
   // replaced, kept or asked about as the settings say.
   ExtractResult ExtractAllTo(const QString& target);
+  // Extracts `entries` into `folder` (a drop on a file manager) with their stored paths below
+  // `below` ("" or a stored folder ending in "/": the folder the dragged rows lie in); existing
+  // files are replaced, kept or asked about as the settings say.
+  ExtractResult ExtractDropped(const QList<int>& entries, const QString& folder, const QString& below);
   // Extracts `entries` with their paths into `folder` (files made from the archive for another
   // program: overwrites, no report); with `header` the run shows progress and can be cancelled.
   void ExtractCopies(const QList<int>& entries, const QString& folder, const QString& header = {});
@@ -143,15 +147,16 @@ class ArchiveCommands : public QObject {
   enum class Existing { Replace, Keep, Ask };
   Existing ExistingFromSettings() const;
   ExtractResult ExtractEntries(const QString& target, const QList<int>& selected, bool all, bool paths,
-                               Existing existing);
+                               Existing existing, const QString& below = {});
   // The engine's reading of legacy names for the setting `codePage` (see SetCodePage).
   void ApplyCodePage(int codePage);
   // Runs `work` on the worker thread, framed by runStarted/runEnded unless `header` is empty; then
   // reports what the user must know.
   int Run(const QString& header, const std::function<int()>& work);
   void ReadDirectory(const QString& fileName);
-  // Selects `entries` for extracting into `folder`; returns how many of them are files.
-  int SelectForExtraction(const QList<int>& entries, const QString& folder);
+  // Selects `entries` for extracting into `folder` (their stored paths less `below`); returns how
+  // many of them are files.
+  int SelectForExtraction(const QList<int>& entries, const QString& folder, const QString& below = {});
   void KeepArchive(const QString& fileName);
   // Clears the password of extraction and of new entries (another archive starts without one).
   void ForgetPasswords();

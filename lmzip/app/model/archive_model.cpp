@@ -3,6 +3,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 
 #include "lmzip/engine/archive/lmunzip.h"
 
@@ -33,14 +34,34 @@ void ArchiveModel::Reset(engine::TLMUnZip& zip) {
   rows.reserve(size_t(count));
   for (int i = 0; i < count; ++i) {
     const engine::TZipHeaderInfo& entry = zip.Entry(i);
-    Row row{RowTexts(entry, zip.DateTime(i)), entry.Filename().empty(), {}};
+    ListedRow listed = ListRow(entry, zip.DateTime(i));
+    const bool folder = entry.Filename().empty();
+    Row row{std::move(listed.texts), folder, {}, listed.dateTime, listed.size, listed.ratio, listed.packed, {}, 0};
     const QString& path = row.texts[ColPath];
     row.parent = row.folder ? FolderAbove(path) : (path.endsWith('/') || path.isEmpty() ? path : path + '/');
+    row.nameKey = row.folder ? FolderName(path).toLower() : std::move(listed.name);
     rows.push_back(std::move(row));
   }
   entryCount = count;
   AddImpliedFolders();
+  RankNames();
   endResetModel();
+}
+
+void ArchiveModel::RankNames() {
+  // One sort of the names when listing spares comparing texts at every click on the column.
+  std::vector<int> byName(rows.size());
+  std::iota(byName.begin(), byName.end(), 0);
+  auto key = [this](int row) -> const QString& {
+    static const QString none;
+    return rows[size_t(row)].folder ? none : rows[size_t(row)].nameKey;
+  };
+  std::sort(byName.begin(), byName.end(), [&key](int a, int b) { return key(a) < key(b); });
+  int rank = 0;
+  for (size_t i = 0; i < byName.size(); ++i) {
+    if (i > 0 && key(byName[i - 1]) < key(byName[i])) ++rank;
+    rows[size_t(byName[i])].nameRank = rank;
+  }
 }
 
 void ArchiveModel::AddImpliedFolders() {
@@ -56,7 +77,7 @@ void ArchiveModel::AddImpliedFolders() {
       QStringList texts;
       for (int c = 0; c < ColumnCount; ++c) texts << QString();
       texts[ColPath] = folder;
-      rows.push_back({texts, true, FolderAbove(folder)});
+      rows.push_back({texts, true, FolderAbove(folder), NoDateTimeKey(), 0, 0, 0, FolderName(folder).toLower(), 0});
     }
   }
   folders = QStringList(known.begin(), known.end());
@@ -81,6 +102,40 @@ void ArchiveModel::Clear() {
 int ArchiveModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
 
 int ArchiveModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+bool ArchiveModel::IsBelow(int row, const QString& folder) const {
+  // A name holds no '/': a file lies below the folders its own folder starts with; a folder row's
+  // folder is its whole path.
+  const Row& r = rows[size_t(row)];
+  const QString& path = r.texts[ColPath];
+  return path.startsWith(folder) && (path.size() > folder.size() || !r.folder);
+}
+
+SortKey ArchiveModel::Key(int row, int column) const {
+  const Row& r = rows[size_t(row)];
+  SortKey key;
+  switch (column) {
+    case ColDate:
+    case ColTime:
+      key.number = r.dateTime;
+      break;
+    case ColSize:
+      key.number = r.size;
+      break;
+    case ColRatio:
+      key.number = r.ratio;
+      break;
+    case ColPacked:
+      key.number = r.packed;
+      break;
+    case ColFilename:
+      if (!r.folder) key.text = r.nameKey;
+      break;
+    default:
+      return MakeSortKey(column, r.texts);
+  }
+  return key;
+}
 
 QString ArchiveModel::FullPath(int row) const { return Texts(row)[ColPath] + Texts(row)[ColFilename]; }
 

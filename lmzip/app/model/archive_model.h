@@ -70,17 +70,32 @@ class ArchiveModel : public QAbstractTableModel {
   bool IsFolder(int row) const { return rows[size_t(row)].folder; }
   bool IsEntry(int row) const { return row < entryCount; }
   const QString& ParentFolder(int row) const { return rows[size_t(row)].parent; }
-  // The key of `row` in `column` (an empty key for the Path column).
-  SortKey Key(int row, int column) const { return MakeSortKey(column, Texts(row)); }
+  // Whether the row's full path lies below `folder` (a path ending in '/', "" the top), the
+  // folder's own row not counted; without making the path.
+  bool IsBelow(int row, const QString& folder) const;
+  // The key of `row` in `column` (an empty key for the Path column); the numbers and the name's
+  // key are made once, when the rows are listed.
+  SortKey Key(int row, int column) const;
+  // The lower-cased name the row shows (a folder row: its folder's name, which the folder view
+  // sorts folders by; its key in the Filename column is empty, as its name is).
+  const QString& ShownNameKey(int row) const { return rows[size_t(row)].nameKey; }
+  // The place of the row's key in the Filename column among all rows' (equal keys, equal places):
+  // a sort by name compares these numbers instead of the texts.
+  int NameRank(int row) const { return rows[size_t(row)].nameRank; }
 
  private:
   struct Row {
     QStringList texts;
     bool folder;
     QString parent;
+    long long dateTime, size, ratio, packed;
+    QString nameKey;
+    int nameRank = 0;
   };
   // Adds the rows of the folders the entries imply and fills `folders`.
   void AddImpliedFolders();
+  // Sets every row's nameRank.
+  void RankNames();
   std::vector<Row> rows;
   int entryCount = 0;
   QStringList folders;

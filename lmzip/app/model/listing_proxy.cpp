@@ -15,6 +15,7 @@ void ListingProxy::setSourceModel(QAbstractItemModel* source) {
   beginResetModel();
   if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
   QAbstractProxyModel::setSourceModel(source);
+  archive = qobject_cast<const ArchiveModel*>(source);
   if (source) {
     // The listing's model changes only by a reset; any other change of rows is taken as one too.
     auto begin = [this] { beginResetModel(); };
@@ -45,23 +46,43 @@ void ListingProxy::setSourceModel(QAbstractItemModel* source) {
 
 void ListingProxy::ResetOrder() {
   const int count = sourceModel() ? sourceModel()->rowCount() : 0;
+  foldedPaths.clear();
   order.resize(size_t(count));
   std::iota(order.begin(), order.end(), 0);
   MapRows();
 }
 
-bool ListingProxy::Accepts(int sourceRow) const {
-  const QModelIndex row = sourceModel()->index(sourceRow, 0);
-  if (!folderView) {
-    if (row.data(ArchiveModel::kEntryRole).toInt() < 0) return false;
-    if (filterText.isEmpty()) return true;
-    return row.data(ArchiveModel::kFullPathRole).toString().contains(filterText, Qt::CaseInsensitive);
+const QString& ListingProxy::FoldedPath(int sourceRow) const {
+  if (foldedPaths.empty()) {
+    foldedPaths.resize(order.size());
+    for (size_t row = 0; row < foldedPaths.size(); ++row)
+      foldedPaths[row] = (archive ? archive->FullPath(int(row))
+                                  : sourceModel()->index(int(row), 0).data(ArchiveModel::kFullPathRole).toString())
+                             .toCaseFolded();
   }
-  if (filterText.isEmpty()) return row.data(ArchiveModel::kParentFolderRole).toString() == folder;
-  // The whole tree below the current folder, matched by the path from there.
-  const QString path = row.data(ArchiveModel::kFullPathRole).toString();
-  return path.size() > folder.size() && path.startsWith(folder) &&
-         QStringView(path).mid(folder.size()).contains(filterText, Qt::CaseInsensitive);
+  return foldedPaths[size_t(sourceRow)];
+}
+
+bool ListingProxy::Accepts(int sourceRow) const {
+  if (!folderView) {
+    const bool entry = archive ? archive->IsEntry(sourceRow)
+                               : sourceModel()->index(sourceRow, 0).data(ArchiveModel::kEntryRole).toInt() >= 0;
+    if (!entry) return false;
+    return filterText.isEmpty() || FoldedPath(sourceRow).contains(foldedFilter);
+  }
+  if (filterText.isEmpty()) {
+    if (archive) return archive->ParentFolder(sourceRow) == folder;
+    return sourceModel()->index(sourceRow, 0).data(ArchiveModel::kParentFolderRole).toString() == folder;
+  }
+  // The whole tree below the current folder, matched by the path from there (the case-folded
+  // path is as long as the path).
+  if (archive) {
+    if (!archive->IsBelow(sourceRow, folder)) return false;
+  } else {
+    const QString path = sourceModel()->index(sourceRow, 0).data(ArchiveModel::kFullPathRole).toString();
+    if (path.size() <= folder.size() || !path.startsWith(folder)) return false;
+  }
+  return QStringView(FoldedPath(sourceRow)).mid(folder.size()).contains(foldedFilter);
 }
 
 void ListingProxy::SetFolderView(bool on) {
@@ -80,11 +101,15 @@ void ListingProxy::SetFolder(const QString& path) {
   endResetModel();
 }
 
-void ListingProxy::MapRows() {
+void ListingProxy::MapRows(bool narrowing) {
+  // The rows shown now keep their order: narrowing looks at them only.
+  std::vector<int> candidates;
+  if (narrowing) candidates.swap(visible);
+  const std::vector<int>& from = narrowing ? candidates : order;
   visible.clear();
-  visible.reserve(order.size());
+  visible.reserve(from.size());
   proxyRowOf.assign(order.size(), -1);
-  for (int sourceRow : order) {
+  for (int sourceRow : from) {
     if (!Accepts(sourceRow)) continue;
     proxyRowOf[size_t(sourceRow)] = int(visible.size());
     visible.push_back(sourceRow);
@@ -110,9 +135,21 @@ void ListingProxy::sort(int column, Qt::SortOrder sortOrder) {
   QAbstractItemModel* source = sourceModel();
   const bool text = HasTextSortKey(column);
   for (int sourceRow : order) {
+    Row row{{}, sourceRow, false};
+    if (archive) {
+      row.folder = folderView && archive->IsFolder(sourceRow);
+      if (row.folder && column == ColFilename)  // in the folder view a folder sorts by the name it shows
+        row.key.text = archive->ShownNameKey(sourceRow);
+      else if (column == ColFilename)  // the place of its key among all rows' (the folders' among them)
+        row.key.number = archive->NameRank(sourceRow);
+      else
+        row.key = archive->Key(sourceRow, column);
+      rows.push_back(std::move(row));
+      continue;
+    }
     const QVariant value = source->index(sourceRow, column).data(ArchiveModel::kSortKeyRole);
-    Row row{{}, sourceRow, folderView && source->index(sourceRow, 0).data(ArchiveModel::kFolderRole).toBool()};
-    if (row.folder && column == ColFilename)  // in the folder view a folder sorts by the name it shows
+    row.folder = folderView && source->index(sourceRow, 0).data(ArchiveModel::kFolderRole).toBool();
+    if (row.folder && column == ColFilename)
       row.key.text = source->index(sourceRow, column).data().toString().toLower();
     else if (text)
       row.key.text = value.toString();
@@ -138,9 +175,13 @@ void ListingProxy::sort(int column, Qt::SortOrder sortOrder) {
 
 void ListingProxy::SetFilterText(const QString& text) {
   if (text == filterText) return;
+  const QString folded = text.toCaseFolded();
+  // A text that holds the one before matches only rows it matched (typing on).
+  const bool narrowing = !filterText.isEmpty() && folded.contains(foldedFilter);
   beginResetModel();
   filterText = text;
-  MapRows();
+  foldedFilter = folded;
+  MapRows(narrowing);
   endResetModel();
 }
 

@@ -22,6 +22,8 @@
 
 namespace lmzip::app {
 
+class ArchiveModel;
+
 class ListingProxy : public QAbstractProxyModel {
   Q_OBJECT
 
@@ -33,6 +35,10 @@ class ListingProxy : public QAbstractProxyModel {
   // Shows only the rows whose full path holds `text` (case-insensitive); an empty text shows all.
   void SetFilterText(const QString& text);
   const QString& FilterText() const { return filterText; }
+  // Makes what the filter compares (each row's case-folded path) ahead of the first text.
+  void PrepareFilter() const {
+    if (!order.empty()) FoldedPath(0);
+  }
   // The folder view (on) or the flat list; the folder the folder view shows ("" the top, else a
   // path ending in '/').
   void SetFolderView(bool on);
@@ -50,14 +56,21 @@ class ListingProxy : public QAbstractProxyModel {
  private:
   // The source's rows again, in its order (after a change of the source).
   void ResetOrder();
-  // `visible` and `proxyRowOf` from `order` and the filter.
-  void MapRows();
+  // `visible` and `proxyRowOf` from `order` and the filter; `narrowing`: only the rows shown
+  // now can stay (the filter's text grew, nothing else changed).
+  void MapRows(bool narrowing = false);
   bool Accepts(int sourceRow) const;
+  // Each row's full path case-folded, made when a filter first needs them after a reset.
+  const QString& FoldedPath(int sourceRow) const;
 
   std::vector<int> order;       // every source row, in the sorted order
   std::vector<int> visible;     // proxy row -> source row: `order` less the rows the filter hides
   std::vector<int> proxyRowOf;  // source row -> proxy row, -1 when hidden
   QString filterText;
+  QString foldedFilter;
+  // The source when it is an ArchiveModel (read directly, not through QVariants), else null.
+  const ArchiveModel* archive = nullptr;
+  mutable std::vector<QString> foldedPaths;
   bool folderView = false;
   QString folder;
 };

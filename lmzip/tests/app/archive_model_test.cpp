@@ -133,6 +133,12 @@ TEST_F(ArchiveModelTest, ProxySortsByEachColumnsKeyInBothOrders) {
     sorted.sort(c.column, Qt::DescendingOrder);
     EXPECT_EQ(Shown(), c.descending);
   }
+  // The keys made when listing are those the texts give.
+  for (int row = 0; row < model.rowCount(); ++row)
+    for (int column = 0; column < ColumnCount; ++column) {
+      const SortKey listed = model.Key(row, column), fromTexts = MakeSortKey(column, model.Texts(row));
+      EXPECT_TRUE(!(listed < fromTexts) && !(fromTexts < listed)) << row << " " << column;
+    }
   // Every column: the keys in order, and rows with equal keys in the order they had before.
   for (int column = 0; column < ColumnCount; ++column) {
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
@@ -150,6 +156,39 @@ TEST_F(ArchiveModelTest, ProxySortsByEachColumnsKeyInBothOrders) {
       }
     }
   }
+}
+
+// The name's key, made once when listing, is the lower-cased name the row shows, beyond ASCII
+// too, and so is its place among all rows' keys: the flat list sorts files by it (folder entries
+// have no name and come first), the folder view sorts folders by the name they show, first.
+TEST_F(ArchiveModelTest, NameKeysAreTheLowerCasedNamesShown) {
+  List(MakeZipWithPython("names.zip", R"(
+for name in ['Zeta.txt', 'alpha.TXT', '\u00c9mile.txt', '\u00e9clair.txt', 'Beta/', '\u03a9mega/x.txt', 'delta/Y.txt']:
+    z.writestr(name, b'' if name.endswith('/') else b'data')
+)"));
+  ASSERT_EQ(model.rowCount(), 9);  // Ωmega/ and delta/ implied
+  for (int row = 0; row < model.rowCount(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(model.Key(row, ColFilename).text, MakeSortKey(ColFilename, model.Texts(row)).text);
+    EXPECT_EQ(model.ShownNameKey(row), model.index(row, ColFilename).data().toString().toLower());
+    // The places a sort by name compares keep the keys' order and ties.
+    for (int other = 0; other < model.rowCount(); ++other) {
+      const QString key = model.Key(row, ColFilename).text, otherKey = model.Key(other, ColFilename).text;
+      EXPECT_EQ(model.NameRank(row) < model.NameRank(other), key < otherKey) << other;
+      EXPECT_EQ(model.NameRank(row) == model.NameRank(other), key == otherKey) << other;
+    }
+  }
+  const QString emile = QString::fromUtf8("\u00c9mile.txt"), eclair = QString::fromUtf8("\u00e9clair.txt"),
+                omega = QString::fromUtf8("\u03a9mega/");
+  sorted.sort(ColFilename, Qt::AscendingOrder);
+  EXPECT_EQ(Shown(), QStringList({"Beta/", "alpha.TXT", omega + "x.txt", "delta/Y.txt", "Zeta.txt", eclair, emile}));
+  sorted.sort(ColFilename, Qt::DescendingOrder);
+  EXPECT_EQ(Shown(), QStringList({emile, eclair, "Zeta.txt", "delta/Y.txt", omega + "x.txt", "alpha.TXT", "Beta/"}));
+  sorted.SetFolderView(true);
+  sorted.sort(ColFilename, Qt::AscendingOrder);
+  EXPECT_EQ(Shown(), QStringList({"Beta/", "delta/", omega, "alpha.TXT", "Zeta.txt", eclair, emile}));
+  sorted.sort(ColFilename, Qt::DescendingOrder);
+  EXPECT_EQ(Shown(), QStringList({omega, "delta/", "Beta/", emile, eclair, "Zeta.txt", "alpha.TXT"}));
 }
 
 // A sort starts from the order shown (ties keep it); Path has no key and moves nothing; a row
