@@ -12,7 +12,9 @@ namespace kasolink::gateway {
 
 namespace {
 
-constexpr auto kKeepAlive = std::chrono::seconds(15);
+constexpr auto kKeepAlive = std::chrono::seconds(15);  // a comment line on an idle event stream
+constexpr size_t kKeepAliveRequests = 10000;
+constexpr time_t kKeepAliveIdleSeconds = 5;
 
 void reply(httplib::Response& res, int status, const nlohmann::json& body) {
   res.status = status;
@@ -124,6 +126,12 @@ void streamEvents(Service& service, const httplib::Request& req, httplib::Respon
 
 void installRoutes(httplib::Server& server, Service& service) {
   server.set_payload_max_length(kMaxBody);
+  // A terminal keeps its connection for its jobs (the library's default closes it after five
+  // requests); an idle one is closed after a few seconds and gives its thread back.
+  server.set_keep_alive_max_count(kKeepAliveRequests);
+  server.set_keep_alive_timeout(kKeepAliveIdleSeconds);
+  // An answer leaves at once, not after the client's delayed acknowledgement of the last one.
+  server.set_tcp_nodelay(true);
   server.set_pre_routing_handler([&service](const httplib::Request& req, httplib::Response& res) {
     if (authorizationMatches(req.get_header_value("Authorization"), service.token))
       return httplib::Server::HandlerResponse::Unhandled;
