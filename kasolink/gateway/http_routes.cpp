@@ -2,9 +2,7 @@
 // every refusal).
 #include "gateway/http_routes.h"
 
-#include <regex>
-
-#include "gateway/call_dispatch.h"
+#include "gateway/job_request.h"
 #include "gateway/log.h"
 #include "gateway/token.h"
 
@@ -18,50 +16,30 @@ constexpr time_t kKeepAliveIdleSeconds = 5;
 
 void reply(httplib::Response& res, int status, const nlohmann::json& body) {
   res.status = status;
-  res.set_content(body.dump() + "\n", "application/json");
+  // A text the answer quotes that is not UTF-8 gets U+FFFD rather than failing the answer.
+  res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", "application/json");
 }
 
 void refuse(httplib::Response& res, int status, const std::string& message) {
   reply(res, status, {{"error", message}});
 }
 
-bool validJobId(const std::string& id) {
-  static const std::regex pattern("[A-Za-z0-9._:-]{1,128}");
-  return std::regex_match(id, pattern);
-}
-
 void postJob(Service& service, const httplib::Request& req, httplib::Response& res) {
   const std::string printer = req.matches[1];
   auto worker = service.printers.find(printer);
   if (worker == service.printers.end()) return refuse(res, 404, "no printer named '" + printer + "'");
-  nlohmann::json body;
-  try {
-    body = nlohmann::json::parse(req.body);
-  } catch (const nlohmann::json::parse_error& e) {
-    return refuse(res, 400, std::string("malformed JSON: ") + e.what());
-  }
-  if (!body.is_object()) return refuse(res, 400, "the body must be a JSON object {\"id\": ID, \"calls\": [...]}");
-  if (!body.contains("id") || !body["id"].is_string() || !validJobId(body["id"].get<std::string>()))
-    return refuse(res, 400, "\"id\" must be a string of 1 to 128 letters, digits, '.', '_', ':' or '-'");
-  if (!body.contains("calls")) return refuse(res, 400, "\"calls\" is missing");
   Job job;
-  job.id = body["id"].get<std::string>();
-  job.printer = printer;
-  job.calls = body["calls"];
   try {
-    parseCalls(job.calls);
+    job = jobFromRequest(req.body, printer);
   } catch (const BadJob& e) {
-    return refuse(res, 400, "job " + job.id + ": " + e.what());
+    return refuse(res, 400, e.what());
   }
-  // Only what a call is kept: the calls' other members would make a repeated post differ.
-  for (auto& call : job.calls) call = {{"call", call["call"]}, {"args", call.value("args", nlohmann::json::array())}};
   Job existing;
   const auto queued = [&] {
     service.events.publish({{"type", "job"}, {"id", job.id}, {"printer", printer}, {"state", "queued"}});
   };
   switch (service.store.add(job, existing, queued)) {
     case JobStore::Added::New:
-      job.state = "queued";
       worker->second->wake();
       res.set_header("Location", "/v1/jobs/" + job.id);
       return reply(res, 202, job.toJson());
