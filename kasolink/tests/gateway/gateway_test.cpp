@@ -315,6 +315,42 @@ TEST(GatewayTest, StartIsRefusedOnAnUnsafeTokenFileOrAddress) {
   }
 }
 
+// Under systemd the token comes as a credential (LoadCredential=): a read-only file in
+// $CREDENTIALS_DIRECTORY that systemd may leave readable through the group class (its access-control
+// entry for the service's dynamic user). Accepted there, not elsewhere, and never writable.
+TEST(GatewayTest, ATokenPassedAsASystemdCredentialIsAccepted) {
+  TempFolder dir;
+  const std::string credentials = dir.path + "/credentials";
+  std::filesystem::create_directory(credentials);
+  struct Case {
+    const char* what;
+    std::string file;
+    mode_t mode;
+    bool starts;
+  };
+  const std::vector<Case> cases = {
+      {"a credential of mode 0400", credentials + "/token", 0400, true},
+      {"a credential readable by the group class", credentials + "/token", 0440, true},
+      {"a writable credential", credentials + "/token", 0640, false},
+      {"a credential readable by others", credentials + "/token", 0404, false},
+      {"the same mode outside the credentials", dir.path + "/token", 0440, false},
+  };
+  setenv("CREDENTIALS_DIRECTORY", credentials.c_str(), 1);
+  for (const Case& c : cases) {
+    gwtest::writeToken(c.file);
+    chmod(c.file.c_str(), c.mode);
+    std::vector<std::string> args = gwtest::gatewayArgs(dir, "127.0.0.1:1");
+    args[args.size() - 1] = c.file;
+    GatewayProcess gateway(args);
+    EXPECT_EQ(gateway.started(), c.starts) << c.what << ": " << gateway.errors();
+    if (!c.starts) {
+      EXPECT_NE(gateway.errors().find("mode 0"), std::string::npos) << c.what << ": " << gateway.errors();
+    }
+    std::filesystem::remove(c.file);
+  }
+  unsetenv("CREDENTIALS_DIRECTORY");
+}
+
 // A job may begin a receipt and leave it open; the next receipt job cancels it first and prints.
 TEST(GatewayTest, AReceiptLeftOpenByAJobIsCancelledBeforeTheNextReceipt) {
   OpenShop shop;
