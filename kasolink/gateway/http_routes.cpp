@@ -12,7 +12,7 @@ namespace {
 
 constexpr auto kKeepAlive = std::chrono::seconds(15);  // a comment line on an idle event stream
 constexpr size_t kKeepAliveRequests = 10000;
-constexpr time_t kKeepAliveIdleSeconds = 5;
+constexpr time_t kKeepAliveIdleSeconds = 1;  // also how long a stop waits for idle connections
 
 void reply(httplib::Response& res, int status, const nlohmann::json& body) {
   res.status = status;
@@ -105,7 +105,7 @@ void streamEvents(Service& service, const httplib::Request& req, httplib::Respon
 void installRoutes(httplib::Server& server, Service& service) {
   server.set_payload_max_length(kMaxBody);
   // A terminal keeps its connection for its jobs (the library's default closes it after five
-  // requests); an idle one is closed after a few seconds and gives its thread back.
+  // requests); an idle one is closed after a second and gives its thread back.
   server.set_keep_alive_max_count(kKeepAliveRequests);
   server.set_keep_alive_timeout(kKeepAliveIdleSeconds);
   // An answer leaves at once, not after the client's delayed acknowledgement of the last one.

@@ -97,12 +97,16 @@ void PrinterWorker::wake() {
   wake_.notify_all();
 }
 
-void PrinterWorker::stop() {
+void PrinterWorker::requestStop() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     stopping_ = true;
   }
   wake_.notify_all();
+}
+
+void PrinterWorker::stop() {
+  requestStop();
   if (thread_.joinable()) thread_.join();
 }
 

@@ -51,7 +51,8 @@ class PrinterWorker {
 
   void start();
   void wake();  // a job was queued
-  void stop();  // lets the running job finish, starts no other, joins the thread
+  void requestStop();  // lets the running job finish and starts no other
+  void stop();         // the same, and joins the thread
   nlohmann::json status();
   const std::string& name() const { return config_.name; }
 
