@@ -8,6 +8,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <numeric>
 #include <set>
 #include <thread>
@@ -54,27 +56,33 @@ TEST(GatewayTest, FourTerminalsPostingAndRepostingPrintEachReceiptOnce) {
 
   constexpr int kTerminals = 4, kReceipts = 10;
   auto item = [](int t, int r) { return "T" + std::to_string(t) + "-R" + std::to_string(10 + r); };
-  std::atomic<int> wrongAnswers{0};
+  // Every answer per id: the first post of an id, whichever terminal sends it, gets 202, every
+  // other 200.
+  std::mutex lock;
+  std::map<std::string, std::vector<int>> answers;
   std::vector<std::thread> terminals;
   for (int t = 0; t < kTerminals; ++t) {
     terminals.emplace_back([&, t] {
       Client own(gateway.port, shop.token);
+      auto post = [&](const std::string& id) {
+        const int status = own.postJob(id, gwtest::receiptCalls(id)).status;
+        std::lock_guard<std::mutex> hold(lock);
+        answers[id].push_back(status);
+      };
       // Each receipt is posted, then posted again (a retry after a lost answer), and the
       // terminal's neighbour posts it a third time.
       for (int r = 0; r < kReceipts; ++r) {
-        if (own.postJob(item(t, r), gwtest::receiptCalls(item(t, r))).status != 202) ++wrongAnswers;
-        const int again = own.postJob(item(t, r), gwtest::receiptCalls(item(t, r))).status;
-        if (again != 200) ++wrongAnswers;
+        post(item(t, r));
+        post(item(t, r));
       }
-      const int neighbour = (t + 1) % kTerminals;
-      for (int r = 0; r < kReceipts; ++r) {
-        const int status = own.postJob(item(neighbour, r), gwtest::receiptCalls(item(neighbour, r))).status;
-        if (status != 200 && status != 202) ++wrongAnswers;
-      }
+      for (int r = 0; r < kReceipts; ++r) post(item((t + 1) % kTerminals, r));
     });
   }
   for (auto& t : terminals) t.join();
-  EXPECT_EQ(wrongAnswers, 0);
+  for (auto& [id, statuses] : answers) {
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 202})) << id;
+  }
 
   for (int t = 0; t < kTerminals; ++t) {
     for (int r = 0; r < kReceipts; ++r) {
