@@ -2,9 +2,7 @@
 // every refusal).
 #include "gateway/http_routes.h"
 
-#include <regex>
-
-#include "gateway/call_dispatch.h"
+#include "gateway/job_request.h"
 #include "gateway/log.h"
 #include "gateway/token.h"
 
@@ -12,54 +10,36 @@ namespace kasolink::gateway {
 
 namespace {
 
-constexpr auto kKeepAlive = std::chrono::seconds(15);
+constexpr auto kKeepAlive = std::chrono::seconds(15);  // a comment line on an idle event stream
+constexpr size_t kKeepAliveRequests = 10000;
+constexpr time_t kKeepAliveIdleSeconds = 1;  // also how long a stop waits for idle connections
 
 void reply(httplib::Response& res, int status, const nlohmann::json& body) {
   res.status = status;
-  res.set_content(body.dump() + "\n", "application/json");
+  // A text the answer quotes that is not UTF-8 gets U+FFFD rather than failing the answer.
+  res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", "application/json");
 }
 
 void refuse(httplib::Response& res, int status, const std::string& message) {
   reply(res, status, {{"error", message}});
 }
 
-bool validJobId(const std::string& id) {
-  static const std::regex pattern("[A-Za-z0-9._:-]{1,128}");
-  return std::regex_match(id, pattern);
-}
-
 void postJob(Service& service, const httplib::Request& req, httplib::Response& res) {
   const std::string printer = req.matches[1];
   auto worker = service.printers.find(printer);
   if (worker == service.printers.end()) return refuse(res, 404, "no printer named '" + printer + "'");
-  nlohmann::json body;
-  try {
-    body = nlohmann::json::parse(req.body);
-  } catch (const nlohmann::json::parse_error& e) {
-    return refuse(res, 400, std::string("malformed JSON: ") + e.what());
-  }
-  if (!body.is_object()) return refuse(res, 400, "the body must be a JSON object {\"id\": ID, \"calls\": [...]}");
-  if (!body.contains("id") || !body["id"].is_string() || !validJobId(body["id"].get<std::string>()))
-    return refuse(res, 400, "\"id\" must be a string of 1 to 128 letters, digits, '.', '_', ':' or '-'");
-  if (!body.contains("calls")) return refuse(res, 400, "\"calls\" is missing");
   Job job;
-  job.id = body["id"].get<std::string>();
-  job.printer = printer;
-  job.calls = body["calls"];
   try {
-    parseCalls(job.calls);
+    job = jobFromRequest(req.body, printer);
   } catch (const BadJob& e) {
-    return refuse(res, 400, "job " + job.id + ": " + e.what());
+    return refuse(res, 400, e.what());
   }
-  // Only what a call is kept: the calls' other members would make a repeated post differ.
-  for (auto& call : job.calls) call = {{"call", call["call"]}, {"args", call.value("args", nlohmann::json::array())}};
   Job existing;
   const auto queued = [&] {
     service.events.publish({{"type", "job"}, {"id", job.id}, {"printer", printer}, {"state", "queued"}});
   };
   switch (service.store.add(job, existing, queued)) {
     case JobStore::Added::New:
-      job.state = "queued";
       worker->second->wake();
       res.set_header("Location", "/v1/jobs/" + job.id);
       return reply(res, 202, job.toJson());
@@ -124,6 +104,12 @@ void streamEvents(Service& service, const httplib::Request& req, httplib::Respon
 
 void installRoutes(httplib::Server& server, Service& service) {
   server.set_payload_max_length(kMaxBody);
+  // A terminal keeps its connection for its jobs (the library's default closes it after five
+  // requests); an idle one is closed after a second and gives its thread back.
+  server.set_keep_alive_max_count(kKeepAliveRequests);
+  server.set_keep_alive_timeout(kKeepAliveIdleSeconds);
+  // An answer leaves at once, not after the client's delayed acknowledgement of the last one.
+  server.set_tcp_nodelay(true);
   server.set_pre_routing_handler([&service](const httplib::Request& req, httplib::Response& res) {
     if (authorizationMatches(req.get_header_value("Authorization"), service.token))
       return httplib::Server::HandlerResponse::Unhandled;

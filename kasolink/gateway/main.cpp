@@ -86,6 +86,8 @@ int serve(const Options& options) {
     sd_notify(0, "STOPPING=1");
     logLine(Level::Notice, std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
                                ": no new requests; the running job finishes");
+    // The workers first: the server's stop waits for its kept-alive connections to fall idle.
+    for (auto& [name, worker] : printers) worker->requestStop();
     events.close();
     server.stop();
   });

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -50,21 +51,32 @@ class PrinterWorker {
 
   void start();
   void wake();  // a job was queued
-  void stop();  // lets the running job finish, starts no other, joins the thread
+  void requestStop();  // lets the running job finish and starts no other
+  void stop();         // the same, and joins the thread
   nlohmann::json status();
   const std::string& name() const { return config_.name; }
 
  private:
   enum class Outcome { Finished, LinkDown };
+  enum class Next { Job, Nothing, Unreachable };
+  // A receipt job found running: its receipt was completed, or it is settled otherwise (queued
+  // again or failed), or the device did not answer.
+  enum class Settled { Completed, Done, Unreachable };
 
   void loop();
+  Next takeNext(std::optional<Job>& job);
+  bool learnReceiptNumber();
+  size_t claimWindow() const;
+  void commit(WorkerCommit change);
+  void saveOutcomes();
   bool settleInterrupted();
-  bool settleReceipt(Job& job);
+  Settled settleReceipt(Job& job, const std::vector<std::string>& later);
   Outcome run(Job job);
   int readCounter(const char* variable, int64_t& value);
   void addDeviceTime(std::chrono::steady_clock::time_point since);
-  int cancelOpenReceipt(const std::string& jobId);
+  int cancelOpenReceipt(const std::string& jobId, const std::vector<std::string>& released);
   void finish(Job& job);
+  void publish(const Job& job);
   void setLink(const char* state, const std::string& error);
   bool waitIdle(std::chrono::milliseconds wait);  // false when stopping
 
@@ -82,6 +94,15 @@ class PrinterWorker {
     int64_t lastReceipt;
   };
   std::optional<DeviceKnown> known_;
+  // Jobs taken from the queue (stored running with their marks) and not started yet, in order.
+  std::deque<Job> claimed_;
+  // Jobs run whose outcome goes into the next commit: the commit taking the next jobs, or the one
+  // before the worker waits or sends anything outside a taken job (docs/kasolink-gateway.md).
+  std::vector<Job> unsaved_;
+  // Running means of a commit's time and of a receipt job's time on the device: how many receipts
+  // the worker takes at once (claimWindow()).
+  double commitSeconds_ = 0;
+  double receiptSeconds_ = 0;
 
   std::mutex lock_;  // guards what follows
   std::condition_variable wake_;
@@ -89,7 +110,7 @@ class PrinterWorker {
   bool stopping_ = false;
   std::string linkState_ = "closed";
   std::string lastError_;
-  std::string runningJob_;
+  std::string runningJob_;  // from its start until its outcome is stored
   // Since the start: jobs run, the time spent inside the library's calls (the device busy), and
   // the time from a job's end to the next job's start while that one was queued already.
   int64_t jobsRun_ = 0;

@@ -48,6 +48,10 @@ std::string deviceToUtf8(const std::string& bytes) {
   return convert("UTF-8", "WINDOWS-1250", bytes, "\xEF\xBF\xBD").value_or(std::string());
 }
 
+std::string validUtf8(const std::string& text) {
+  return convert("UTF-8", "UTF-8", text, "\xEF\xBF\xBD").value_or(std::string());
+}
+
 std::string base64Encode(const std::string& bytes) {
   std::string out;
   size_t i = 0;

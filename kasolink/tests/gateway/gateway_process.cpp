@@ -85,6 +85,8 @@ std::string GatewayProcess::errors() const {
 
 Client::Client(int port, std::string token) : http_("127.0.0.1", port), token_(std::move(token)) {
   http_.set_read_timeout(60, 0);
+  http_.set_keep_alive(true);  // as a browser does
+  http_.set_tcp_nodelay(true);
   if (!token_.empty()) http_.set_default_headers({{"Authorization", "Bearer " + token_}});
 }
 

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <numeric>
 #include <set>
 #include <thread>
@@ -54,27 +56,33 @@ TEST(GatewayTest, FourTerminalsPostingAndRepostingPrintEachReceiptOnce) {
 
   constexpr int kTerminals = 4, kReceipts = 10;
   auto item = [](int t, int r) { return "T" + std::to_string(t) + "-R" + std::to_string(10 + r); };
-  std::atomic<int> wrongAnswers{0};
+  // Every answer per id: the first post of an id, whichever terminal sends it, gets 202, every
+  // other 200.
+  std::mutex lock;
+  std::map<std::string, std::vector<int>> answers;
   std::vector<std::thread> terminals;
   for (int t = 0; t < kTerminals; ++t) {
     terminals.emplace_back([&, t] {
       Client own(gateway.port, shop.token);
+      auto post = [&](const std::string& id) {
+        const int status = own.postJob(id, gwtest::receiptCalls(id)).status;
+        std::lock_guard<std::mutex> hold(lock);
+        answers[id].push_back(status);
+      };
       // Each receipt is posted, then posted again (a retry after a lost answer), and the
       // terminal's neighbour posts it a third time.
       for (int r = 0; r < kReceipts; ++r) {
-        if (own.postJob(item(t, r), gwtest::receiptCalls(item(t, r))).status != 202) ++wrongAnswers;
-        const int again = own.postJob(item(t, r), gwtest::receiptCalls(item(t, r))).status;
-        if (again != 200) ++wrongAnswers;
+        post(item(t, r));
+        post(item(t, r));
       }
-      const int neighbour = (t + 1) % kTerminals;
-      for (int r = 0; r < kReceipts; ++r) {
-        const int status = own.postJob(item(neighbour, r), gwtest::receiptCalls(item(neighbour, r))).status;
-        if (status != 200 && status != 202) ++wrongAnswers;
-      }
+      for (int r = 0; r < kReceipts; ++r) post(item((t + 1) % kTerminals, r));
     });
   }
   for (auto& t : terminals) t.join();
-  EXPECT_EQ(wrongAnswers, 0);
+  for (auto& [id, statuses] : answers) {
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 202})) << id;
+  }
 
   for (int t = 0; t < kTerminals; ++t) {
     for (int r = 0; r < kReceipts; ++r) {
@@ -129,6 +137,13 @@ TEST(GatewayTest, BadRequestsAreRefusedWithAMessage) {
       {"2 MiB body", shop.token, jobs, std::string(2 << 20, ' '), 413, "larger than 1048576"},
       {"truncated JSON", shop.token, jobs, good.substr(0, good.size() / 2), 400, "malformed JSON"},
       {"not an object", shop.token, jobs, "[1, 2]", 400, "JSON object"},
+      {"malformed JSON with bytes that are not UTF-8", shop.token, jobs, "{\"id\": \"x\", \xA6\xFF}", 400,
+       "malformed JSON"},
+      {"a number beyond a double", shop.token, jobs, R"({"id": "x", "calls": [{"call": "sellingDayBegin", "args": [1e999]}]})",
+       400, "malformed JSON"},
+      {"arrays nested 300,000 deep", shop.token, jobs,
+       "{\"id\": \"x\", \"calls\": " + std::string(300000, '[') + std::string(300000, ']') + "}", 400,
+       "nested deeper than 8 levels"},
       {"no id", shop.token, jobs, json({{"calls", kOpenDay}}).dump(), 400, "\"id\""},
       {"an id with a slash", shop.token, jobs, json({{"id", "a/b"}, {"calls", kOpenDay}}).dump(), 400, "\"id\""},
       {"no calls", shop.token, jobs, json({{"id", "x"}}).dump(), 400, "\"calls\""},
@@ -306,6 +321,42 @@ TEST(GatewayTest, StartIsRefusedOnAnUnsafeTokenFileOrAddress) {
     EXPECT_NE(gateway.errors().find(c.message), std::string::npos) << c.what << ": " << gateway.errors();
     EXPECT_EQ(gateway.errors().find(token), std::string::npos) << c.what;
   }
+}
+
+// Under systemd the token comes as a credential (LoadCredential=): a read-only file in
+// $CREDENTIALS_DIRECTORY that systemd may leave readable through the group class (its access-control
+// entry for the service's dynamic user). Accepted there, not elsewhere, and never writable.
+TEST(GatewayTest, ATokenPassedAsASystemdCredentialIsAccepted) {
+  TempFolder dir;
+  const std::string credentials = dir.path + "/credentials";
+  std::filesystem::create_directory(credentials);
+  struct Case {
+    const char* what;
+    std::string file;
+    mode_t mode;
+    bool starts;
+  };
+  const std::vector<Case> cases = {
+      {"a credential of mode 0400", credentials + "/token", 0400, true},
+      {"a credential readable by the group class", credentials + "/token", 0440, true},
+      {"a writable credential", credentials + "/token", 0640, false},
+      {"a credential readable by others", credentials + "/token", 0404, false},
+      {"the same mode outside the credentials", dir.path + "/token", 0440, false},
+  };
+  setenv("CREDENTIALS_DIRECTORY", credentials.c_str(), 1);
+  for (const Case& c : cases) {
+    gwtest::writeToken(c.file);
+    chmod(c.file.c_str(), c.mode);
+    std::vector<std::string> args = gwtest::gatewayArgs(dir, "127.0.0.1:1");
+    args[args.size() - 1] = c.file;
+    GatewayProcess gateway(args);
+    EXPECT_EQ(gateway.started(), c.starts) << c.what << ": " << gateway.errors();
+    if (!c.starts) {
+      EXPECT_NE(gateway.errors().find("mode 0"), std::string::npos) << c.what << ": " << gateway.errors();
+    }
+    std::filesystem::remove(c.file);
+  }
+  unsetenv("CREDENTIALS_DIRECTORY");
 }
 
 // A job may begin a receipt and leave it open; the next receipt job cancels it first and prints.
