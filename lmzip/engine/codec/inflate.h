@@ -3,8 +3,9 @@
 // One decoder (inflate_buffer.cpp: an 11-bit first level for literals/lengths, 8 bits for
 // distances; code and extra bits of a length or distance consumed in one shift) with two ends:
 // - streaming (Inflater, inflateStream): input is pulled from a ByteSource in its pieces (at most
-//   kInflateChunk bytes each), output is decoded into a window and pushed to a ByteSink in pieces
-//   of at most 256 KiB, so memory stays bounded whatever the size of the data;
+//   kInflateChunk bytes each), output is decoded into a window behind 32 KiB of history and pushed
+//   to a ByteSink in pieces of at most that window's size, so memory stays bounded whatever the
+//   size of the data;
 // - whole buffer (inflateInto, inflateBuffer): the stream is in memory and the output goes straight
 //   into the destination buffer, without window, flush or copy.
 // Hostile input can make decoding fail but never read or write out of bounds.
@@ -22,6 +23,9 @@
 namespace lmzip::engine {
 
 constexpr size_t kInflateChunk = 32768;
+// The streaming decoder's output per flush: big enough that the 32 KiB of history each flush moves
+// cost little, small enough that the output is still in the cache when the sink takes it.
+constexpr size_t kInflateWindowOutput = size_t(256) << 10;
 
 // Decodes one raw deflate stream from `in` into `out`. Stops after the final block; input beyond
 // it is left unread in the source's last piece. Returns Ok, BadData, Truncated, SourceFailed or

@@ -1,7 +1,7 @@
 // Raw deflate decoder with two ends. Whole buffer: the compressed stream is in memory and the output
 // goes straight into the caller's buffer, so there is no window to slide, no flush and no copy.
 // Streaming (Inflater): the same loops over an input buffer topped up from a ByteSource and an
-// output window of kWindowOutput bytes behind kHistory bytes of history, handed to a ByteSink
+// output window of kInflateWindowOutput bytes behind kHistory bytes of history, handed to a ByteSink
 // whenever it fills; memory stays bounded whatever the entry's size. See inflate.h for the contract
 // and inflate_tables.h for the tables it shares with the Deflate64 decoder.
 //
@@ -573,11 +573,8 @@ DecodeStatus BufferInflater::carefulLoop() {
 }  // namespace
 
 struct Inflater::State {
-  // Output handed to the sink per flush: big enough that the flushes' history moves cost little,
-  // small enough that the output is still in the cache when the sink takes it.
-  static constexpr size_t kWindowOutput = size_t(256) << 10;
   uint8_t in[BufferBits::kKeptBehind + kFastInRoom + kInflateChunk];
-  uint8_t window[kHistory + kWindowOutput];
+  uint8_t window[kHistory + kInflateWindowOutput];
 };
 
 Inflater::Inflater() : state(std::make_unique<State>()) {}
