@@ -160,7 +160,7 @@ class BufferInflater {
   // window[0..windowSize) to `sink`.
   BufferInflater(ByteSource& source, uint8_t* inBuf, size_t inCapacity, ByteSink& sink, uint8_t* window,
                  size_t windowSize)
-      : BufferInflater(inBuf + BufferBits::kKeptBehind, 0, window, windowSize) {
+      : BufferInflater(inBuf, 0, window, windowSize) {
     bits.source = &source;
     bits.inBuf = inBuf;
     bits.inCapacity = inCapacity;
@@ -577,7 +577,9 @@ struct Inflater::State {
   uint8_t window[kHistory + kInflateWindowOutput];
 };
 
-Inflater::Inflater() : state(std::make_unique<State>()) {}
+// Not value-initialised: nothing is read from the buffers before it is written, and zeroing 300 KB
+// per decoder would cost a one-shot inflateStream more than a small stream's decoding.
+Inflater::Inflater() : state(new State) {}
 Inflater::~Inflater() = default;
 
 DecodeStatus Inflater::run(ByteSource& in, ByteSink& out) {
