@@ -175,20 +175,28 @@ class BufferInflater {
   DecodeStatus huffmanBlock();
 
  private:
-  template <bool kBmi2>
+  // kPairs: the block's table may hold two-literal entries. Without them (most blocks: pairs are
+  // built only where they pay) a literal is one byte stored, with no count to take from its entry.
+  template <bool kBmi2, bool kPairs>
   __attribute__((always_inline)) inline bool fastLoop(DecodeStatus& status);
-  bool fastLoopPlain(DecodeStatus& status) { return fastLoop<false>(status); }
+  template <bool kPairs>
+  bool fastLoopPlain(DecodeStatus& status) {
+    return fastLoop<false, kPairs>(status);
+  }
 #if LMZIP_INFLATE_X86
   // The same loop compiled for BMI2, whose shifts and bit extraction take a register count
   // without the CL dance: about a fifth fewer instructions per symbol.
-  __attribute__((target("bmi2,ssse3"))) bool fastLoopBmi2(DecodeStatus& status) { return fastLoop<true>(status); }
+  template <bool kPairs>
+  __attribute__((target("bmi2,ssse3"))) bool fastLoopBmi2(DecodeStatus& status) {
+    return fastLoop<true, kPairs>(status);
+  }
 #endif
   bool fastLoopAny(DecodeStatus& status) {
 #if LMZIP_INFLATE_X86
     static const bool bmi2 = __builtin_cpu_supports("bmi2");
-    if (bmi2) return fastLoopBmi2(status);
+    if (bmi2) return tables.literalsPaired ? fastLoopBmi2<true>(status) : fastLoopBmi2<false>(status);
 #endif
-    return fastLoopPlain(status);
+    return tables.literalsPaired ? fastLoopPlain<true>(status) : fastLoopPlain<false>(status);
   }
   DecodeStatus carefulLoop();
   // Whether `n` more output bytes fit, after growing the vector or flushing the window.
@@ -296,7 +304,7 @@ DecodeStatus BufferInflater::huffmanBlock() {
 
 // Decodes while the input and output have room; true when the block ended (or failed) here, with
 // `status` set; false when the careful loop must finish the block.
-template <bool kBmi2>
+template <bool kBmi2, bool kPairs>
 inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   uint64_t bb = bits.bitbuf;
   // Only the low byte of the bit count is meaningful: whole table entries are subtracted from it
@@ -382,10 +390,14 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   } while (0)
   // One or two literals: both bytes are stored, the output advances by the count.
   auto put = [&](uint32_t entry) {
-    uint16_t pair = static_cast<uint16_t>(entry >> 8);
-    if constexpr (std::endian::native == std::endian::big) pair = __builtin_bswap16(pair);
-    std::memcpy(out, &pair, 2);
-    out += entryLiteralCount(entry);
+    if constexpr (kPairs) {
+      uint16_t pair = static_cast<uint16_t>(entry >> 8);
+      if constexpr (std::endian::native == std::endian::big) pair = __builtin_bswap16(pair);
+      std::memcpy(out, &pair, 2);
+      out += entryLiteralCount(entry);
+    } else {
+      *out++ = entryLiteral(entry);
+    }
   };
   LMZIP_REFILL();
   // The entry of the next symbol is looked up as soon as its bits are in, so that the table load
