@@ -36,8 +36,15 @@ DecodeStatus decodeDeflated(ByteSource& in, ByteSink& out, const MethodParameter
   // One decoder per thread: its input buffer and output window are reused from entry to entry. It
   // reads the entry in the source's pieces and hands its output on in window-sized pieces, so an
   // entry of any size decodes in the same few hundred KB, which stay in the cache for the CRC.
+  // A sink that decodes another deflated entry on the same thread while it takes this one's output
+  // (a progress event that runs one) gets a decoder of its own, not this one's buffers.
   thread_local Inflater inflater;
-  return inflater.run(in, out);
+  thread_local bool busy = false;
+  if (busy) return Inflater().run(in, out);
+  busy = true;  // sources and sinks never throw into a codec
+  const DecodeStatus status = inflater.run(in, out);
+  busy = false;
+  return status;
 }
 
 DecodeStatus decodeDeflated64(ByteSource& in, ByteSink& out, const MethodParameters&) {

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "lmzip/engine/codec/deflate_trees.h"
 #include "lmzip/engine/codec/inflate_tables.h"
+#include "lmzip/engine/codec/methods.h"
 #include "support/test_data.h"
 
 namespace lmzip::engine {
@@ -337,6 +340,43 @@ TEST(InflateTest, StreamingFaultsAfterWindowFlushes) {
     EXPECT_EQ(inflatePieces(packed, out, 4096, limit), DecodeStatus::SinkStopped) << limit;
     EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin())) << limit;
   }
+}
+
+// The method table's deflate decoder keeps one decoder per thread. A sink that decodes another
+// entry through it while it takes the first one's output (as a progress event may) must not
+// disturb the first: both come out whole.
+TEST(InflateTest, MethodDecoderUsedAgainFromItsOwnSink) {
+  const Bytes outer = farRepeats(3 * kInflateWindowOutput);
+  const Bytes inner = sampleData("binary", 100000, 9);
+  const Bytes outerPacked = zlibDeflateRaw(outer, 6);
+  const Bytes innerPacked = zlibDeflateRaw(inner, 6);
+  const CompressionMethodInfo* deflated = findCompressionMethod(8);
+  ASSERT_NE(deflated, nullptr);
+  const auto params = [](const Bytes& packed, const Bytes& data) {
+    return MethodParameters{8, 0, packed.size(), data.size()};
+  };
+  class NestingSink : public ByteSink {
+   public:
+    std::function<void()> nested;
+    Bytes out;
+    bool write(const uint8_t* data, size_t size) override {
+      out.insert(out.end(), data, data + size);
+      if (nested) std::exchange(nested, nullptr)();
+      return true;
+    }
+  } sink;
+  Bytes innerOut;
+  DecodeStatus innerStatus = DecodeStatus::BadData;
+  sink.nested = [&] {
+    MemorySource src(innerPacked.data(), innerPacked.size());
+    VectorSink innerSink(innerOut);
+    innerStatus = deflated->decode(src, innerSink, params(innerPacked, inner));
+  };
+  MemorySource src(outerPacked.data(), outerPacked.size(), 4096);
+  ASSERT_EQ(deflated->decode(src, sink, params(outerPacked, outer)), DecodeStatus::Ok);
+  EXPECT_TRUE(sink.out == outer);
+  EXPECT_EQ(innerStatus, DecodeStatus::Ok);
+  EXPECT_TRUE(innerOut == inner);
 }
 
 // Two-literal entries where the output, the input or a block ends: every output length up to 64
