@@ -173,8 +173,8 @@ void benchInflate(const Options& opt, const std::vector<std::pair<std::string, B
         throw std::runtime_error("libdeflate inflate");
       }
     };
-    // Every decoder writes into the same preallocated buffer: the engine's whole-buffer path, as
-    // the reader uses it for an entry whose size is known.
+    // Every decoder writes into the same preallocated buffer: the engine's whole-buffer end (the
+    // reader streams through the same loops; bench_inflate times that end).
     auto engineRun = [&] {
       size_t written = 0;
       if (lmzip::engine::inflateInto(stream.data(), stream.size(), out.data(), out.size(), written) !=

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Reader benchmarks, each printed as ratios against the rivals in one run:
 #  1. inflate throughput: lmzip engine vs zlib vs libdeflate on the corpus (zlib levels 6 and 9);
-#  2. extraction of a ~2000-file tree: lmzip-cli extract vs Info-ZIP unzip vs 7zz x (best of 3).
+#  2. whole programs: CPU time of `lmzip-cli test` on a zip of each corpus file against
+#     `libdeflate-gunzip -t` on the gzip of the same file (one deflate stream for both), PAIRS
+#     alternating pairs (default 9), medians (bench/inflate_programs.py);
+#  3. extraction of a ~2000-file tree: lmzip-cli extract vs Info-ZIP unzip vs 7zz x (best of 3).
 # Needs a build (make build); the corpus and the tree are those of build/sample-data (made first if
 # missing). REPS sets the inflate repetitions (default 5).
 set -euo pipefail
@@ -16,6 +19,10 @@ echo "--- inflate: MB/s of decompressed output, best of ${REPS:-5} ---"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lmzip-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+echo "--- whole programs: lmzip-cli test against libdeflate-gunzip -t, CPU time;" \
+  "$(lscpu | sed -n 's/^Model name: *//p' | head -1), load $(cut -d' ' -f1-3 /proc/loadavg) ---"
+bench/inflate_programs.py "$bin/lmzip-cli" "$work" "${PAIRS:-9}" "$data"/corpus/*
+
 (cd "$data/tree" && zip -q -r -6 "$work/tree.zip" include)
 echo "--- extract: $(find "$data/tree/include" -type f | wc -l) files, archive $(stat -c %s "$work/tree.zip") bytes (zip -6) ---"
 

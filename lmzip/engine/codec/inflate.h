@@ -1,11 +1,13 @@
 // Raw deflate decoder (RFC 1951): stored, fixed-Huffman and dynamic-Huffman blocks, 32 KB window.
 //
-// Two paths over the same tables (an 11-bit first level for literals/lengths, 8 bits for
-// distances; code and extra bits of a length or distance consumed in one shift):
-// - streaming (Inflater, inflateStream): input is pulled from a ByteSource, output is pushed to a
-//   ByteSink in pieces of at most kInflateChunk bytes, so memory stays bounded whatever the input;
+// One decoder (inflate_buffer.cpp: an 11-bit first level for literals/lengths, 8 bits for
+// distances; code and extra bits of a length or distance consumed in one shift) with two ends:
+// - streaming (Inflater, inflateStream): input is pulled from a ByteSource in its pieces (at most
+//   kInflateChunk bytes each), output is decoded into a window behind 32 KiB of history and pushed
+//   to a ByteSink in pieces of at most that window's size, so memory stays bounded whatever the
+//   size of the data;
 // - whole buffer (inflateInto, inflateBuffer): the stream is in memory and the output goes straight
-//   into the destination buffer, without window, flush or copy (inflate_buffer.cpp).
+//   into the destination buffer, without window, flush or copy.
 // Hostile input can make decoding fail but never read or write out of bounds.
 // Thread-safety: one Inflater per thread; the functions are reentrant.
 #pragma once
@@ -21,10 +23,13 @@
 namespace lmzip::engine {
 
 constexpr size_t kInflateChunk = 32768;
+// The streaming decoder's output per flush: big enough that the 32 KiB of history each flush moves
+// cost little, small enough that the output is still in the cache when the sink takes it.
+constexpr size_t kInflateWindowOutput = size_t(256) << 10;
 
 // Decodes one raw deflate stream from `in` into `out`. Stops after the final block; input beyond
 // it is left unread in the source's last piece. Returns Ok, BadData, Truncated, SourceFailed or
-// SinkStopped. The decoder state (about 100 KB) is allocated per call; reuse an Inflater to keep it.
+// SinkStopped. The decoder state (about 320 KB) is allocated per call; reuse an Inflater to keep it.
 DecodeStatus inflateStream(ByteSource& in, ByteSink& out);
 
 // Whole-buffer fast path: decodes the raw deflate stream data[0..size) straight into

@@ -1,6 +1,9 @@
-// Whole-buffer raw deflate decoder: the compressed stream is in memory and the output goes straight
-// into the caller's buffer, so there is no window to slide, no flush and no copy. See inflate.h for
-// the contract and inflate_tables.h for the tables it shares with the streaming decoder.
+// Raw deflate decoder with two ends. Whole buffer: the compressed stream is in memory and the output
+// goes straight into the caller's buffer, so there is no window to slide, no flush and no copy.
+// Streaming (Inflater): the same loops over an input buffer topped up from a ByteSource and an
+// output window of kInflateWindowOutput bytes behind kHistory bytes of history, handed to a ByteSink
+// whenever it fills; memory stays bounded whatever the entry's size. See inflate.h for the contract
+// and inflate_tables.h for the tables it shares with the Deflate64 decoder.
 //
 // A Huffman block runs in two gears. The fast loop holds while at least 8 input bytes and
 // kFastOutRoom output bytes remain: one unconditional 64-bit refill per symbol group, and match
@@ -67,24 +70,57 @@ inline void copy16(uint8_t* to, const uint8_t* from) {
   std::memcpy(to, w, 16);
 }
 
-// Bit input over the whole stream, least significant bit first.
+// Bit input, least significant bit first: over the whole stream, or over an input buffer that
+// `pull` tops up from a source.
 struct BufferBits {
   const uint8_t* in;
   const uint8_t* inEnd;
   uint64_t bitbuf = 0;
   unsigned bitcount = 0;
   unsigned overrun = 0;  // zero bytes fed in past the end
+  // Streaming input: the buffer the source's pieces go into (nullptr: the stream is all in memory).
+  ByteSource* source = nullptr;
+  uint8_t* inBuf = nullptr;
+  size_t inCapacity = 0;
+  bool sourceEnded = false;
+  bool sourceFailed = false;
+
+  // Whether at least `want` input bytes are at hand, reading pieces from the source until they are.
+  // The bytes not yet consumed move to the buffer's start first, behind the kKeptBehind bytes
+  // before them (a stored block starts at the whole bytes still in the bit buffer; the bits above
+  // bitcount mirror the bytes at `in`, and still do). One piece at a time: a reader of a pipe
+  // looks for what follows the stream in the source's last piece.
+  static constexpr size_t kKeptBehind = 8;
+  bool pull(size_t want) {
+    size_t have = static_cast<size_t>(inEnd - in);
+    if (have >= want || source == nullptr || sourceEnded) return have >= want;
+    const size_t behind = std::min(kKeptBehind, static_cast<size_t>(in - inBuf));
+    std::memmove(inBuf + kKeptBehind - behind, in - behind, behind + have);
+    in = inBuf + kKeptBehind;
+    while (have < want) {
+      const ptrdiff_t n = source->read(inBuf + kKeptBehind + have, inCapacity - kKeptBehind - have);
+      if (n <= 0) {
+        sourceEnded = true;
+        sourceFailed = n < 0;
+        break;
+      }
+      have += static_cast<size_t>(n);
+    }
+    inEnd = in + have;
+    return have >= want;
+  }
 
   DecodeStatus need(unsigned n) { return bitcount >= n ? DecodeStatus::Ok : refill(); }
   // Tops the buffer up to at least 56 bits. With 8 bytes at hand one load does it; the bits above
   // bitcount then mirror the next input bytes, which a later refill ORs in again unchanged.
   DecodeStatus refill() {
-    if (inEnd - in >= 8) {
+    if (inEnd - in >= 8 || pull(8)) {
       bitbuf |= loadLe64(in) << bitcount;
       in += (63 - bitcount) >> 3;
       bitcount |= 56;
       return DecodeStatus::Ok;
     }
+    if (sourceFailed) return DecodeStatus::SourceFailed;
     while (bitcount <= 56) {
       if (in == inEnd) {
         if (++overrun > kMaxOverrun) return DecodeStatus::Truncated;
@@ -120,6 +156,17 @@ class BufferInflater {
     growable = &out;
     growLimit = limit;
   }
+  // Streaming: input from `source` through inBuf[0..inCapacity), output through
+  // window[0..windowSize) to `sink`.
+  BufferInflater(ByteSource& source, uint8_t* inBuf, size_t inCapacity, ByteSink& sink, uint8_t* window,
+                 size_t windowSize)
+      : BufferInflater(inBuf, 0, window, windowSize) {
+    bits.source = &source;
+    bits.inBuf = inBuf;
+    bits.inCapacity = inCapacity;
+    this->sink = &sink;
+    flushFrom = window;
+  }
 
   DecodeStatus run();
   size_t written() const { return static_cast<size_t>(op - outStart); }
@@ -128,25 +175,34 @@ class BufferInflater {
   DecodeStatus huffmanBlock();
 
  private:
-  template <bool kBmi2>
+  // kPairs: the block's table may hold two-literal entries. Without them (most blocks: pairs are
+  // built only where they pay) a literal is one byte stored, with no count to take from its entry.
+  template <bool kBmi2, bool kPairs>
   __attribute__((always_inline)) inline bool fastLoop(DecodeStatus& status);
-  bool fastLoopPlain(DecodeStatus& status) { return fastLoop<false>(status); }
+  template <bool kPairs>
+  bool fastLoopPlain(DecodeStatus& status) {
+    return fastLoop<false, kPairs>(status);
+  }
 #if LMZIP_INFLATE_X86
   // The same loop compiled for BMI2, whose shifts and bit extraction take a register count
   // without the CL dance: about a fifth fewer instructions per symbol.
-  __attribute__((target("bmi2,ssse3"))) bool fastLoopBmi2(DecodeStatus& status) { return fastLoop<true>(status); }
+  template <bool kPairs>
+  __attribute__((target("bmi2,ssse3"))) bool fastLoopBmi2(DecodeStatus& status) {
+    return fastLoop<true, kPairs>(status);
+  }
 #endif
   bool fastLoopAny(DecodeStatus& status) {
 #if LMZIP_INFLATE_X86
     static const bool bmi2 = __builtin_cpu_supports("bmi2");
-    if (bmi2) return fastLoopBmi2(status);
+    if (bmi2) return tables.literalsPaired ? fastLoopBmi2<true>(status) : fastLoopBmi2<false>(status);
 #endif
-    return fastLoopPlain(status);
+    return tables.literalsPaired ? fastLoopPlain<true>(status) : fastLoopPlain<false>(status);
   }
   DecodeStatus carefulLoop();
-  // Whether `n` more output bytes fit, after growing the vector if there is one.
-  bool room(size_t n) { return static_cast<size_t>(outEnd - op) >= n || grow(n); }
+  // Whether `n` more output bytes fit, after growing the vector or flushing the window.
+  bool room(size_t n) { return static_cast<size_t>(outEnd - op) >= n || (sink ? flush(n) : grow(n)); }
   bool grow(size_t n);
+  bool flush(size_t n);
 
   BlockTables tables;
   BufferBits bits;
@@ -155,6 +211,8 @@ class BufferInflater {
   uint8_t* outEnd;
   std::vector<uint8_t>* growable = nullptr;
   size_t growLimit = 0;
+  ByteSink* sink = nullptr;
+  uint8_t* flushFrom = nullptr;  // the window's output not yet handed to the sink
 };
 
 // Doubles the vector (at least to the room asked for, at most to the limit) and moves the output
@@ -170,12 +228,37 @@ bool BufferInflater::grow(size_t n) {
   return static_cast<size_t>(outEnd - op) >= n;
 }
 
-DecodeStatus BufferInflater::run() {
-  if (DecodeStatus s = decodeBlocks(*this, bits, tables); s != DecodeStatus::Ok) return s;
-  return bits.overran() ? DecodeStatus::Truncated : DecodeStatus::Ok;
+// Hands the window's new output to the sink and keeps the last kHistory bytes at its start, where
+// the distance check measures from. Output that zero bytes from past the end of the input may have
+// shaped is never handed on. True when `n` bytes fit then.
+bool BufferInflater::flush(size_t n) {
+  if (bits.overran()) return false;
+  if (op > flushFrom && !sink->write(flushFrom, static_cast<size_t>(op - flushFrom))) return false;
+  const size_t keep = std::min(written(), kHistory);
+  std::memmove(outStart, op - keep, keep);
+  op = outStart + keep;
+  flushFrom = op;
+  return static_cast<size_t>(outEnd - op) >= n;
 }
 
-// A stored block is copied once, straight from the input.
+DecodeStatus BufferInflater::run() {
+  if (sink) {
+    bits.pull(kFastInRoom);
+    // The first piece stands in for the entry's size in the first block's guess.
+    tables.pairingOutputGuess = static_cast<size_t>(bits.inEnd - bits.in) * 4;
+  }
+  const DecodeStatus status = decodeBlocks(*this, bits, tables);
+  if (bits.sourceFailed) return DecodeStatus::SourceFailed;
+  // A window that would not flush output shaped by zero bytes from past the end: the input ended.
+  if (sink && status == DecodeStatus::SinkStopped && bits.overran()) return DecodeStatus::Truncated;
+  if (status != DecodeStatus::Ok) return status;
+  if (bits.overran()) return DecodeStatus::Truncated;
+  if (sink && op > flushFrom && !sink->write(flushFrom, static_cast<size_t>(op - flushFrom)))
+    return DecodeStatus::SinkStopped;
+  return DecodeStatus::Ok;
+}
+
+// A stored block is copied once, straight from the input (in the pieces it arrives in).
 DecodeStatus BufferInflater::storedBlock() {
   bits.take(bits.bitcount & 7);
   if (DecodeStatus s = bits.need(32); s != DecodeStatus::Ok) return s;
@@ -186,15 +269,21 @@ DecodeStatus BufferInflater::storedBlock() {
   if (bits.overran()) return DecodeStatus::Truncated;
   // The whole bytes still buffered are the next input bytes (followed by the zero bytes fed in past
   // the end, if any): the block's data starts that far behind the input pointer.
-  const uint8_t* from = bits.in - (bits.bitcount / 8 - bits.overrun);
-  if (len > static_cast<size_t>(bits.inEnd - from)) return DecodeStatus::Truncated;
-  if (!room(len)) return DecodeStatus::SinkStopped;
-  std::memcpy(op, from, len);
-  op += len;
-  bits.in = from + len;
+  bits.in -= bits.bitcount / 8 - bits.overrun;
   bits.bitbuf = 0;
   bits.bitcount = 0;
   bits.overrun = 0;
+  for (size_t left = len; left > 0;) {
+    if (bits.in == bits.inEnd && !bits.pull(1)) {
+      return bits.sourceFailed ? DecodeStatus::SourceFailed : DecodeStatus::Truncated;
+    }
+    const size_t n = std::min(left, static_cast<size_t>(bits.inEnd - bits.in));
+    if (!room(n)) return DecodeStatus::SinkStopped;
+    std::memcpy(op, bits.in, n);
+    op += n;
+    bits.in += n;
+    left -= n;
+  }
   return DecodeStatus::Ok;
 }
 
@@ -202,8 +291,9 @@ DecodeStatus BufferInflater::huffmanBlock() {
   const size_t before = written();
   DecodeStatus status;
   while (!fastLoopAny(status)) {
-    // Out of input or output room: a grown output lets the fast loop go on.
-    if (bits.inEnd - bits.in < kFastInRoom || !room(kFastOutRoom)) {
+    // Out of input or output room: more input, a grown output or a flushed window lets the fast
+    // loop go on.
+    if (!bits.pull(kFastInRoom) || !room(kFastOutRoom)) {
       status = carefulLoop();
       break;
     }
@@ -214,7 +304,7 @@ DecodeStatus BufferInflater::huffmanBlock() {
 
 // Decodes while the input and output have room; true when the block ended (or failed) here, with
 // `status` set; false when the careful loop must finish the block.
-template <bool kBmi2>
+template <bool kBmi2, bool kPairs>
 inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   uint64_t bb = bits.bitbuf;
   // Only the low byte of the bit count is meaningful: whole table entries are subtracted from it
@@ -300,10 +390,14 @@ inline bool BufferInflater::fastLoop(DecodeStatus& status) {
   } while (0)
   // One or two literals: both bytes are stored, the output advances by the count.
   auto put = [&](uint32_t entry) {
-    uint16_t pair = static_cast<uint16_t>(entry >> 8);
-    if constexpr (std::endian::native == std::endian::big) pair = __builtin_bswap16(pair);
-    std::memcpy(out, &pair, 2);
-    out += entryLiteralCount(entry);
+    if constexpr (kPairs) {
+      uint16_t pair = static_cast<uint16_t>(entry >> 8);
+      if constexpr (std::endian::native == std::endian::big) pair = __builtin_bswap16(pair);
+      std::memcpy(out, &pair, 2);
+      out += entryLiteralCount(entry);
+    } else {
+      *out++ = entryLiteral(entry);
+    }
   };
   LMZIP_REFILL();
   // The entry of the next symbol is looked up as soon as its bits are in, so that the table load
@@ -489,6 +583,21 @@ DecodeStatus BufferInflater::carefulLoop() {
 }
 
 }  // namespace
+
+struct Inflater::State {
+  uint8_t in[BufferBits::kKeptBehind + kFastInRoom + kInflateChunk];
+  uint8_t window[kHistory + kInflateWindowOutput];
+};
+
+// Not value-initialised: nothing is read from the buffers before it is written, and zeroing 300 KB
+// per decoder would cost a one-shot inflateStream more than a small stream's decoding.
+Inflater::Inflater() : state(new State) {}
+Inflater::~Inflater() = default;
+
+DecodeStatus Inflater::run(ByteSource& in, ByteSink& out) {
+  BufferInflater inflater(in, state->in, sizeof state->in, out, state->window, sizeof state->window);
+  return inflater.run();
+}
 
 DecodeStatus inflateInto(const void* data, size_t size, uint8_t* out, size_t outCapacity, size_t& outSize) {
   BufferInflater inflater(static_cast<const uint8_t*>(data), size, out, outCapacity);

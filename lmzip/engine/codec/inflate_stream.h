@@ -1,5 +1,6 @@
-// Internal to the streaming deflate decoders (inflate.cpp: RFC 1951, deflate64.cpp: Deflate64): the
-// decoder over a ByteSource and a ByteSink, written once for both formats. A format gives
+// Internal to the streaming Deflate64 decoder (deflate64.cpp): the decoder over a ByteSource and a
+// ByteSink, written for any format of the deflate family (plain deflate streams through the faster
+// loops of inflate_buffer.cpp). A format gives
 //   kHistory      the window (32 KiB, 64 KiB)
 //   kMaxMatch     the longest match (258, 65538)
 //   kChunk        output gathered before a flush (at least two longest matches)

@@ -137,6 +137,7 @@ void BlockTables::loadFixed() {
   buildHuffmanTable(lit, kLitTableSize, kLitBits, fixed, 288, symbols.lit, false);
   buildHuffmanTable(dist, kDistTableSize, kDistBits, fixed + 288, 32, symbols.dist, false);
   fixedLoaded = true;  // the fixed literal codes (8 and 9 bits) never pair
+  literalsPaired = false;
 }
 
 bool BlockTables::buildCodeLenTable(const uint8_t* codeLenLengths) {
@@ -150,7 +151,8 @@ DecodeStatus BlockTables::buildLitDist(unsigned hlit, unsigned hdist) {
       !buildHuffmanTable(dist, kDistTableSize, kDistBits, lens + hlit, hdist, symbols.dist, false)) {
     return DecodeStatus::BadData;
   }
-  if (pairingOutputGuess != 0 && pairingPays(lens, pairingOutputGuess)) pairRootLiterals(lit);
+  literalsPaired = pairingOutputGuess != 0 && pairingPays(lens, pairingOutputGuess);
+  if (literalsPaired) pairRootLiterals(lit);
   return DecodeStatus::Ok;
 }
 

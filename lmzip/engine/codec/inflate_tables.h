@@ -70,6 +70,8 @@ struct BlockTables {
   // The output expected of the coming block, for the choice of two-literal entries (the
   // whole-buffer decoder sets it; 0 never pairs).
   size_t pairingOutputGuess = 0;
+  // Whether the current literal/length table went through pairRootLiterals.
+  bool literalsPaired = false;
   // Deflate64 symbols (64 KiB distances with codes 30 and 31, symbol 285 a long length) instead of
   // deflate's; the streaming decoder sets it per format.
   bool deflate64 = false;

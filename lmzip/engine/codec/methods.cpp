@@ -2,8 +2,6 @@
 // methods of the distribution's libraries (bzip2, LZMA, Zstandard, xz).
 #include "lmzip/engine/codec/methods.h"
 
-#include <memory>
-
 #include "lmzip/engine/codec/deflate64.h"
 #include "lmzip/engine/codec/inflate.h"
 #include "lmzip/engine/codec/legacy_decoders.h"
@@ -34,54 +32,19 @@ DecodeStatus decodeImploded(ByteSource& in, ByteSink& out, const MethodParameter
   return explode(in, out, e.flags, e.compressedSize, e.uncompressedSize);
 }
 
-// Entries whose both sizes are at most this take the whole-buffer path of inflate: their
-// compressed data is read into memory and decoded straight into one output buffer.
-constexpr uint64_t kWholeBufferLimit = uint64_t(8) << 20;
-
-// A source that hands out bytes already read, then the rest of another source.
-class PrefixedSource final : public ByteSource {
- public:
-  PrefixedSource(const uint8_t* data, size_t size, ByteSource& rest) : prefix(data, size), rest(rest) {}
-  ptrdiff_t read(uint8_t* buf, size_t max) override {
-    const ptrdiff_t n = prefix.read(buf, max);
-    return n > 0 ? n : rest.read(buf, max);
-  }
-
- private:
-  MemorySource prefix;
-  ByteSource& rest;
-};
-
-DecodeStatus decodeDeflated(ByteSource& in, ByteSink& out, const MethodParameters& e) {
-  // One streaming decoder per thread: its tables and window are reused from entry to entry.
+DecodeStatus decodeDeflated(ByteSource& in, ByteSink& out, const MethodParameters&) {
+  // One decoder per thread: its input buffer and output window are reused from entry to entry. It
+  // reads the entry in the source's pieces and hands its output on in window-sized pieces, so an
+  // entry of any size decodes in the same few hundred KB, which stay in the cache for the CRC.
+  // A sink that decodes another deflated entry on the same thread while it takes this one's output
+  // (a progress event that runs one) gets a decoder of its own, not this one's buffers.
   thread_local Inflater inflater;
-  if (e.uncompressedSize == 0 || e.uncompressedSize > kWholeBufferLimit || e.compressedSize > kWholeBufferLimit) {
-    return inflater.run(in, out);
-  }
-  // The source gives at most the stored compressed size (less when encrypted: the encryption
-  // header is not part of the stream).
-  const size_t capacity = static_cast<size_t>(e.compressedSize);
-  std::unique_ptr<uint8_t[]> packed(new uint8_t[capacity + 1]);
-  size_t have = 0;
-  for (;;) {
-    const ptrdiff_t n = in.read(packed.get() + have, capacity + 1 - have);
-    if (n < 0) return DecodeStatus::SourceFailed;
-    if (n == 0) break;
-    have += static_cast<size_t>(n);
-    if (have > capacity) break;  // more than announced: let the streaming decoder take it all
-  }
-  if (have <= capacity) {
-    const size_t size = static_cast<size_t>(e.uncompressedSize);
-    std::unique_ptr<uint8_t[]> unpacked(new uint8_t[size]);
-    size_t written = 0;
-    if (inflateInto(packed.get(), have, unpacked.get(), size, written) == DecodeStatus::Ok) {
-      return out.write(unpacked.get(), written) ? DecodeStatus::Ok : DecodeStatus::SinkStopped;
-    }
-  }
-  // A faulty stream, or one that decodes to more than its entry announces: the streaming decoder
-  // goes over it again, so that the stage above sees the same output and status as for any entry.
-  PrefixedSource again(packed.get(), have, in);
-  return inflater.run(again, out);
+  thread_local bool busy = false;
+  if (busy) return Inflater().run(in, out);
+  busy = true;  // sources and sinks never throw into a codec
+  const DecodeStatus status = inflater.run(in, out);
+  busy = false;
+  return status;
 }
 
 DecodeStatus decodeDeflated64(ByteSource& in, ByteSink& out, const MethodParameters&) {

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "lmzip/engine/codec/deflate_trees.h"
 #include "lmzip/engine/codec/inflate_tables.h"
+#include "lmzip/engine/codec/methods.h"
 #include "support/test_data.h"
 
 namespace lmzip::engine {
@@ -257,6 +260,123 @@ Bytes skewedLiterals(size_t size, uint32_t seed) {
   Bytes data(size);
   for (auto& b : data) b = static_cast<uint8_t>(alphabet[rng() % 16]);
   return data;
+}
+
+// A sink that keeps what it is given and the largest piece it was given at once.
+class PieceSink : public ByteSink {
+ public:
+  bool write(const uint8_t* data, size_t size) override {
+    out.insert(out.end(), data, data + size);
+    largest = std::max(largest, size);
+    return true;
+  }
+  Bytes out;
+  size_t largest = 0;
+};
+
+// Text with repeats reaching back the whole history: matches at distance 32768 cross every flush
+// of the streaming decoder's window.
+Bytes farRepeats(size_t size) {
+  Bytes data = sampleData("text", size, 5);
+  for (size_t i = 32768; i < size; i += 4099) {
+    const size_t n = std::min<size_t>(258, size - i);
+    std::memcpy(data.data() + i, data.data() + i - 32768, n);
+  }
+  return data;
+}
+
+// The streaming decoder's window fills and flushes: output sizes around its multiples, input in
+// pieces of every kind of size, stored, Huffman-only and matching streams. Output pieces stay
+// within the window (memory bounded whatever the data's size).
+TEST(InflateTest, StreamingAcrossWindowFlushes) {
+  constexpr size_t w = kInflateWindowOutput;
+  for (size_t size : {w - 1, w, w + 1, 2 * w + 32768, 3 * w + 777}) {
+    const Bytes data = farRepeats(size);
+    struct Stream {
+      const char* what;
+      Bytes packed;
+    };
+    const Stream streams[] = {{"level 6", zlibDeflateRaw(data, 6)},
+                              {"stored", zlibDeflateRaw(data, 0)},
+                              {"literals only", zlibMostlyLiterals(data, 0)}};
+    for (const Stream& stream : streams) {
+      for (size_t piece : {size_t(1), size_t(13), size_t(4096), size_t(1) << 20}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes, " + stream.what + ", pieces of " + std::to_string(piece));
+        MemorySource src(stream.packed.data(), stream.packed.size(), piece);
+        PieceSink sink;
+        ASSERT_EQ(inflateStream(src, sink), DecodeStatus::Ok);
+        ASSERT_TRUE(sink.out == data);
+        EXPECT_LE(sink.largest, w + 32768);
+        EXPECT_EQ(src.consumed(), stream.packed.size());
+      }
+    }
+  }
+}
+
+// Faults behind several flushed windows: a cut stream is Truncated and what was handed on is the
+// data's start (never bytes made from the zeros fed in past the end); a damaged stream does not
+// give the data; a sink that refuses more than the stated size stops the decoder.
+TEST(InflateTest, StreamingFaultsAfterWindowFlushes) {
+  const Bytes data = farRepeats(3 * kInflateWindowOutput);
+  const Bytes packed = zlibDeflateRaw(data, 6);
+  for (size_t cut : {packed.size() / 2, packed.size() - 1}) {
+    const Bytes part(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(cut));
+    for (size_t piece : {size_t(7), SIZE_MAX}) {
+      Bytes out;
+      EXPECT_EQ(inflatePieces(part, out, piece), DecodeStatus::Truncated) << cut << " " << piece;
+      EXPECT_GE(out.size(), kInflateWindowOutput) << cut;
+      ASSERT_LE(out.size(), data.size());
+      EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin())) << cut << " " << piece;
+    }
+  }
+  Bytes damaged = packed;
+  for (size_t i = packed.size() / 2; i < packed.size() / 2 + 16; ++i) damaged[i] ^= 0xA5;
+  Bytes out;
+  // Deflate has no check of its own: damaged data may decode to other bytes (the entry's CRC-32
+  // finds those), never to the data.
+  const DecodeStatus status = inflatePieces(damaged, out, 4096);
+  EXPECT_TRUE(status != DecodeStatus::Ok || out != data);
+  for (size_t limit : {data.size() - 1, kInflateWindowOutput, size_t(1000)}) {
+    EXPECT_EQ(inflatePieces(packed, out, 4096, limit), DecodeStatus::SinkStopped) << limit;
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin())) << limit;
+  }
+}
+
+// The method table's deflate decoder keeps one decoder per thread. A sink that decodes another
+// entry through it while it takes the first one's output (as a progress event may) must not
+// disturb the first: both come out whole.
+TEST(InflateTest, MethodDecoderUsedAgainFromItsOwnSink) {
+  const Bytes outer = farRepeats(3 * kInflateWindowOutput);
+  const Bytes inner = sampleData("binary", 100000, 9);
+  const Bytes outerPacked = zlibDeflateRaw(outer, 6);
+  const Bytes innerPacked = zlibDeflateRaw(inner, 6);
+  const CompressionMethodInfo* deflated = findCompressionMethod(8);
+  ASSERT_NE(deflated, nullptr);
+  const auto params = [](const Bytes& packed, const Bytes& data) {
+    return MethodParameters{8, 0, packed.size(), data.size()};
+  };
+  class NestingSink : public ByteSink {
+   public:
+    std::function<void()> nested;
+    Bytes out;
+    bool write(const uint8_t* data, size_t size) override {
+      out.insert(out.end(), data, data + size);
+      if (nested) std::exchange(nested, nullptr)();
+      return true;
+    }
+  } sink;
+  Bytes innerOut;
+  DecodeStatus innerStatus = DecodeStatus::BadData;
+  sink.nested = [&] {
+    MemorySource src(innerPacked.data(), innerPacked.size());
+    VectorSink innerSink(innerOut);
+    innerStatus = deflated->decode(src, innerSink, params(innerPacked, inner));
+  };
+  MemorySource src(outerPacked.data(), outerPacked.size(), 4096);
+  ASSERT_EQ(deflated->decode(src, sink, params(outerPacked, outer)), DecodeStatus::Ok);
+  EXPECT_TRUE(sink.out == outer);
+  EXPECT_EQ(innerStatus, DecodeStatus::Ok);
+  EXPECT_TRUE(innerOut == inner);
 }
 
 // Two-literal entries where the output, the input or a block ends: every output length up to 64

@@ -7,6 +7,7 @@
 #include "lmzip/engine/archive/errors.h"
 #include "lmzip/engine/archive/read/stream_reader.h"
 #include "lmzip/engine/codec/crc32.h"
+#include "lmzip/engine/codec/inflate.h"
 #include "support/test_data.h"
 #include "support/zip_builder.h"
 
@@ -84,6 +85,23 @@ TEST(StreamReaderTest, EveryDescriptorFormBehindEveryKindOfData) {
         }
       }
     }
+  }
+}
+
+// A deflated entry of several decoder windows with its sizes only in the descriptor: the decoder
+// reads no further ahead than the reader looks back for the descriptor.
+TEST(StreamReaderTest, LargeDeflatedEntryOfUnknownSizeFindsItsDescriptor) {
+  const Bytes big = sampleData("text", 3 * engine::kInflateWindowOutput + 5);
+  ZipEntrySpec spec = zipEntry("big.txt", big);
+  spec.dataDescriptor = true;
+  const Bytes zip = buildZip({spec, zipEntry("next.txt", textBytes("next"))});
+  for (const size_t piece : {size_t(7), size_t(65536), SIZE_MAX}) {
+    SCOPED_TRACE(piece);
+    const std::vector<ReadEntry> entries = readAll(zip, piece);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].ok) << entries[0].problem;
+    EXPECT_TRUE(entries[0].data == big);
+    EXPECT_TRUE(entries[1].ok) << entries[1].problem;
   }
 }
 
