@@ -30,6 +30,9 @@ DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out, 
       s.deflateGreedy();
       break;
     case DeflateParse::Lazy:
+      s.deflateLazy<false>();
+      break;
+    case DeflateParse::LazyByCost:
       s.deflateLazy<true>();
       break;
   }
@@ -127,6 +130,7 @@ void DeflateEncoder::State::fillWindow() {
           slideDown(prev);
           break;
         case DeflateParse::Lazy:
+        case DeflateParse::LazyByCost:
           slideDown(head);
           slideDown(head3);
           slideDown(prev);
@@ -217,53 +221,137 @@ inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses) {
 }
 
 // The fastest parse: each position looks at the last two earlier positions of its 4-byte hash
-// (head[2h], head[2h + 1]) and takes the longer match, greedily. Positions inside a match enter
-// the table only up to maxLazy of them; no chains are kept.
+// (head[2h], head[2h + 1]) and takes the longer match, greedily; no chains are kept. Every position
+// a match covers enters the table too, which keeps the buckets fresh: on text that is worth 5-10 %
+// of the output for little work. Runs of literals go through an inner loop that checks neither the
+// window nor the block, up to the next point where one of them may need it; the hash of the next
+// position comes from the bytes already loaded.
 void DeflateEncoder::State::deflateFast() {
-  const unsigned maxInsert = params.maxLazy;
   const unsigned nice = params.niceLength;
   const bool twoCandidates = params.maxChain > 1;
-  size_t misses = 0;
-  // Enters `pos` into its bucket; returns the bucket's two earlier positions.
-  auto enter = [this](size_t pos, unsigned& second) {
-    const unsigned h = hash4(window + pos);
+  // Enters `pos` (whose four bytes hash to h) into its bucket; returns the bucket's two earlier
+  // positions.
+  auto enter = [this](unsigned h, size_t pos, unsigned& second) {
     const unsigned first = head[2 * h];
     second = head[2 * h + 1];
     head[2 * h + 1] = static_cast<uint16_t>(first);
     head[2 * h] = static_cast<uint16_t>(pos);
     return first;
   };
+  // A candidate is a match of four bytes or more within reach: 1 <= distance <= kMaxDist. Position
+  // 0 is a real position too (a bucket's 0 is then compared like any other).
+  auto near = [](size_t pos, unsigned candidate) { return pos - candidate - 1 < kMaxDist; };
   while (lookahead != 0) {
-    unsigned matchLength = 0;
-    if (lookahead >= kMinMatch) {
-      const unsigned limit = strstart > kMaxDist ? static_cast<unsigned>(strstart - kMaxDist) : 0;
-      const uint8_t* scan = window + strstart;
-      const uint32_t start = load32(scan);
-      unsigned second = 0;
-      const unsigned first = enter(strstart, second);
-      // The bucket of the next position is on its way while this one's candidates are compared.
-      __builtin_prefetch(&head[2 * hash4(scan + 1)]);
-      if (first > limit && load32(window + first) == start) {
+    if (lookahead < kMinLookahead) {
+      // The last bytes of the input: matches are cut to what is left.
+      unsigned matchLength = 0;
+      if (lookahead >= kMinMatch) {
+        unsigned second = 0;
+        const unsigned first = enter(hash4(window + strstart), strstart, second);
+        const uint8_t* scan = window + strstart;
+        if (near(strstart, first)) {
+          matchLength = commonLength(scan, window + first);
+          matchStart = first;
+        }
+        if (twoCandidates && near(strstart, second)) {
+          const unsigned len = commonLength(scan, window + second);
+          if (len > matchLength) {
+            matchLength = len;
+            matchStart = second;
+          }
+        }
+        if (matchLength > lookahead) matchLength = static_cast<unsigned>(lookahead);
+      }
+      bool flush;
+      if (matchLength >= kMinMatch) {
+        flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
+        lookahead -= matchLength;
+        for (unsigned n = matchLength - 1; n != 0; --n) {
+          ++strstart;
+          unsigned unused = 0;
+          enter(hash4(window + strstart), strstart, unused);
+        }
+        ++strstart;
+      } else {
+        flush = tallyLiteral(window[strstart]);
+        ++strstart;
+        --lookahead;
+      }
+      if (flush) {
+        flushBlock(false);
+        blockStart = static_cast<long>(strstart);
+      }
+      continue;
+    }
+    // Here at least kMinLookahead bytes lie ahead, more than any match takes. The literals before
+    // `stop` keep that much ahead and come before the item that makes the count reach the next
+    // block check (every kSplitCheckItems-th item and the buffer's last one): they are tallied
+    // without checks. The literal at `stop` goes through the check.
+    size_t pos = strstart;
+    const size_t checkedItems = std::min<size_t>((items | (kSplitCheckItems - 1)) + 1, kLitBufSize - 1);
+    const size_t stop = pos + std::min<size_t>(lookahead - kMinLookahead + 1, checkedItems - 1 - items);
+    size_t n = items;
+    uint64_t bytes = bytesAt(window + pos);
+    unsigned h = hashOf(static_cast<uint32_t>(bytes));
+    unsigned first = 0;
+    unsigned second = 0;
+    bool found = false;
+    for (;;) {
+      const unsigned nextHash = hashOf(static_cast<uint32_t>(bytes >> 8));
+      __builtin_prefetch(&head[2 * nextHash]);
+      first = enter(h, pos, second);
+      const uint32_t start = static_cast<uint32_t>(bytes);
+      if ((near(pos, first) && load32(window + first) == start) ||
+          (twoCandidates && near(pos, second) && load32(window + second) == start)) {
+        found = true;
+        break;
+      }
+      if (pos == stop) break;
+      itemBuf[n] = start & 0xFF;
+      ++litFreq[start & 0xFF];
+      ++n;
+      ++pos;
+      h = nextHash;
+      bytes = bytesAt(window + pos);
+    }
+    lookahead -= pos - strstart;
+    strstart = pos;
+    items = n;
+    bool flush = false;
+    if (found) {
+      const uint8_t* scan = window + pos;
+      const uint32_t start = static_cast<uint32_t>(bytes);
+      unsigned matchLength = 0;
+      if (near(pos, first) && load32(window + first) == start) {
         matchLength = commonLength(scan, window + first);
         matchStart = first;
       }
-      if (twoCandidates && second > limit && matchLength < nice && load32(window + second) == start) {
+      if (twoCandidates && matchLength < nice && near(pos, second) && load32(window + second) == start) {
         const unsigned len = commonLength(scan, window + second);
         if (len > matchLength) {
           matchLength = len;
           matchStart = second;
         }
       }
-      if (matchLength > lookahead) matchLength = static_cast<unsigned>(lookahead);
-    }
-    bool flush;
-    if (matchLength >= kMinMatch) {
-      unsigned unused = 0;
-      flush = matchStep(matchLength, maxInsert, misses, [&](size_t pos) { enter(pos, unused); });
+      flush = tallyMatch(pos - matchStart, matchLength - kMinMatch);
+      lookahead -= matchLength;
+      const size_t end = pos + matchLength;
+      for (++pos; pos != end; ++pos) {
+        unsigned unused = 0;
+        enter(hash4(window + pos), pos, unused);
+      }
+      strstart = end;
     } else {
-      flush = literalStep(misses);
+      // No match at `stop` (entered already): its literal with the block check.
+      flush = tallyLiteral(window[pos]);
+      ++strstart;
+      --lookahead;
     }
-    endGreedyStep(flush, misses);
+    if (flush) {
+      flushBlock(false);
+      blockStart = static_cast<long>(strstart);
+    }
+    while (lookahead < kMinLookahead && !endOfInput) fillWindow();
   }
   flushBlock(true);
 }
@@ -288,7 +376,7 @@ void DeflateEncoder::State::deflateGreedy() {
   flushBlock(true);
 }
 
-template <bool TwoStep>
+template <bool ByCost>
 void DeflateEncoder::State::deflateLazy() {
   // The match found at the previous position is held back until the search at this position has
   // shown that it is not beaten by a longer one starting one byte later.
@@ -297,27 +385,40 @@ void DeflateEncoder::State::deflateLazy() {
   bool matchAvailable = false;
   unsigned matchLength = kMinMatch - 1;
   while (lookahead != 0) {
-    unsigned chainHead = lookahead >= kMinMatch ? insert<TwoStep>(strstart) : 0;
+    unsigned chainHead = lookahead >= kMinMatch ? insert<true>(strstart) : 0;
     const unsigned prevLength = matchLength;
     const unsigned prevMatch = matchStart;
     matchLength = kMinMatch - 1;
     if (prevLength < maxLazy) {
       if (chainHead != 0 && strstart - chainHead <= kMaxDist) {
-        matchLength = longestMatch<TwoStep>(chainHead, prevLength);
+        // Weighing by cost, a match as long as the one held may win too when it is nearer.
+        const unsigned floor = ByCost && prevLength >= kMinMatch ? prevLength - 1 : prevLength;
+        matchLength = longestMatch<true>(chainHead, floor);
       }
       if (matchLength < kMinMatch && prevLength < kMinMatch) matchLength = shortMatch();
       if (matchLength == kMinMatch && strstart - matchStart > kTooFar) matchLength = kMinMatch - 1;
     }
-    // One byte longer is not worth a literal when the distance costs four or more extra bits.
-    if (prevLength >= kMinMatch && matchLength == prevLength + 1 &&
-        std::bit_width(strstart - matchStart) > std::bit_width(strstart - 1 - prevMatch) + 3) {
-      matchLength = prevLength;
+    bool laterWins = matchLength > prevLength;
+    if constexpr (ByCost) {
+      // The later match costs a literal more: it wins when four times the bytes it adds and the
+      // distance bits it saves come to more than two (a byte longer at no more than one extra
+      // distance bit, the same length at three bits less).
+      if (prevLength >= kMinMatch && matchLength >= prevLength) {
+        const int gain = 4 * static_cast<int>(matchLength - prevLength) +
+                         static_cast<int>(std::bit_width(strstart - 1 - prevMatch)) -
+                         static_cast<int>(std::bit_width(strstart - matchStart));
+        laterWins = gain > 2;
+      }
+    } else if (prevLength >= kMinMatch && matchLength == prevLength + 1 &&
+               std::bit_width(strstart - matchStart) > std::bit_width(strstart - 1 - prevMatch) + 3) {
+      // One byte longer is not worth a literal when the distance costs four or more extra bits.
+      laterWins = false;
     }
-    if (prevLength >= kMinMatch && matchLength <= prevLength) {
+    if (prevLength >= kMinMatch && !laterWins) {
       bool flush = tallyMatch(strstart - 1 - prevMatch, prevLength - kMinMatch);
       // The match began at strstart - 1; strstart and strstart - 1 are indexed already.
       lookahead -= prevLength - 1;
-      for (unsigned n = prevLength - 2; n != 0; --n) insert<TwoStep, true>(++strstart);
+      for (unsigned n = prevLength - 2; n != 0; --n) insert<true, true>(++strstart);
       matchAvailable = false;
       matchLength = kMinMatch - 1;
       ++strstart;

@@ -160,7 +160,8 @@ struct DeflateEncoder::State {
   void endGreedyStep(bool flush, size_t misses);
   void deflateFast();
   void deflateGreedy();
-  template <bool TwoStep>
+  // ByCost: the later of two matches wins by its length and distance weighed together (see there).
+  template <bool ByCost>
   void deflateLazy();
   void flushBlock(bool last);
   void classify();
