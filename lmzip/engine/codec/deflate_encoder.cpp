@@ -238,6 +238,14 @@ void DeflateEncoder::State::deflateFast() {
     head[2 * h] = static_cast<uint16_t>(pos);
     return first;
   };
+  // Enters the positions after `pos` that a match of `length` from `pos` covers; returns the
+  // position behind the match.
+  auto enterCovered = [&](size_t pos, unsigned length) {
+    const size_t end = pos + length;
+    unsigned unused = 0;
+    for (++pos; pos != end; ++pos) enter(hash4(window + pos), pos, unused);
+    return end;
+  };
   // A candidate is a match of four bytes or more within reach: 1 <= distance <= kMaxDist. Position
   // 0 is a real position too (a bucket's 0 is then compared like any other).
   auto near = [](size_t pos, unsigned candidate) { return pos - candidate - 1 < kMaxDist; };
@@ -266,12 +274,7 @@ void DeflateEncoder::State::deflateFast() {
       if (matchLength >= kMinMatch) {
         flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
         lookahead -= matchLength;
-        for (unsigned n = matchLength - 1; n != 0; --n) {
-          ++strstart;
-          unsigned unused = 0;
-          enter(hash4(window + strstart), strstart, unused);
-        }
-        ++strstart;
+        strstart = enterCovered(strstart, matchLength);
       } else {
         flush = tallyLiteral(window[strstart]);
         ++strstart;
@@ -283,73 +286,86 @@ void DeflateEncoder::State::deflateFast() {
       }
       continue;
     }
-    // Here at least kMinLookahead bytes lie ahead, more than any match takes. The literals before
-    // `stop` keep that much ahead and come before the item that makes the count reach the next
-    // block check (every kSplitCheckItems-th item and the buffer's last one): they are tallied
-    // without checks. The literal at `stop` goes through the check.
+    // Here at least kMinLookahead bytes lie ahead, more than any match takes. The inner loop
+    // parses while that holds (up to `lastPos`) and while its items come before the next block
+    // check (the item that makes the count reach `checkedItems`: every kSplitCheckItems-th and the
+    // buffer's last one). That item, literal or match, is tallied with its check behind the loop.
     size_t pos = strstart;
+    const size_t lastPos = pos + (lookahead - kMinLookahead);
     const size_t checkedItems = std::min<size_t>((items | (kSplitCheckItems - 1)) + 1, kLitBufSize - 1);
-    const size_t stop = pos + std::min<size_t>(lookahead - kMinLookahead + 1, checkedItems - 1 - items);
     size_t n = items;
     uint64_t bytes = bytesAt(window + pos);
     unsigned h = hashOf(static_cast<uint32_t>(bytes));
-    unsigned first = 0;
-    unsigned second = 0;
-    bool found = false;
+    unsigned matchLength = 0;
+    size_t match = 0;
+    bool due = false;  // the item at pos is the checked one
     for (;;) {
       const unsigned nextHash = hashOf(static_cast<uint32_t>(bytes >> 8));
       __builtin_prefetch(&head[2 * nextHash]);
-      first = enter(h, pos, second);
+      unsigned second = 0;
+      const unsigned first = enter(h, pos, second);
       const uint32_t start = static_cast<uint32_t>(bytes);
-      if ((near(pos, first) && load32(window + first) == start) ||
-          (twoCandidates && near(pos, second) && load32(window + second) == start)) {
-        found = true;
+      const bool firstMatches = near(pos, first) && load32(window + first) == start;
+      const bool secondMatches = twoCandidates && near(pos, second) && load32(window + second) == start;
+      if (firstMatches || secondMatches) {
+        const uint8_t* scan = window + pos;
+        matchLength = 0;
+        if (firstMatches) {
+          matchLength = commonLength(scan, window + first);
+          match = first;
+        }
+        if (secondMatches && matchLength < nice) {
+          const unsigned len = commonLength(scan, window + second);
+          if (len > matchLength) {
+            matchLength = len;
+            match = second;
+          }
+        }
+        if (n + 1 == checkedItems) {
+          due = true;
+          break;
+        }
+        recordMatch(n, static_cast<unsigned>(pos - match), matchLength - kMinMatch);
+        ++n;
+        pos = enterCovered(pos, matchLength);
+        if (pos > lastPos) break;
+        bytes = bytesAt(window + pos);
+        h = hashOf(static_cast<uint32_t>(bytes));
+        continue;
+      }
+      matchLength = 0;
+      if (n + 1 == checkedItems) {
+        due = true;
         break;
       }
-      if (pos == stop) break;
       itemBuf[n] = start & 0xFF;
       ++litFreq[start & 0xFF];
       ++n;
       ++pos;
+      if (pos > lastPos) break;
       h = nextHash;
       bytes = bytesAt(window + pos);
     }
     lookahead -= pos - strstart;
     strstart = pos;
     items = n;
-    bool flush = false;
-    if (found) {
-      const uint8_t* scan = window + pos;
-      const uint32_t start = static_cast<uint32_t>(bytes);
-      unsigned matchLength = 0;
-      if (near(pos, first) && load32(window + first) == start) {
-        matchLength = commonLength(scan, window + first);
-        matchStart = first;
+    if (due) {
+      // The item at pos (entered already) goes through the block check.
+      bool flush;
+      if (matchLength != 0) {
+        matchStart = match;
+        flush = tallyMatch(static_cast<unsigned>(pos - match), matchLength - kMinMatch);
+        lookahead -= matchLength;
+        strstart = enterCovered(pos, matchLength);
+      } else {
+        flush = tallyLiteral(window[pos]);
+        ++strstart;
+        --lookahead;
       }
-      if (twoCandidates && matchLength < nice && near(pos, second) && load32(window + second) == start) {
-        const unsigned len = commonLength(scan, window + second);
-        if (len > matchLength) {
-          matchLength = len;
-          matchStart = second;
-        }
+      if (flush) {
+        flushBlock(false);
+        blockStart = static_cast<long>(strstart);
       }
-      flush = tallyMatch(pos - matchStart, matchLength - kMinMatch);
-      lookahead -= matchLength;
-      const size_t end = pos + matchLength;
-      for (++pos; pos != end; ++pos) {
-        unsigned unused = 0;
-        enter(hash4(window + pos), pos, unused);
-      }
-      strstart = end;
-    } else {
-      // No match at `stop` (entered already): its literal with the block check.
-      flush = tallyLiteral(window[pos]);
-      ++strstart;
-      --lookahead;
-    }
-    if (flush) {
-      flushBlock(false);
-      blockStart = static_cast<long>(strstart);
     }
     while (lookahead < kMinLookahead && !endOfInput) fillWindow();
   }
