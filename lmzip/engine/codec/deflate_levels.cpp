@@ -24,7 +24,7 @@ constexpr std::array<DeflateLevelParams, 10> kLevels = {{
     {4, kMaxMatch, 16, 8, kGreedy, 64, 6, 16},
     {4, kMaxMatch, 32, 16, kGreedy, 64, 6, 16},
     {4, kMaxMatch, 128, 32, kGreedy, 64, 6, 16},
-    {8, 16, 32, 32, kLazy, 64, 6, 16},
+    {8, 16, 32, 32, kLazy, 48, 5, 16},
     {8, 64, 128, 64, kLazy, 48, 5, 16},
     {8, kMaxMatch, kMaxMatch, 256, kByCost, 128, 6, 16},
     {32, kMaxMatch, kMaxMatch, 1024, kByCost, 256, 6, 16},
