@@ -246,6 +246,24 @@ void DeflateEncoder::State::deflateFast() {
     for (++pos; pos != end; ++pos) enter(hash4(window + pos), pos, unused);
     return end;
   };
+  // Tallies the match of `matchLength` at strstart from matchStart, or its literal when
+  // matchLength is 0, with the block check; the block is written when it is full.
+  auto checkedStep = [&](unsigned matchLength) {
+    bool flush;
+    if (matchLength != 0) {
+      flush = tallyMatch(static_cast<unsigned>(strstart - matchStart), matchLength - kMinMatch);
+      lookahead -= matchLength;
+      strstart = enterCovered(strstart, matchLength);
+    } else {
+      flush = tallyLiteral(window[strstart]);
+      ++strstart;
+      --lookahead;
+    }
+    if (flush) {
+      flushBlock(false);
+      blockStart = static_cast<long>(strstart);
+    }
+  };
   // A candidate is a match of four bytes or more within reach: 1 <= distance <= kMaxDist. Position
   // 0 is a real position too (a bucket's 0 is then compared like any other).
   auto near = [](size_t pos, unsigned candidate) { return pos - candidate - 1 < kMaxDist; };
@@ -270,20 +288,7 @@ void DeflateEncoder::State::deflateFast() {
         }
         if (matchLength > lookahead) matchLength = static_cast<unsigned>(lookahead);
       }
-      bool flush;
-      if (matchLength >= kMinMatch) {
-        flush = tallyMatch(strstart - matchStart, matchLength - kMinMatch);
-        lookahead -= matchLength;
-        strstart = enterCovered(strstart, matchLength);
-      } else {
-        flush = tallyLiteral(window[strstart]);
-        ++strstart;
-        --lookahead;
-      }
-      if (flush) {
-        flushBlock(false);
-        blockStart = static_cast<long>(strstart);
-      }
+      checkedStep(matchLength >= kMinMatch ? matchLength : 0);
       continue;
     }
     // Here at least kMinLookahead bytes lie ahead, more than any match takes. The inner loop
@@ -351,21 +356,8 @@ void DeflateEncoder::State::deflateFast() {
     items = n;
     if (due) {
       // The item at pos (entered already) goes through the block check.
-      bool flush;
-      if (matchLength != 0) {
-        matchStart = match;
-        flush = tallyMatch(static_cast<unsigned>(pos - match), matchLength - kMinMatch);
-        lookahead -= matchLength;
-        strstart = enterCovered(pos, matchLength);
-      } else {
-        flush = tallyLiteral(window[pos]);
-        ++strstart;
-        --lookahead;
-      }
-      if (flush) {
-        flushBlock(false);
-        blockStart = static_cast<long>(strstart);
-      }
+      matchStart = match;
+      checkedStep(matchLength);
     }
     while (lookahead < kMinLookahead && !endOfInput) fillWindow();
   }

@@ -52,42 +52,47 @@ TEST_P(DeflateCorpusTest, SizeAtMostOnePercentAboveZlib) {
   }
 }
 
-// The corpus as a whole, level by level: the encoder's speed comes from its search, never from
-// compressing less than zlib.
-TEST(DeflateCorpusTotalTest, NoLevelLargerThanZlib) {
+// The corpus files, read whole.
+std::vector<Bytes> corpusInputs() {
   std::vector<Bytes> inputs;
   for (const char* file : kCorpus) {
     inputs.push_back(corpusFile(file));
-    ASSERT_FALSE(inputs.back().empty()) << "corpus file missing: " << file;
+    EXPECT_FALSE(inputs.back().empty()) << "corpus file missing: " << file;
   }
+  return inputs;
+}
+
+// The engine's and a rival's output for the whole corpus at `level`.
+template <typename Rival>
+std::pair<size_t, size_t> corpusTotals(engine::DeflateEncoder& encoder, const std::vector<Bytes>& inputs, int level,
+                                       Rival rival) {
+  size_t ours = 0;
+  size_t theirs = 0;
+  for (const Bytes& input : inputs) {
+    ours += compressBytes(encoder, level, input).bytes.size();
+    theirs += rival(level, input).size();
+  }
+  return {ours, theirs};
+}
+
+// The corpus as a whole, level by level: the encoder's speed comes from its search, never from
+// compressing less than zlib.
+TEST(DeflateCorpusTotalTest, NoLevelLargerThanZlib) {
+  const std::vector<Bytes> inputs = corpusInputs();
   engine::DeflateEncoder encoder;
   for (int level = 1; level <= 9; ++level) {
-    size_t ours = 0;
-    size_t zlib = 0;
-    for (const Bytes& input : inputs) {
-      ours += compressBytes(encoder, level, input).bytes.size();
-      zlib += zlibDeflateRaw(level, input).size();
-    }
+    const auto [ours, zlib] = corpusTotals(encoder, inputs, level, zlibDeflateRaw);
     EXPECT_LE(ours, zlib) << "level " << level;
   }
 }
 
 // Against libdeflate, the stronger rival, the corpus as a whole at the levels that match it so far
-// (levels 8 and 9 are still about 0.3 % larger: libdeflate looks two positions ahead there).
+// (levels 8 and 9 are still about 0.25 % larger: libdeflate looks two positions ahead there).
 TEST(DeflateCorpusTotalTest, LevelsOneToSevenNoLargerThanLibdeflate) {
-  std::vector<Bytes> inputs;
-  for (const char* file : kCorpus) {
-    inputs.push_back(corpusFile(file));
-    ASSERT_FALSE(inputs.back().empty()) << "corpus file missing: " << file;
-  }
+  const std::vector<Bytes> inputs = corpusInputs();
   engine::DeflateEncoder encoder;
   for (int level = 1; level <= 7; ++level) {
-    size_t ours = 0;
-    size_t libdeflate = 0;
-    for (const Bytes& input : inputs) {
-      ours += compressBytes(encoder, level, input).bytes.size();
-      libdeflate += libdeflateDeflateRaw(level, input).size();
-    }
+    const auto [ours, libdeflate] = corpusTotals(encoder, inputs, level, libdeflateDeflateRaw);
     EXPECT_LE(ours, libdeflate) << "level " << level;
   }
 }
