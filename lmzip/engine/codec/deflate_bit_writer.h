@@ -97,9 +97,9 @@ class BitWriter {
     uint64_t value = l.accumulator;
     if constexpr (std::endian::native != std::endian::little) value = __builtin_bswap64(value);
     std::memcpy(buffer + l.position, &value, sizeof value);
-    unsigned bytes = l.bitCount >> 3;
-    l.position += bytes;
-    l.accumulator = bytes == 0 ? l.accumulator : l.accumulator >> (bytes * 8);
+    // At most 63 bits are pending (kMaxPendingBits and the 7 left over), so the shift stays below 64.
+    l.position += l.bitCount >> 3;
+    l.accumulator >>= l.bitCount & ~7u;
     l.bitCount &= 7;
     if (l.position >= kBufferSize) {
       position = l.position;

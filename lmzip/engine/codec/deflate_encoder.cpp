@@ -30,6 +30,9 @@ DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out, 
       s.deflateGreedy();
       break;
     case DeflateParse::Lazy:
+      s.deflateLazy<false>();
+      break;
+    case DeflateParse::LazyByCost:
       s.deflateLazy<true>();
       break;
   }
@@ -127,6 +130,7 @@ void DeflateEncoder::State::fillWindow() {
           slideDown(prev);
           break;
         case DeflateParse::Lazy:
+        case DeflateParse::LazyByCost:
           slideDown(head);
           slideDown(head3);
           slideDown(prev);
@@ -217,53 +221,145 @@ inline void DeflateEncoder::State::endGreedyStep(bool flush, size_t misses) {
 }
 
 // The fastest parse: each position looks at the last two earlier positions of its 4-byte hash
-// (head[2h], head[2h + 1]) and takes the longer match, greedily. Positions inside a match enter
-// the table only up to maxLazy of them; no chains are kept.
+// (head[2h], head[2h + 1]) and takes the longer match, greedily; no chains are kept. Every position
+// a match covers enters the table too, which keeps the buckets fresh: on text that is worth 5-10 %
+// of the output for little work. Runs of literals go through an inner loop that checks neither the
+// window nor the block, up to the next point where one of them may need it; the hash of the next
+// position comes from the bytes already loaded.
 void DeflateEncoder::State::deflateFast() {
-  const unsigned maxInsert = params.maxLazy;
   const unsigned nice = params.niceLength;
   const bool twoCandidates = params.maxChain > 1;
-  size_t misses = 0;
-  // Enters `pos` into its bucket; returns the bucket's two earlier positions.
-  auto enter = [this](size_t pos, unsigned& second) {
-    const unsigned h = hash4(window + pos);
+  // Enters `pos` (whose four bytes hash to h) into its bucket; returns the bucket's two earlier
+  // positions.
+  auto enter = [this](unsigned h, size_t pos, unsigned& second) {
     const unsigned first = head[2 * h];
     second = head[2 * h + 1];
     head[2 * h + 1] = static_cast<uint16_t>(first);
     head[2 * h] = static_cast<uint16_t>(pos);
     return first;
   };
-  while (lookahead != 0) {
-    unsigned matchLength = 0;
-    if (lookahead >= kMinMatch) {
-      const unsigned limit = strstart > kMaxDist ? static_cast<unsigned>(strstart - kMaxDist) : 0;
-      const uint8_t* scan = window + strstart;
-      const uint32_t start = load32(scan);
-      unsigned second = 0;
-      const unsigned first = enter(strstart, second);
-      // The bucket of the next position is on its way while this one's candidates are compared.
-      __builtin_prefetch(&head[2 * hash4(scan + 1)]);
-      if (first > limit && load32(window + first) == start) {
-        matchLength = commonLength(scan, window + first);
-        matchStart = first;
-      }
-      if (twoCandidates && second > limit && matchLength < nice && load32(window + second) == start) {
-        const unsigned len = commonLength(scan, window + second);
-        if (len > matchLength) {
-          matchLength = len;
-          matchStart = second;
-        }
-      }
-      if (matchLength > lookahead) matchLength = static_cast<unsigned>(lookahead);
-    }
+  // Enters the positions after `pos` that a match of `length` from `pos` covers; returns the
+  // position behind the match.
+  auto enterCovered = [&](size_t pos, unsigned length) {
+    const size_t end = pos + length;
+    unsigned unused = 0;
+    for (++pos; pos != end; ++pos) enter(hash4(window + pos), pos, unused);
+    return end;
+  };
+  // Tallies the match of `matchLength` at strstart from matchStart, or its literal when
+  // matchLength is 0, with the block check; the block is written when it is full.
+  auto checkedStep = [&](unsigned matchLength) {
     bool flush;
-    if (matchLength >= kMinMatch) {
-      unsigned unused = 0;
-      flush = matchStep(matchLength, maxInsert, misses, [&](size_t pos) { enter(pos, unused); });
+    if (matchLength != 0) {
+      flush = tallyMatch(static_cast<unsigned>(strstart - matchStart), matchLength - kMinMatch);
+      lookahead -= matchLength;
+      strstart = enterCovered(strstart, matchLength);
     } else {
-      flush = literalStep(misses);
+      flush = tallyLiteral(window[strstart]);
+      ++strstart;
+      --lookahead;
     }
-    endGreedyStep(flush, misses);
+    if (flush) {
+      flushBlock(false);
+      blockStart = static_cast<long>(strstart);
+    }
+  };
+  // A candidate is a match of four bytes or more within reach: 1 <= distance <= kMaxDist. Position
+  // 0 is a real position too (a bucket's 0 is then compared like any other).
+  auto near = [](size_t pos, unsigned candidate) { return pos - candidate - 1 < kMaxDist; };
+  while (lookahead != 0) {
+    if (lookahead < kMinLookahead) {
+      // The last bytes of the input: matches are cut to what is left.
+      unsigned matchLength = 0;
+      if (lookahead >= kMinMatch) {
+        unsigned second = 0;
+        const unsigned first = enter(hash4(window + strstart), strstart, second);
+        const uint8_t* scan = window + strstart;
+        if (near(strstart, first)) {
+          matchLength = commonLength(scan, window + first);
+          matchStart = first;
+        }
+        if (twoCandidates && near(strstart, second)) {
+          const unsigned len = commonLength(scan, window + second);
+          if (len > matchLength) {
+            matchLength = len;
+            matchStart = second;
+          }
+        }
+        if (matchLength > lookahead) matchLength = static_cast<unsigned>(lookahead);
+      }
+      checkedStep(matchLength >= kMinMatch ? matchLength : 0);
+      continue;
+    }
+    // Here at least kMinLookahead bytes lie ahead, more than any match takes. The inner loop
+    // parses while that holds (up to `lastPos`) and while its items come before the next block
+    // check (the item that makes the count reach `checkedItems`: every kSplitCheckItems-th and the
+    // buffer's last one). That item, literal or match, is tallied with its check behind the loop.
+    size_t pos = strstart;
+    const size_t lastPos = pos + (lookahead - kMinLookahead);
+    const size_t checkedItems = std::min<size_t>((items | (kSplitCheckItems - 1)) + 1, kLitBufSize - 1);
+    size_t n = items;
+    uint64_t bytes = bytesAt(window + pos);
+    unsigned h = hashOf(static_cast<uint32_t>(bytes));
+    unsigned matchLength = 0;
+    size_t match = 0;
+    bool due = false;  // the item at pos is the checked one
+    for (;;) {
+      const unsigned nextHash = hashOf(static_cast<uint32_t>(bytes >> 8));
+      __builtin_prefetch(&head[2 * nextHash]);
+      unsigned second = 0;
+      const unsigned first = enter(h, pos, second);
+      const uint32_t start = static_cast<uint32_t>(bytes);
+      const bool firstMatches = near(pos, first) && load32(window + first) == start;
+      const bool secondMatches = twoCandidates && near(pos, second) && load32(window + second) == start;
+      if (firstMatches || secondMatches) {
+        const uint8_t* scan = window + pos;
+        matchLength = 0;
+        if (firstMatches) {
+          matchLength = commonLength(scan, window + first);
+          match = first;
+        }
+        if (secondMatches && matchLength < nice) {
+          const unsigned len = commonLength(scan, window + second);
+          if (len > matchLength) {
+            matchLength = len;
+            match = second;
+          }
+        }
+        if (n + 1 == checkedItems) {
+          due = true;
+          break;
+        }
+        recordMatch(n, static_cast<unsigned>(pos - match), matchLength - kMinMatch);
+        ++n;
+        pos = enterCovered(pos, matchLength);
+        if (pos > lastPos) break;
+        bytes = bytesAt(window + pos);
+        h = hashOf(static_cast<uint32_t>(bytes));
+        continue;
+      }
+      matchLength = 0;
+      if (n + 1 == checkedItems) {
+        due = true;
+        break;
+      }
+      itemBuf[n] = start & 0xFF;
+      ++litFreq[start & 0xFF];
+      ++n;
+      ++pos;
+      if (pos > lastPos) break;
+      h = nextHash;
+      bytes = bytesAt(window + pos);
+    }
+    lookahead -= pos - strstart;
+    strstart = pos;
+    items = n;
+    if (due) {
+      // The item at pos (entered already) goes through the block check.
+      matchStart = match;
+      checkedStep(matchLength);
+    }
+    while (lookahead < kMinLookahead && !endOfInput) fillWindow();
   }
   flushBlock(true);
 }
@@ -288,7 +384,7 @@ void DeflateEncoder::State::deflateGreedy() {
   flushBlock(true);
 }
 
-template <bool TwoStep>
+template <bool ByCost>
 void DeflateEncoder::State::deflateLazy() {
   // The match found at the previous position is held back until the search at this position has
   // shown that it is not beaten by a longer one starting one byte later.
@@ -297,27 +393,40 @@ void DeflateEncoder::State::deflateLazy() {
   bool matchAvailable = false;
   unsigned matchLength = kMinMatch - 1;
   while (lookahead != 0) {
-    unsigned chainHead = lookahead >= kMinMatch ? insert<TwoStep>(strstart) : 0;
+    unsigned chainHead = lookahead >= kMinMatch ? insert<true>(strstart) : 0;
     const unsigned prevLength = matchLength;
     const unsigned prevMatch = matchStart;
     matchLength = kMinMatch - 1;
     if (prevLength < maxLazy) {
       if (chainHead != 0 && strstart - chainHead <= kMaxDist) {
-        matchLength = longestMatch<TwoStep>(chainHead, prevLength);
+        // Weighing by cost, a match as long as the one held may win too when it is nearer.
+        const unsigned floor = ByCost && prevLength >= kMinMatch ? prevLength - 1 : prevLength;
+        matchLength = longestMatch<true>(chainHead, floor);
       }
       if (matchLength < kMinMatch && prevLength < kMinMatch) matchLength = shortMatch();
       if (matchLength == kMinMatch && strstart - matchStart > kTooFar) matchLength = kMinMatch - 1;
     }
-    // One byte longer is not worth a literal when the distance costs four or more extra bits.
-    if (prevLength >= kMinMatch && matchLength == prevLength + 1 &&
-        std::bit_width(strstart - matchStart) > std::bit_width(strstart - 1 - prevMatch) + 3) {
-      matchLength = prevLength;
+    bool laterWins = matchLength > prevLength;
+    if constexpr (ByCost) {
+      // The later match costs a literal more: it wins when four times the bytes it adds and the
+      // distance bits it saves come to more than two (a byte longer at no more than one extra
+      // distance bit, the same length at three bits less).
+      if (prevLength >= kMinMatch && matchLength >= prevLength) {
+        const int gain = 4 * static_cast<int>(matchLength - prevLength) +
+                         static_cast<int>(std::bit_width(strstart - 1 - prevMatch)) -
+                         static_cast<int>(std::bit_width(strstart - matchStart));
+        laterWins = gain > 2;
+      }
+    } else if (prevLength >= kMinMatch && matchLength == prevLength + 1 &&
+               std::bit_width(strstart - matchStart) > std::bit_width(strstart - 1 - prevMatch) + 3) {
+      // One byte longer is not worth a literal when the distance costs four or more extra bits.
+      laterWins = false;
     }
-    if (prevLength >= kMinMatch && matchLength <= prevLength) {
+    if (prevLength >= kMinMatch && !laterWins) {
       bool flush = tallyMatch(strstart - 1 - prevMatch, prevLength - kMinMatch);
       // The match began at strstart - 1; strstart and strstart - 1 are indexed already.
       lookahead -= prevLength - 1;
-      for (unsigned n = prevLength - 2; n != 0; --n) insert<TwoStep, true>(++strstart);
+      for (unsigned n = prevLength - 2; n != 0; --n) insert<true, true>(++strstart);
       matchAvailable = false;
       matchLength = kMinMatch - 1;
       ++strstart;

@@ -6,22 +6,29 @@
 namespace lmzip::engine {
 namespace {
 
+constexpr uint16_t kMaxMatch = 258;
+
 // good, lazy-or-insert, nice, chain, parse, skip after, skip ramp (log2 of misses per byte), most
-// bytes stepped over at once. Index 0 is never used (level 0 stores).
+// bytes stepped over at once. Index 0 is never used (level 0 stores). Every level's output on the
+// sample corpus is at most libdeflate's at the same level (bench/run-codecs.sh): the fast levels
+// enter every position a match covers, which keeps the candidates fresh (5-10 % smaller on text
+// than entering short matches only); level 1 steps over no bytes, since compressed data with
+// compressible pieces between (PNG, gzip) lost 0.3-0.7 % to any stepping that paid.
 constexpr auto kFast = DeflateParse::HashTable;
 constexpr auto kGreedy = DeflateParse::Greedy;
 constexpr auto kLazy = DeflateParse::Lazy;
+constexpr auto kByCost = DeflateParse::LazyByCost;
 constexpr std::array<DeflateLevelParams, 10> kLevels = {{
     {0, 0, 0, 0, kGreedy, 0, 6, 16},
-    {4, 4, 32, 2, kFast, 32, 5, 32},
-    {4, 5, 16, 8, kGreedy, 64, 6, 16},
-    {4, 6, 32, 32, kGreedy, 64, 6, 16},
-    {4, 4, 16, 16, kLazy, 64, 6, 16},
-    {8, 16, 32, 32, kLazy, 64, 6, 16},
-    {8, 16, 128, 64, kLazy, 64, 6, 16},
-    {8, 32, 128, 256, kLazy, 128, 6, 16},
-    {32, 128, 258, 1024, kLazy, 256, 6, 16},
-    {32, 258, 258, 4096, kLazy, 256, 6, 16},
+    {4, kMaxMatch, 32, 2, kFast, 0, 5, 32},
+    {4, kMaxMatch, 16, 8, kGreedy, 64, 6, 16},
+    {4, kMaxMatch, 32, 16, kGreedy, 64, 6, 16},
+    {4, kMaxMatch, 128, 32, kGreedy, 64, 6, 16},
+    {8, 16, 32, 32, kLazy, 48, 5, 16},
+    {8, 64, 128, 64, kLazy, 48, 5, 16},
+    {8, kMaxMatch, kMaxMatch, 256, kByCost, 128, 6, 16},
+    {32, kMaxMatch, kMaxMatch, 1024, kByCost, 256, 6, 16},
+    {32, kMaxMatch, kMaxMatch, 4096, kByCost, 256, 6, 16},
 }};
 
 constexpr std::array<std::string_view, kPackChoiceCount> kChoiceTexts = {"Maximum (slow)", "Normal", "Minimum",

@@ -13,13 +13,15 @@ constexpr int kMaxPackLevel = 9;
 constexpr int kDefaultPackLevel = 6;
 
 // How a level parses its input: a hash table of the last two positions per 4-byte hash and a greedy
-// parse (level 1), greedy over hash chains (2-3), lazy evaluation over hash chains (4-9).
-enum class DeflateParse : uint8_t { HashTable, Greedy, Lazy };
+// parse (level 1), greedy over hash chains (2-4), lazy evaluation over hash chains (5-6), and lazy
+// evaluation that weighs a later match's length against its distance (7-9).
+enum class DeflateParse : uint8_t { HashTable, Greedy, Lazy, LazyByCost };
 
 struct DeflateLevelParams {
   uint16_t goodLength;  // previous match at least this long: search a quarter of the chain
-  uint16_t maxLazy;     // levels 4-9: no new search after a match this long;
-                        // levels 1-3 (greedy): longest match whose positions enter the hash
+  uint16_t maxLazy;     // levels 5-9: no new search after a match this long;
+                        // levels 2-4 (greedy): longest match whose positions enter the hash
+                        // (level 1 enters every position of every match)
   uint16_t niceLength;  // a match this long ends the search
   uint16_t maxChain;    // candidates examined per search
   DeflateParse parse;

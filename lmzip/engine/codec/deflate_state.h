@@ -137,13 +137,17 @@ struct DeflateEncoder::State {
     ++litFreq[c];
     return blockFull();
   }
-  bool tallyMatch(unsigned dist, unsigned lengthMinus3) {
+  // The match as item `at`, without the block check (the caller knows it is not due).
+  void recordMatch(size_t at, unsigned dist, unsigned lengthMinus3) {
     const unsigned distCode = distanceCode(dist);
-    itemBuf[items] = lengthMinus3 | dist << 8 | distCode << 24;
-    ++items;
+    itemBuf[at] = lengthMinus3 | dist << 8 | distCode << 24;
     ++matches;
     ++litFreq[kLiterals + 1 + kSymbols.lengthCode[lengthMinus3]];
     ++distFreq[distCode];
+  }
+  bool tallyMatch(unsigned dist, unsigned lengthMinus3) {
+    recordMatch(items, dist, lengthMinus3);
+    ++items;
     return blockFull();
   }
   // Tallies the `count` bytes from strstart on as literals, unsearched and not indexed, or fewer
@@ -160,7 +164,8 @@ struct DeflateEncoder::State {
   void endGreedyStep(bool flush, size_t misses);
   void deflateFast();
   void deflateGreedy();
-  template <bool TwoStep>
+  // ByCost: the later of two matches wins by its length and distance weighed together (see there).
+  template <bool ByCost>
   void deflateLazy();
   void flushBlock(bool last);
   void classify();

@@ -120,6 +120,42 @@ TEST(DeflateEncoderTest, EveryLevelRestoresEveryInput) {
   }
 }
 
+// A block of noise that comes back at distances around the farthest one the encoder reaches
+// (32506: the window keeps 262 bytes of lookahead) and the format's limit (32768), before and after
+// the window's first slide; the repeat ends the input, so its match is cut by the end.
+TEST(DeflateEncoderTest, RepeatsAtTheEdgeOfReachRestore) {
+  DeflateEncoder encoder;
+  const Bytes block = randomBytes(600, 21);
+  for (size_t start : {size_t{0}, size_t{1}, size_t{40000}}) {
+    for (size_t distance : {32505, 32506, 32507, 32768, 32769}) {
+      Bytes input = randomBytes(start, 22);
+      input.insert(input.end(), block.begin(), block.end());
+      const Bytes filler = randomBytes(distance - block.size(), 23);
+      input.insert(input.end(), filler.begin(), filler.end());
+      input.insert(input.end(), block.begin(), block.end());
+      for (int level = 1; level <= 9; ++level) {
+        expectRestores(compressBytes(encoder, level, input), input,
+                       "start " + std::to_string(start) + ", distance " + std::to_string(distance) + ", level " +
+                           std::to_string(level));
+      }
+    }
+  }
+}
+
+// Short and repetitive inputs around the lookahead the parse keeps (262 bytes), where it moves
+// from its inner loops to the last bytes' path: matches must stop at the end of the input.
+TEST(DeflateEncoderTest, InputsAroundTheLookaheadRestore) {
+  DeflateEncoder encoder;
+  for (size_t size : {3, 4, 5, 8, 259, 260, 261, 262, 263, 264, 520, 521, 1000}) {
+    for (const Bytes& input : {repeated("ab", size), repeated("abcdefgh", size), repeated("abcabcabd", size)}) {
+      for (int level = 1; level <= 9; ++level) {
+        expectRestores(compressBytes(encoder, level, input), input,
+                       "size " + std::to_string(size) + ", level " + std::to_string(level));
+      }
+    }
+  }
+}
+
 TEST(DeflateEncoderTest, OutputDoesNotDependOnReadPieceSize) {
   const Bytes input = mixed();
   for (int level : {1, 3, 4, 9}) {

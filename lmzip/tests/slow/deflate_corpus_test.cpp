@@ -44,30 +44,56 @@ TEST_P(DeflateCorpusTest, SizeAtMostOnePercentAboveZlib) {
     const double zlib = static_cast<double>(zlibDeflateRaw(level, input).size());
     ASSERT_GT(zlib, 0) << "zlib failed at level " << level;
     EXPECT_LE(ours, zlib * 1.01) << "level " << level;
-    // The fast levels search two candidates of a 4-byte hash where zlib's walk short chains of
-    // 3-byte strings, and blocks split where the data changes: up to 3% smaller on text. Far below
-    // that the encoder is likely dropping data the decoders do not notice.
-    EXPECT_GE(ours, zlib * 0.95) << "level " << level << ": far smaller than zlib, suspicious";
+    // The fast levels enter every position of their matches where zlib's enter short ones only:
+    // up to 12 % smaller than zlib on text, within 3.5 % of libdeflate either way. Far below
+    // libdeflate the encoder is likely dropping data the decoders do not notice.
+    const double libdeflate = static_cast<double>(libdeflateDeflateRaw(level, input).size());
+    EXPECT_GE(ours, libdeflate * 0.95) << "level " << level << ": far smaller than libdeflate, suspicious";
   }
+}
+
+// The corpus files, read whole.
+std::vector<Bytes> corpusInputs() {
+  std::vector<Bytes> inputs;
+  for (const char* file : kCorpus) {
+    inputs.push_back(corpusFile(file));
+    EXPECT_FALSE(inputs.back().empty()) << "corpus file missing: " << file;
+  }
+  return inputs;
+}
+
+// The engine's and a rival's output for the whole corpus at `level`.
+template <typename Rival>
+std::pair<size_t, size_t> corpusTotals(engine::DeflateEncoder& encoder, const std::vector<Bytes>& inputs, int level,
+                                       Rival rival) {
+  size_t ours = 0;
+  size_t theirs = 0;
+  for (const Bytes& input : inputs) {
+    ours += compressBytes(encoder, level, input).bytes.size();
+    theirs += rival(level, input).size();
+  }
+  return {ours, theirs};
 }
 
 // The corpus as a whole, level by level: the encoder's speed comes from its search, never from
 // compressing less than zlib.
 TEST(DeflateCorpusTotalTest, NoLevelLargerThanZlib) {
-  std::vector<Bytes> inputs;
-  for (const char* file : kCorpus) {
-    inputs.push_back(corpusFile(file));
-    ASSERT_FALSE(inputs.back().empty()) << "corpus file missing: " << file;
-  }
+  const std::vector<Bytes> inputs = corpusInputs();
   engine::DeflateEncoder encoder;
   for (int level = 1; level <= 9; ++level) {
-    size_t ours = 0;
-    size_t zlib = 0;
-    for (const Bytes& input : inputs) {
-      ours += compressBytes(encoder, level, input).bytes.size();
-      zlib += zlibDeflateRaw(level, input).size();
-    }
+    const auto [ours, zlib] = corpusTotals(encoder, inputs, level, zlibDeflateRaw);
     EXPECT_LE(ours, zlib) << "level " << level;
+  }
+}
+
+// Against libdeflate, the stronger rival, the corpus as a whole at the levels that match it so far
+// (levels 8 and 9 are still about 0.25 % larger: libdeflate looks two positions ahead there).
+TEST(DeflateCorpusTotalTest, LevelsOneToSevenNoLargerThanLibdeflate) {
+  const std::vector<Bytes> inputs = corpusInputs();
+  engine::DeflateEncoder encoder;
+  for (int level = 1; level <= 7; ++level) {
+    const auto [ours, libdeflate] = corpusTotals(encoder, inputs, level, libdeflateDeflateRaw);
+    EXPECT_LE(ours, libdeflate) << "level " << level;
   }
 }
 
