@@ -42,7 +42,8 @@ done
 cmp -s "$work/o1.zip" "$work/o2.zip" || { echo "the archives of 1 and 2 threads differ" >&2; exit 1; }
 unzip -tq "$work/o2.zip" >/dev/null
 col() { cut -d' ' -f"$2" "$work/$1" | median; }
-ratio() { paste "$work/$1" "$work/$2" | awk -v c="$3" '{ printf "%f\n", $(c + 2) / $c }' | median; }
+# (a time below the 10 ms resolution counts as 10 ms)
+ratio() { paste "$work/$1" "$work/$2" | awk -v c="$3" '{ printf "%f\n", $(c + 2) / ($c > 0.01 ? $c : 0.01) }' | median; }
 s1=$(stat -c %s "$work/o1.zip"); s2=$(stat -c %s "$work/o2.zip"); sp=$(stat -c %s "$work/p.gz")
 printf "\n160 MB file, level 6    %8s %8s %11s\n" "wall s" "cpu s" bytes
 printf "%-23s %8.2f %8.2f %11d\n" "lmzip-cli --threads 1" "$(col t1 1)" "$(col t1 2)" "$s1"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -26,20 +27,27 @@ struct ChunkedOutput {
   Bytes stream;
 };
 
-// `workers` 0: the calling thread compresses the chunks.
-ChunkedOutput compressInChunks(int level, const Bytes& input, size_t chunkSize, unsigned workers,
-                               size_t readPiece = SIZE_MAX) {
+// A chunked run's encoder and, unless `workers` is 0 (the calling thread compresses the chunks),
+// its pool.
+struct Runner {
+  Runner(unsigned workers, size_t chunkSize) {
+    if (workers != 0) pool.emplace(workers);
+    run.pool = pool ? &*pool : nullptr;
+    run.encoder = &encoder;
+    run.chunkSize = chunkSize;
+  }
   engine::DeflateEncoder encoder;
   std::optional<engine::WorkerPool> pool;
-  if (workers != 0) pool.emplace(workers);
   ChunkedDeflateRun run;
-  run.pool = pool ? &*pool : nullptr;
-  run.encoder = &encoder;
-  run.chunkSize = chunkSize;
+};
+
+ChunkedOutput compressInChunks(int level, const Bytes& input, size_t chunkSize, unsigned workers,
+                               size_t readPiece = SIZE_MAX) {
+  const Runner runner(workers, chunkSize);
   engine::MemorySource source(input.data(), input.size(), readPiece);
   ChunkedOutput out;
   engine::VectorSink sink(out.stream);
-  out.result = engine::deflateInChunks(level, source, sink, run);
+  out.result = engine::deflateInChunks(level, source, sink, runner.run);
   return out;
 }
 
@@ -126,13 +134,8 @@ TEST(ChunkedDeflateTest, FailingSourceOrSinkEndsTheRun) {
   };
   const Bytes input = textNoiseText(300000);
   for (const unsigned workers : {0u, 2u}) {
-    engine::DeflateEncoder encoder;
-    std::optional<engine::WorkerPool> pool;
-    if (workers != 0) pool.emplace(workers);
-    ChunkedDeflateRun run;
-    run.pool = pool ? &*pool : nullptr;
-    run.encoder = &encoder;
-    run.chunkSize = 40000;
+    const Runner runner(workers, 40000);
+    const ChunkedDeflateRun& run = runner.run;
     FailingSource failing(input);
     Bytes out;
     engine::VectorSink sink(out);
