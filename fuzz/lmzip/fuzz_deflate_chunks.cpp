@@ -2,7 +2,8 @@
 // (1-9), the chunk size (a few bytes to past the 32 KiB dictionary) and how many times the rest is
 // repeated into the input, so that chunk borders fall at every alignment. The joined stream must
 // inflate back to the input, its CRC and size must be the input's, and two workers must write the
-// same stream as the calling thread alone.
+// same stream as the calling thread alone, whether they read their chunks at offsets themselves or
+// are given copies read in turn.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,13 +17,15 @@
 namespace {
 
 std::vector<uint8_t> compress(int level, const std::vector<uint8_t>& input, size_t chunkSize,
-                              lmzip::engine::WorkerPool* pool, lmzip::engine::ChunkedDeflateResult& result) {
+                              lmzip::engine::WorkerPool* pool, bool atOffsets,
+                              lmzip::engine::ChunkedDeflateResult& result) {
   static lmzip::engine::DeflateEncoder encoder;  // reused across inputs, as in a write run
   lmzip::engine::ChunkedDeflateRun run;
   run.pool = pool;
   run.encoder = &encoder;
   run.chunkSize = chunkSize;
   lmzip::engine::MemorySource source(input.data(), input.size());
+  if (atOffsets) run.at = source.positional();
   std::vector<uint8_t> stream;
   lmzip::engine::VectorSink sink(stream);
   result = lmzip::engine::deflateInChunks(level, source, sink, run);
@@ -41,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (unsigned r = 0; r < repeats; ++r) input.insert(input.end(), data + 1, data + size);
 
   lmzip::engine::ChunkedDeflateResult here;
-  const std::vector<uint8_t> stream = compress(level, input, chunkSize, nullptr, here);
+  const std::vector<uint8_t> stream = compress(level, input, chunkSize, nullptr, false, here);
   if (here.deflate.status != lmzip::engine::DecodeStatus::Ok || here.deflate.compressedSize != stream.size() ||
       here.uncompressedSize != input.size() || here.crc32 != lmzip::engine::crc32(0, input.data(), input.size())) {
     std::abort();
@@ -53,7 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   static lmzip::engine::WorkerPool pool(2);
-  lmzip::engine::ChunkedDeflateResult there;
-  if (compress(level, input, chunkSize, &pool, there) != stream || there.crc32 != here.crc32) std::abort();
+  for (const bool atOffsets : {false, true}) {
+    lmzip::engine::ChunkedDeflateResult there;
+    if (compress(level, input, chunkSize, &pool, atOffsets, there) != stream || there.crc32 != here.crc32 ||
+        there.uncompressedSize != input.size() || there.deflate.status != lmzip::engine::DecodeStatus::Ok) {
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -2,7 +2,8 @@
 // k chunks, one byte more or less, a short last chunk, no input), with a chunk of noise that does
 // not shrink between compressible ones, the joined stream inflates with every trusted decoder,
 // its CRC and size are those of the input, and it is the same byte for byte whether the calling
-// thread or 1, 2 or 4 workers compress the chunks, and whatever pieces the source reads in.
+// thread or 1, 2 or 4 workers compress the chunks, whether the workers read their chunks at
+// offsets themselves or get copies read in turn, and whatever pieces the source reads in.
 #include "lmzip/engine/archive/write/chunked_deflate.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,15 @@ struct Runner {
   ChunkedDeflateRun run;
 };
 
+// How the workers get their chunks: read at offsets by each worker, or read in turn by the calling
+// thread and copied (a pipe).
+enum class Reading { AtOffsets, InTurn };
+
 ChunkedOutput compressInChunks(int level, const Bytes& input, size_t chunkSize, unsigned workers,
-                               size_t readPiece = SIZE_MAX) {
-  const Runner runner(workers, chunkSize);
+                               size_t readPiece = SIZE_MAX, Reading reading = Reading::AtOffsets) {
+  Runner runner(workers, chunkSize);
   engine::MemorySource source(input.data(), input.size(), readPiece);
+  if (reading == Reading::AtOffsets) runner.run.at = source.positional();
   ChunkedOutput out;
   engine::VectorSink sink(out.stream);
   out.result = engine::deflateInChunks(level, source, sink, runner.run);
@@ -82,9 +88,16 @@ TEST(ChunkedDeflateTest, EveryAlignmentJoinsIntoOneStreamWhateverCompressesTheCh
           EXPECT_TRUE(back && *back == input) << what << ", " << decoder.name;
         }
         for (const unsigned workers : {1u, 2u, 4u}) {
-          const ChunkedOutput there = compressInChunks(level, input, chunk, workers);
-          EXPECT_TRUE(there.stream == here.stream) << what << ", " << workers << " workers";
-          EXPECT_EQ(there.result.crc32, here.result.crc32) << what << ", " << workers << " workers";
+          for (const Reading reading : {Reading::AtOffsets, Reading::InTurn}) {
+            const std::string how = what + ", " + std::to_string(workers) + " workers" +
+                                    (reading == Reading::AtOffsets ? " reading at offsets" : " given copies");
+            const ChunkedOutput there = compressInChunks(level, input, chunk, workers, SIZE_MAX, reading);
+            ASSERT_EQ(there.result.deflate.status, DecodeStatus::Ok) << how;
+            EXPECT_TRUE(there.stream == here.stream) << how;
+            EXPECT_EQ(there.result.crc32, here.result.crc32) << how;
+            EXPECT_EQ(there.result.uncompressedSize, size) << how;
+            EXPECT_EQ(there.result.deflate.compressedSize, there.stream.size()) << how;
+          }
         }
       }
     }
@@ -108,14 +121,16 @@ TEST(ChunkedDeflateTest, SameStreamWhateverPiecesTheSourceGives) {
   const Bytes whole = compressInChunks(6, input, 40000, 0).stream;
   for (const size_t piece : {size_t{1}, size_t{777}, size_t{32768}, size_t{50000}}) {
     for (const unsigned workers : {0u, 2u}) {
-      EXPECT_TRUE(compressInChunks(6, input, 40000, workers, piece).stream == whole)
-          << "pieces of " << piece << ", " << workers << " workers";
+      for (const Reading reading : {Reading::AtOffsets, Reading::InTurn}) {
+        EXPECT_TRUE(compressInChunks(6, input, 40000, workers, piece, reading).stream == whole)
+            << "pieces of " << piece << ", " << workers << " workers, reading " << static_cast<int>(reading);
+      }
     }
   }
 }
 
 // A source failing in the middle and a sink refusing output end the run with the status that
-// names the failing side, on the calling thread and with workers alike.
+// names the failing side, on the calling thread and with workers alike, however they read.
 TEST(ChunkedDeflateTest, FailingSourceOrSinkEndsTheRun) {
   class FailingSource : public engine::ByteSource {
    public:
@@ -132,18 +147,100 @@ TEST(ChunkedDeflateTest, FailingSourceOrSinkEndsTheRun) {
     const Bytes& data;
     size_t pos = 0;
   };
+  class FailingAtOffsets : public engine::PositionalSource {
+   public:
+    explicit FailingAtOffsets(const Bytes& data) : data(data) {}
+    ptrdiff_t readAt(uint8_t* buf, size_t max, uint64_t offset) override {
+      if (offset >= 100000) return -1;
+      const size_t n = std::min(max, data.size() - static_cast<size_t>(offset));
+      std::memcpy(buf, data.data() + offset, n);
+      return static_cast<ptrdiff_t>(n);
+    }
+
+   private:
+    const Bytes& data;
+  };
   const Bytes input = textNoiseText(300000);
   for (const unsigned workers : {0u, 2u}) {
-    const Runner runner(workers, 40000);
-    const ChunkedDeflateRun& run = runner.run;
+    Runner runner(workers, 40000);
     FailingSource failing(input);
     Bytes out;
     engine::VectorSink sink(out);
-    EXPECT_EQ(engine::deflateInChunks(6, failing, sink, run).deflate.status, DecodeStatus::SourceFailed) << workers;
+    EXPECT_EQ(engine::deflateInChunks(6, failing, sink, runner.run).deflate.status, DecodeStatus::SourceFailed)
+        << workers;
     engine::MemorySource source(input.data(), input.size());
     Bytes limited;
     engine::VectorSink small(limited, 5000);
-    EXPECT_EQ(engine::deflateInChunks(6, source, small, run).deflate.status, DecodeStatus::SinkStopped) << workers;
+    EXPECT_EQ(engine::deflateInChunks(6, source, small, runner.run).deflate.status, DecodeStatus::SinkStopped)
+        << workers;
+    if (workers == 0) continue;
+    FailingAtOffsets failingAt(input);
+    runner.run.at = &failingAt;
+    out.clear();
+    const ChunkedDeflateResult r = engine::deflateInChunks(6, failing, sink, runner.run);
+    EXPECT_EQ(r.deflate.status, DecodeStatus::SourceFailed);
+    EXPECT_FALSE(r.changedWhileRead);
+    runner.run.at = source.positional();
+    limited.clear();
+    EXPECT_EQ(engine::deflateInChunks(6, source, small, runner.run).deflate.status, DecodeStatus::SinkStopped);
+  }
+}
+
+// Workers reading at offsets read the 32 KiB before their chunk apart from the chunk before: if
+// those bytes differ (the file changed in between), the stream would refer back to bytes it does
+// not hold. Such a run stops after the chunks before and says so, wherever the changed byte lies
+// in the dictionary (spread over many small chunks too).
+TEST(ChunkedDeflateTest, DictionaryChangedSinceTheChunkBeforeStopsTheRun) {
+  // Hands out the data, but with byte `changed` flipped when read as part of the 32 KiB before the
+  // chunk at `chunkAt` (the read that starts 32 KiB before it, or at 0 for the first chunks).
+  class ChangingSource : public engine::PositionalSource {
+   public:
+    ChangingSource(const Bytes& data, uint64_t chunkAt, uint64_t changed)
+        : data(data), dictionarySize(std::min<uint64_t>(chunkAt, 32768)), changed(changed) {
+      dictionaryAt = chunkAt - dictionarySize;
+    }
+    ptrdiff_t readAt(uint8_t* buf, size_t max, uint64_t offset) override {
+      if (offset >= data.size()) return 0;
+      const size_t n = std::min(max, data.size() - static_cast<size_t>(offset));
+      std::memcpy(buf, data.data() + offset, n);
+      // (The chunks' own reads are at most a chunk long, or start elsewhere.)
+      if (offset == dictionaryAt && max == dictionarySize && changed >= offset && changed < offset + n) {
+        buf[changed - offset] ^= 0x55;
+      }
+      return static_cast<ptrdiff_t>(n);
+    }
+
+   private:
+    const Bytes& data;
+    uint64_t dictionarySize;
+    uint64_t dictionaryAt = 0;
+    uint64_t changed;
+  };
+  const Bytes input = textNoiseText(200000);
+  struct Case {
+    size_t chunkSize;
+    uint64_t chunkAt;  // the chunk whose dictionary reads differently
+    uint64_t changed;
+  };
+  const Case cases[] = {
+      {40000, 80000, 80000 - 32768},  // first byte of the dictionary
+      {40000, 80000, 79999},          // last byte
+      {40000, 120000, 100000},        // in the middle
+      {1000, 40000, 40000 - 32768},   // a dictionary of 33 chunks: in the first, partly covered
+      {1000, 40000, 20500},           // in one wholly covered
+      {1000, 20000, 0},               // of a chunk whose dictionary starts with the input
+  };
+  for (const Case& c : cases) {
+    ChangingSource changing(input, c.chunkAt, c.changed);
+    Runner runner(2, c.chunkSize);
+    runner.run.at = &changing;
+    engine::MemorySource unused(nullptr, 0);
+    Bytes out;
+    engine::VectorSink sink(out);
+    const ChunkedDeflateResult r = engine::deflateInChunks(6, unused, sink, runner.run);
+    EXPECT_EQ(r.deflate.status, DecodeStatus::SourceFailed) << c.chunkSize << ", " << c.changed;
+    EXPECT_TRUE(r.changedWhileRead) << c.chunkSize << ", " << c.changed;
+    EXPECT_EQ(r.uncompressedSize, c.chunkAt) << c.chunkSize << ", " << c.changed;
   }
 }
 

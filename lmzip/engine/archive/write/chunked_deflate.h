@@ -34,6 +34,9 @@ struct ChunkedDeflateResult {
   uint32_t crc32 = 0;            // of everything read from `in`
   uint64_t uncompressedSize = 0;  // bytes read from `in`
   std::exception_ptr error;
+  // With SourceFailed: read at offsets, the input before a chunk was not what the chunks before
+  // it had read (the file changed while it was read).
+  bool changedWhileRead = false;
 };
 
 struct ChunkedDeflateRun {
@@ -45,11 +48,20 @@ struct ChunkedDeflateRun {
   // what it throws ends the run, in ChunkedDeflateResult::error).
   std::function<void()> whileWaiting;
   size_t chunkSize = kDeflateChunkSize;  // other sizes for tests only: the stream depends on it
+  // With a pool: the same bytes as `in`, from its first byte, read at offsets. Each worker then
+  // reads its own chunk and the dictionary before it straight into its encoder's window, and `in`
+  // is not read; none: this thread reads the chunks from `in` and the workers compress copies.
+  PositionalSource* at = nullptr;
+  // With `at` and a pool: called on the calling thread with the bytes joined so far after each
+  // chunk (reading in turn, `in` reports its own progress). What it throws ends the run, in
+  // ChunkedDeflateResult::error.
+  std::function<void(uint64_t bytesJoined)> progress;
 };
 
-// Reads `in` to its end and hands the deflate stream of it at `level` to `out`, chunk by chunk in
-// their order. Leaving early (a failure, a refusing sink) drops the chunks still waiting for a
-// worker; those already being compressed end on their worker and are discarded.
+// Reads `in` (or run.at) to its end and hands the deflate stream of it at `level` to `out`, chunk
+// by chunk in their order. Leaving early (a failure, a refusing sink) drops the chunks still
+// waiting for a worker and waits for those being compressed, so that no worker reads the source
+// after the return.
 ChunkedDeflateResult deflateInChunks(int level, ByteSource& in, ByteSink& out, const ChunkedDeflateRun& run);
 
 }  // namespace lmzip::engine

@@ -178,10 +178,18 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
   } else if (settings.chunked) {
     if (!encoder) encoder = std::make_unique<DeflateEncoder>();
     counting.checksum = false;
-    const ChunkedDeflateRun run{settings.chunkPool, encoder.get(), settings.beforePiece};
+    ChunkedDeflateRun run;
+    run.pool = settings.chunkPool;
+    run.encoder = encoder.get();
+    run.whileWaiting = settings.beforePiece;
+    // The workers read a file's chunks themselves, from its first byte (the CRC pass rewound it).
+    if (settings.chunkPool) run.at = source.positional();
+    if (run.at) run.progress = progress;
     const ChunkedDeflateResult r = deflateInChunks(settings.level, counting, encrypting, run);
     counting.crc = r.crc32;
+    counting.count = r.uncompressedSize;
     if (r.error) counting.error = r.error;
+    result.changedWhileRead = r.changedWhileRead;
     result.status = r.deflate.status;
     result.method = 8;
     result.internalAttributes = r.deflate.internalAttributes;
@@ -219,8 +227,8 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
   } else if (crypto) {
     result.flags |= 1;  // encrypted
     result.compressedSize += kCryptHeaderSize;
-    result.changedWhileRead = result.status == DecodeStatus::Ok && !settings.descriptorTime &&
-                              (firstCrc != counting.crc || firstSize != counting.count);
+    result.changedWhileRead = result.changedWhileRead || (result.status == DecodeStatus::Ok && !settings.descriptorTime &&
+                                                          (firstCrc != counting.crc || firstSize != counting.count));
   }
   return result;
 }

@@ -49,7 +49,9 @@ struct CompressedEntry {
   // progress callback); SinkStopped (the sink's owner knows why).
   DecodeStatus status = DecodeStatus::Ok;
   std::exception_ptr error;       // an exception thrown by the progress callback
-  bool changedWhileRead = false;  // the second pass of an encrypted entry read other bytes
+  // The second pass of an encrypted entry read other bytes, or the chunks of a large one read
+  // on several threads do not fit together (with SourceFailed): the file changed while read.
+  bool changedWhileRead = false;
   uint32_t crc32 = 0;
   uint64_t uncompressedSize = 0;
   uint64_t compressedSize = 0;      // bytes handed to the sink, encryption header (and AES code) included

@@ -248,10 +248,10 @@ void TLMZip::Run::takeResult(NewEntry& n, const CompressedEntry& r, const EntryC
   const SourceFile& src = sources[static_cast<size_t>(n.source)];
   TZipHeaderInfo& e = n.e;
   if (r.error) std::rethrow_exception(r.error);
+  if (r.changedWhileRead) throw EZipError(src.path + " changed while it was being added");
   if (r.status == DecodeStatus::SourceFailed) {
     throw EZipError("Cannot read " + src.path + ": " + std::strerror(n.input.file ? n.input.file->error() : EIO));
   }
-  if (r.changedWhileRead) throw EZipError(src.path + " changed while it was being added");
   doneBytes += r.uncompressedSize;
   e.Crc32 = r.crc32;
   e.UncompressedSize = r.uncompressedSize;
