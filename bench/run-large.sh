@@ -6,8 +6,9 @@
 #      lmzip-cli add -6 --threads 2      (chunks on two workers)
 #      pigz -6 -p 2 -k -c                (gzip, two threads)
 #    in turn, round after round. Printed: median wall and CPU seconds, the medians of the round
-#    by round ratios (speed-up of two threads over one; pigz / lmzip: above 1 lmzip is faster) and
-#    the sizes (lmzip two threads against one, and against pigz).
+#    by round ratios (speed-up of two threads over one and the CPU time two threads cost over one;
+#    pigz / lmzip: above 1 lmzip is faster) and the sizes (lmzip two threads against one, and
+#    against pigz).
 # 2. CPU time (user + system) of `lmzip-cli add -L --threads 1` of each corpus file against
 #    `libdeflate-gzip -L -k -c` of it (L = 1, 6, 9), in turn; median ratio libdeflate / lmzip (above
 #    1: lmzip uses less) and the size ratio lmzip / libdeflate (archive and gzip framing included).
@@ -49,8 +50,8 @@ printf "\n160 MB file, level 6    %8s %8s %11s\n" "wall s" "cpu s" bytes
 printf "%-23s %8.2f %8.2f %11d\n" "lmzip-cli --threads 1" "$(col t1 1)" "$(col t1 2)" "$s1"
 printf "%-23s %8.2f %8.2f %11d\n" "lmzip-cli --threads 2" "$(col t2 1)" "$(col t2 2)" "$s2"
 printf "%-23s %8.2f %8.2f %11d\n" "pigz -6 -p 2" "$(col pigz 1)" "$(col pigz 2)" "$sp"
-printf "two threads over one: %.2fx wall (median of rounds), size %.4f of one thread's\n" \
-       "$(ratio t2 t1 1)" "$(awk -v a="$s2" -v b="$s1" 'BEGIN { print a / b }')"
+printf "two threads over one: %.2fx wall, %.3fx the CPU time (medians of rounds), size %.4f of one thread's\n" \
+       "$(ratio t2 t1 1)" "$(ratio t1 t2 2)" "$(awk -v a="$s2" -v b="$s1" 'BEGIN { print a / b }')"
 printf "pigz / lmzip two threads: %.2fx wall, %.2fx cpu; size lmzip/pigz %.4f\n" \
        "$(ratio t2 pigz 1)" "$(ratio t2 pigz 2)" "$(awk -v a="$s2" -v b="$sp" 'BEGIN { print a / b }')"
 

@@ -289,8 +289,8 @@ class ChunksInFlight {
     chunk->done = false;
     return chunk;
   }
-  // Has `compress` run on `chunk` on a worker (it must not outlive this object's owner's scope:
-  // it only runs before the destructor returns).
+  // Has `compress` run on `chunk` on a worker. It may refer to anything that outlives this
+  // object: it runs, if at all, before the destructor returns.
   void post(std::shared_ptr<Chunk> chunk, std::function<void(Chunk&)> compress) {
     pool.post([shared = shared, chunk, compress = std::move(compress)] {
       {
