@@ -43,6 +43,39 @@ constexpr Tables makeTables() {
 
 constexpr Tables kTables = makeTables();
 
+// Polynomials over GF(2) modulo the CRC polynomial, in the reflected form of the CRC register:
+// bit 31 is the coefficient of x^0, bit 0 that of x^31.
+constexpr uint32_t kOneReflected = 1u << 31;
+
+constexpr uint32_t multiplyModPoly(uint32_t a, uint32_t b) {
+  uint32_t product = 0;
+  for (uint32_t term = kOneReflected; term != 0; term >>= 1) {
+    if (a & term) product ^= b;
+    b = (b & 1) ? (b >> 1) ^ kPolyReflected : b >> 1;  // b times x
+  }
+  return product;
+}
+
+// kSquares[k] = x^(2^k) modulo the polynomial: x^n is the product of those of n's set bits.
+// Appending n bytes multiplies the CRC of what went before by x^(8n), so k reaches 3 + 63.
+using Squares = std::array<uint32_t, 67>;
+constexpr Squares makeSquares() {
+  Squares s{};
+  s[0] = kOneReflected >> 1;  // x
+  for (size_t k = 1; k < s.size(); ++k) s[k] = multiplyModPoly(s[k - 1], s[k - 1]);
+  return s;
+}
+constexpr Squares kSquares = makeSquares();
+
+// x^(8 * bytes) modulo the polynomial.
+uint32_t shiftByBytes(uint64_t bytes) {
+  uint32_t power = kOneReflected;
+  for (size_t k = 3; bytes != 0; bytes >>= 1, ++k) {
+    if (bytes & 1) power = multiplyModPoly(kSquares[k], power);
+  }
+  return power;
+}
+
 inline uint32_t bytewise(uint32_t crc, const uint8_t* p, size_t n) {
   for (size_t i = 0; i < n; ++i) crc = kTables[0][(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
   return crc;
@@ -227,6 +260,12 @@ bool haveClmul() {
 #endif
 
 }  // namespace
+
+// The register after a and b is a's register moved on over |b| zero bytes, plus what b alone gives
+// from a zero register; the pre- and post-inversions of the two CRCs cancel out in that sum.
+uint32_t crc32Combine(uint32_t first, uint32_t second, uint64_t secondSize) {
+  return multiplyModPoly(shiftByBytes(secondSize), first) ^ second;
+}
 
 uint32_t crc32Byte(uint32_t crc, uint8_t byte) { return kTables[0][(crc ^ byte) & 0xFF] ^ (crc >> 8); }
 

@@ -11,6 +11,10 @@ namespace lmzip::engine {
 // the next, so a stream can be fed piece by piece: crc32(crc32(0, a, n), b, m) == crc32 of a+b.
 uint32_t crc32(uint32_t crc, const void* data, size_t size);
 
+// The CRC-32 of a followed by b, from crc32 of a (`first`), crc32 of b (`second`) and b's length:
+// pieces of one stream checked apart (on several threads) give the CRC of the whole.
+uint32_t crc32Combine(uint32_t first, uint32_t second, uint64_t secondSize);
+
 // The ways to the value, narrowest first. crc32 takes the widest one the processor offers for the
 // length; crc32Using is held to at most `widest`, so that each way can be checked against the
 // others on one machine.

@@ -190,7 +190,8 @@ void DeflateEncoder::State::flushBlock(bool last) {
   const uint64_t fixedBytes = (fixedBits + 3 + 7) >> 3;
   uint64_t optimalBytes = (dynamicBits + 3 + 7) >> 3;
   if (fixedBytes <= optimalBytes) optimalBytes = fixedBytes;
-  const unsigned lastBit = last ? 1 : 0;
+  // A chunk followed by others ends without the final bit (see below).
+  const unsigned lastBit = last && finalBlock ? 1 : 0;
 
   if (mayStoreWhole && storedLength <= optimalBytes && last && bits.empty() && blockBytes != nullptr) {
     // The whole entry is this one block and deflating cannot shrink it: keep the bytes as they are
@@ -222,6 +223,14 @@ void DeflateEncoder::State::flushBlock(bool last) {
   items = 0;
   matches = 0;
   if (last) {
+    if (!finalBlock) {
+      // An empty stored block brings the stream to a byte boundary, where the next chunk's
+      // stream continues it.
+      bits.putBits(kStoredBlock << 1, 3);
+      bits.alignToByte();
+      bits.putBits(0xFFFF0000u, 32);
+      bits.flushBits();
+    }
     bits.alignToByte();
     bits.drain();
   }

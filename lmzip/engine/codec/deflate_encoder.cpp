@@ -19,31 +19,43 @@ DeflateEncoder::DeflateEncoder() : state(std::make_unique<State>()) {}
 DeflateEncoder::~DeflateEncoder() = default;
 
 DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out, bool mayStore) {
+  DeflateChunk whole;
   State& s = *state;
-  s.begin(level, in, out);
+  s.begin(level, in, out, whole);
   s.mayStoreWhole = mayStore;
-  switch (s.params.parse) {
+  return s.run();
+}
+
+DeflateResult DeflateEncoder::deflate(int level, ByteSource& in, ByteSink& out, const DeflateChunk& chunk) {
+  State& s = *state;
+  s.begin(level, in, out, chunk);
+  s.mayStoreWhole = false;
+  return s.run();
+}
+
+DeflateResult DeflateEncoder::State::run() {
+  switch (params.parse) {
     case DeflateParse::HashTable:
-      s.deflateFast();
+      deflateFast();
       break;
     case DeflateParse::Greedy:
-      s.deflateGreedy();
+      deflateGreedy();
       break;
     case DeflateParse::Lazy:
-      s.deflateLazy<false>();
+      deflateLazy<false>();
       break;
     case DeflateParse::LazyByCost:
-      s.deflateLazy<true>();
+      deflateLazy<true>();
       break;
   }
   DeflateResult result;
-  result.compressedSize = s.bits.bytesWritten();
-  result.compressionMethod = s.storedWhole ? 0 : 8;
-  result.internalAttributes = s.internalAttributes;
-  result.flagBits = deflateFlagBits(s.level);
-  result.status = s.sourceFailed    ? DecodeStatus::SourceFailed
-                  : s.bits.failed() ? DecodeStatus::SinkStopped
-                                    : DecodeStatus::Ok;
+  result.compressedSize = bits.bytesWritten();
+  result.compressionMethod = storedWhole ? 0 : 8;
+  result.internalAttributes = internalAttributes;
+  result.flagBits = deflateFlagBits(level);
+  result.status = sourceFailed    ? DecodeStatus::SourceFailed
+                  : bits.failed() ? DecodeStatus::SinkStopped
+                                  : DecodeStatus::Ok;
   return result;
 }
 
@@ -54,7 +66,7 @@ size_t DeflateEncoder::State::readInput(uint8_t* to, size_t size) {
   return 0;
 }
 
-void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out) {
+void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out, const DeflateChunk& chunk) {
   level = std::clamp(packLevel, 1, kMaxPackLevel);
   params = deflateLevelParams(level);
   reader = &in;
@@ -68,9 +80,15 @@ void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out) 
   std::memset(distFreq, 0, sizeof distFreq);
   std::memset(splitClassCount, 0, sizeof splitClassCount);
   splitCheckedItems = 0;
-  strstart = 0;
+  // A chunk's dictionary fills the lower half of the window, the input starts behind it.
+  const size_t dictionarySize = std::min<size_t>(chunk.dictionarySize, kWSize);
+  if (dictionarySize != 0) {
+    std::memcpy(window, chunk.dictionary + chunk.dictionarySize - dictionarySize, dictionarySize);
+  }
+  finalBlock = chunk.last;
+  strstart = dictionarySize;
   matchStart = 0;
-  blockStart = 0;
+  blockStart = static_cast<long>(dictionarySize);
   items = 0;
   matches = 0;
   firstBlock = true;
@@ -78,11 +96,34 @@ void DeflateEncoder::State::begin(int packLevel, ByteSource& in, ByteSink& out) 
   internalAttributes = 0;
   endOfInput = false;
   sourceFailed = false;
-  lookahead = readInput(window, kReadPiece);
+  lookahead = readInput(window + strstart, kReadPiece);
   if (lookahead == 0) {
     endOfInput = true;
   } else {
     while (lookahead < kMinLookahead && !endOfInput) fillWindow();
+  }
+  // Indexed only now: the strings of the dictionary's last positions run into the input.
+  if (dictionarySize != 0) indexDictionary(dictionarySize);
+}
+
+void DeflateEncoder::State::indexDictionary(size_t end) {
+  // Position 0 stands for "none" in the tables: indexing starts at 1.
+  switch (params.parse) {
+    case DeflateParse::HashTable:
+      // The two latest positions per bucket, as deflateFast enters them.
+      for (size_t pos = 1; pos < end; ++pos) {
+        const unsigned h = hash4(window + pos);
+        head[2 * h + 1] = head[2 * h];
+        head[2 * h] = static_cast<uint16_t>(pos);
+      }
+      break;
+    case DeflateParse::Greedy:
+      for (size_t pos = 1; pos < end; ++pos) insert<false>(pos);
+      break;
+    case DeflateParse::Lazy:
+    case DeflateParse::LazyByCost:
+      for (size_t pos = 1; pos < end; ++pos) insert<true, true>(pos);
+      break;
   }
 }
 

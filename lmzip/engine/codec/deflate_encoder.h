@@ -30,6 +30,16 @@ struct DeflateResult {
   DecodeStatus status = DecodeStatus::Ok;
 };
 
+// One piece of a stream that is compressed in independent pieces (on several threads) and joined:
+// the input just before the piece primes the window, so that matches reach back into it as in one
+// run, but none of it is written. A piece that is not the last ends on a byte boundary with an
+// empty stored block and no final block, so that the next piece's stream can follow it directly.
+struct DeflateChunk {
+  const uint8_t* dictionary = nullptr;
+  size_t dictionarySize = 0;  // only the last 32 KiB of it are used
+  bool last = true;
+};
+
 class DeflateEncoder {
  public:
   DeflateEncoder();
@@ -42,6 +52,8 @@ class DeflateEncoder {
   // DeflateResult::status); the encoder stays usable for the next entry. `mayStore` false: always
   // a deflate stream (the method was written in a header before the data).
   DeflateResult deflate(int level, ByteSource& in, ByteSink& out, bool mayStore = true);
+  // Compresses one piece of a joined stream (see DeflateChunk): always a deflate stream.
+  DeflateResult deflate(int level, ByteSource& in, ByteSink& out, const DeflateChunk& chunk);
 
  private:
   struct State;

@@ -109,9 +109,14 @@ struct DeflateEncoder::State {
   bool firstBlock = true;
   bool storedWhole = false;
   bool mayStoreWhole = true;  // the entry may become stored (its method not written yet)
+  bool finalBlock = true;     // the stream's last block ends the deflate stream (not a chunk before others)
   uint16_t internalAttributes = 0;
 
-  void begin(int packLevel, ByteSource& in, ByteSink& out);
+  void begin(int packLevel, ByteSource& in, ByteSink& out, const DeflateChunk& chunk);
+  // Enters the chunk dictionary's positions below `end` into the level's tables.
+  void indexDictionary(size_t end);
+  // Parses the input with the level's parse and writes its blocks.
+  DeflateResult run();
   // Reads up to `size` bytes at `to`; a failure of the source counts as the end of the input.
   size_t readInput(uint8_t* to, size_t size);
   void fillWindow();

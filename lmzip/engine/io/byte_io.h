@@ -31,17 +31,31 @@ class ByteSink {
   virtual bool write(const uint8_t* data, size_t size) = 0;
 };
 
+// A source whose bytes can be read at any offset, by several threads at once and without moving
+// the position of ByteSource::read (a regular file, a buffer): each thread that compresses a part
+// of a large entry reads that part itself, straight into its encoder's window.
+class PositionalSource {
+ public:
+  virtual ~PositionalSource() = default;
+  // Reads up to `max` bytes from `offset` bytes past the first. Returns the count read (possibly
+  // fewer than there are: call again), 0 at or past the end of the data, or -1 on failure (the
+  // source keeps the reason for its owner).
+  virtual ptrdiff_t readAt(uint8_t* buf, size_t max, uint64_t offset) = 0;
+};
+
 // A source that can start again from its beginning: the writer reads a file twice when it
 // encrypts (once for the CRC-32 that the encryption header needs, once to compress it).
 class RewindableSource : public ByteSource {
  public:
   // Goes back to the first byte; false when that is not possible.
   virtual bool rewind() = 0;
+  // The same bytes read at any offset; none where the data can only be read in turn (a pipe).
+  virtual PositionalSource* positional() { return nullptr; }
 };
 
 // A source over a buffer in memory, handing it out in pieces of at most `piece` bytes (tests use
-// small pieces to exercise the decoders' refill paths).
-class MemorySource : public RewindableSource {
+// small pieces to exercise the decoders' refill paths), in turn or at any offset.
+class MemorySource : public RewindableSource, public PositionalSource {
  public:
   MemorySource(const void* data, size_t size, size_t piece = SIZE_MAX)
       : data(static_cast<const uint8_t*>(data)), size(size), piece(piece ? piece : 1) {}
@@ -56,6 +70,15 @@ class MemorySource : public RewindableSource {
   bool rewind() override {
     pos = 0;
     return true;
+  }
+  PositionalSource* positional() override { return this; }
+  ptrdiff_t readAt(uint8_t* buf, size_t max, uint64_t offset) override {
+    if (offset >= size) return 0;
+    size_t n = size - static_cast<size_t>(offset);
+    if (n > max) n = max;
+    if (n > piece) n = piece;
+    std::memcpy(buf, data + offset, n);
+    return static_cast<ptrdiff_t>(n);
   }
   size_t consumed() const { return pos; }
 

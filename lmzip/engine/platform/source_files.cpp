@@ -111,6 +111,16 @@ ptrdiff_t InputFile::read(uint8_t* buf, size_t max) {
   }
 }
 
+ptrdiff_t InputFile::readAt(uint8_t* buf, size_t max, uint64_t offset) {
+  for (;;) {
+    const ssize_t n = ::pread(fd, buf, max, static_cast<off_t>(offset));
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    lastError = errno;
+    return -1;
+  }
+}
+
 bool InputFile::rewind() {
   if (lseek(fd, 0, SEEK_SET) == 0) return true;
   lastError = errno;

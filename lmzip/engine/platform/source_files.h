@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -41,8 +42,9 @@ bool listDirectory(const std::string& path, std::vector<std::string>& names, int
 // The text of a symbolic link; false when `path` is no link or cannot be read.
 bool readLinkTarget(const std::string& path, std::string& target);
 
-// A regular file open for reading. Reads return -1 on an error, whose errno error() keeps.
-class InputFile : public RewindableSource {
+// A regular file open for reading, in turn or at any offset (from several threads at once). Reads
+// return -1 on an error, whose errno error() keeps.
+class InputFile : public RewindableSource, public PositionalSource {
  public:
   // Opens `path`, through a symbolic link only with `followLinks`. Anything but a regular file is
   // refused (EINVAL for special files, EISDIR for directories) without blocking. Check valid().
@@ -52,15 +54,17 @@ class InputFile : public RewindableSource {
   InputFile& operator=(const InputFile&) = delete;
 
   bool valid() const { return fd >= 0; }
-  int error() const { return lastError; }
+  int error() const { return lastError.load(std::memory_order_relaxed); }
   // The file as opened (fstat): size, time, mode, identity.
   const FileInfo& info() const { return opened; }
   ptrdiff_t read(uint8_t* buf, size_t max) override;
   bool rewind() override;
+  PositionalSource* positional() override { return this; }
+  ptrdiff_t readAt(uint8_t* buf, size_t max, uint64_t offset) override;
 
  private:
   int fd = -1;
-  int lastError = 0;
+  std::atomic<int> lastError{0};  // set by readAt on any thread
   FileInfo opened;
 };
 

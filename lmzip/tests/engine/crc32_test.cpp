@@ -87,6 +87,42 @@ TEST(Crc32Test, LargeBufferFedInUnevenPieces) {
   EXPECT_EQ(crc, expected);
 }
 
+// The CRCs of the pieces of a buffer cut at random places, combined in order, give the CRC of the
+// whole: empty pieces, single bytes and pieces of megabytes (the chunks of a large entry) alike.
+TEST(Crc32Test, CombinedPiecesEqualTheWhole) {
+  std::mt19937 rng(33);
+  std::vector<uint8_t> data(5 * 1024 * 1024 + 3);
+  for (auto& b : data) b = static_cast<uint8_t>(rng());
+  const uint32_t expected = crc32(0, data.data(), data.size());
+  for (const size_t largestPiece : {2, 100, 70000, 3 * 1024 * 1024}) {
+    uint32_t combined = 0;
+    size_t pos = 0;
+    while (pos < data.size()) {
+      const size_t n = std::min<size_t>(data.size() - pos, rng() % (largestPiece + 1));
+      combined = crc32Combine(combined, crc32(0, data.data() + pos, n), n);
+      pos += n;
+    }
+    EXPECT_EQ(combined, expected) << "pieces of up to " << largestPiece << " bytes";
+  }
+  // Two pieces at every cut of a short text.
+  const std::string text = "The quick brown fox jumps over the lazy dog";
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    EXPECT_EQ(crc32Combine(crc32(0, text.data(), cut), crc32(0, text.data() + cut, text.size() - cut),
+                           text.size() - cut),
+              0x414FA339u)
+        << "cut at " << cut;
+  }
+  // Second pieces too long to build here (up to 2^62 bytes): zlib's combination is the reference.
+  for (int n = 0; n < 200; ++n) {
+    const uint32_t first = static_cast<uint32_t>(rng());
+    const uint32_t second = static_cast<uint32_t>(rng());
+    const uint64_t size = (uint64_t{rng()} << 32 | rng()) >> (1 + rng() % 63);
+    ASSERT_EQ(crc32Combine(first, second, size),
+              static_cast<uint32_t>(::crc32_combine(first, second, static_cast<z_off_t>(size))))
+        << "second piece of " << size << " bytes";
+  }
+}
+
 TEST(Crc32Test, ByteStepAgreesWithBufferForm) {
   // The encryption keys run the register without the final inversion, one byte at a time.
   const std::string text = "123456789";

@@ -121,6 +121,29 @@ TEST_F(WriterThreadsTest, AesArchiveIsTheSameWhateverTheNumberOfThreads) {
   }
 }
 
+// A single large file is deflated in chunks on the workers while this thread writes; with
+// traditional encryption (its CRC pass first, then the chunks' stream encrypted in order) the
+// archive is still that of one thread, and it reads back.
+TEST_F(WriterThreadsTest, EncryptedLargeFileIsTheSameWhateverTheNumberOfThreads) {
+  Bytes data = sampleData("text", (5u << 20) + 1, 8);
+  const Bytes noise = sampleData("random", 1500000, 9);
+  std::copy(noise.begin(), noise.end(), data.begin() + 1000000);
+  const std::string big = file("big.bin", data, kOld);
+  zip.Password = "pw";
+  zip.RandomBytes = countingRandom;
+  Bytes one;
+  for (const int threads : {1, 2, 4}) {
+    fs::remove(archivePath);
+    zip.Threads = threads;
+    ASSERT_EQ(add({big}), 1) << threads;
+    if (threads == 1)
+      one = archive();
+    else
+      EXPECT_TRUE(archive() == one) << threads << " threads";
+  }
+  EXPECT_TRUE(contents("pw")["big.bin"] == std::string(data.begin(), data.end()));
+}
+
 TEST_F(WriterThreadsTest, CancelMidRunLeavesTheArchiveUnchanged) {
   makeTree();
   zip.Threads = 1;

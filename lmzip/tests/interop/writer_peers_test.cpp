@@ -115,6 +115,64 @@ TEST_F(WriterPeersTest, EncryptedArchivesOpenWithThePassword) {
   }
 }
 
+// Files of 4 MiB and more are deflated in 1 MiB chunks joined into one stream: at each alignment
+// to the chunk borders (exactly four chunks, a short last chunk of one byte, one byte short of six
+// chunks), with a chunk of noise among text, plain and encrypted, the peers read them, and the
+// archive is the same whatever the number of threads.
+TEST_F(WriterPeersTest, LargeFilesInChunksReadEverywhereAndDoNotDependOnThreads) {
+  fs::remove_all(src);
+  const Bytes text = sampleData("text", 6u << 20, 3);
+  const Bytes noise = sampleData("random", 1u << 20, 4);
+  auto part = [&](size_t size) {
+    Bytes b(text.begin(), text.begin() + static_cast<ptrdiff_t>(size));
+    std::copy(noise.begin(), noise.end(), b.begin() + (2u << 20) + 12345);  // across a chunk border
+    return b;
+  };
+  writeFileBytes(src / "exact.bin", part(4u << 20));
+  writeFileBytes(src / "plus-one.bin", part((5u << 20) + 1));
+  writeFileBytes(src / "minus-one.bin", part((6u << 20) - 1));
+  writeFileText(src / "small.txt", "small\n");
+  const auto expected = snapshot(src);
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::string password;
+    bool aes;
+  };
+  const Case cases[] = {
+      {"plain", {}, "", false},
+      {"traditional encryption", {"-P", "pw"}, "pw", false},
+      {"AES", {"--aes", "-P", "pw"}, "pw", true},
+  };
+  for (const Case& c : cases) {
+    Bytes one;
+    for (const char* threads : {"1", "2", "4"}) {
+      const fs::path archive = tmp / (std::string("large-") + threads + ".zip");
+      std::vector<std::string> options = c.options;
+      options.insert(options.end(), {"--threads", threads});
+      add(archive, options);
+      if (c.password.empty()) {
+        // The salt and encryption header are random: only plain archives compare.
+        if (one.empty())
+          one = readFileBytes(archive);
+        else
+          EXPECT_TRUE(readFileBytes(archive) == one) << c.what << ", " << threads << " threads";
+      }
+    }
+    const fs::path archive = tmp / "large-2.zip";
+    if (c.aes) {
+      // Of the peers, 7-Zip alone reads WinZip AES.
+      expectRuns({"7zz", "t", archive.string(), "-p" + c.password}, std::string(c.what) + ": 7zz t");
+      const fs::path out = tmp / "aes-out";
+      expectRuns({"7zz", "x", "-y", archive.string(), "-o" + out.string(), "-p" + c.password}, "7zz x");
+      EXPECT_TRUE(snapshot(out) == expected) << c.what;
+      continue;
+    }
+    expectPeersTest(archive, c.password, c.what);
+    expectPeersExtract(archive, c.password, expected, c.what);
+  }
+}
+
 TEST_F(WriterPeersTest, UpdatedAndThinnedArchivesStayValid) {
   const fs::path archive = tmp / "changed.zip";
   add(archive, {});

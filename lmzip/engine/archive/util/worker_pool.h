@@ -23,6 +23,7 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void post(std::function<void()> task);
+  unsigned threads() const { return static_cast<unsigned>(workers.size()); }
   // True once the pool is being torn down: a running task's cue to stop.
   bool stopping() const { return stop.load(std::memory_order_relaxed); }
 

@@ -10,6 +10,7 @@
 
 #include "lmzip/engine/archive/errors.h"
 #include "lmzip/engine/archive/format/zip_format.h"
+#include "lmzip/engine/archive/write/chunked_deflate.h"
 #include "lmzip/engine/codec/crc32.h"
 #include "lmzip/engine/codec/deflate_encoder.h"
 #include "lmzip/engine/codec/write_methods.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr size_t kStoredPiece = 32768;
 constexpr size_t kCrcPassPiece = 65528;
 
-// Adds every piece read to the CRC-32 and the count, and reports progress.
+// Adds every piece read to the CRC-32 (unless `checksum` is off: chunks are checked apart) and
+// the count, and reports progress.
 class CountingSource : public ByteSource {
  public:
   CountingSource(ByteSource& inner, const std::function<void(uint64_t)>& progress) : inner(inner), progress(progress) {}
@@ -31,7 +33,7 @@ class CountingSource : public ByteSource {
     if (error) return -1;
     const ptrdiff_t n = inner.read(buf, max);
     if (n <= 0) return n;
-    crc = crc32(crc, buf, static_cast<size_t>(n));
+    if (checksum) crc = crc32(crc, buf, static_cast<size_t>(n));
     count += static_cast<uint64_t>(n);
     if (progress) {
       try {
@@ -43,6 +45,7 @@ class CountingSource : public ByteSource {
     }
     return n;
   }
+  bool checksum = true;
   uint32_t crc = 0;
   uint64_t count = 0;
   std::exception_ptr error;
@@ -172,6 +175,25 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
     result.status = copyStored(counting, encrypting);
     result.method = 0;
     result.internalAttributes = 0;
+  } else if (settings.chunked) {
+    if (!encoder) encoder = std::make_unique<DeflateEncoder>();
+    counting.checksum = false;
+    ChunkedDeflateRun run;
+    run.pool = settings.chunkPool;
+    run.encoder = encoder.get();
+    run.whileWaiting = settings.beforePiece;
+    // The workers read a file's chunks themselves, from its first byte (the CRC pass rewound it).
+    if (settings.chunkPool) run.at = source.positional();
+    if (run.at) run.progress = progress;
+    const ChunkedDeflateResult r = deflateInChunks(settings.level, counting, encrypting, run);
+    counting.crc = r.crc32;
+    counting.count = r.uncompressedSize;
+    if (r.error) counting.error = r.error;
+    result.changedWhileRead = r.changedWhileRead;
+    result.status = r.deflate.status;
+    result.method = 8;
+    result.internalAttributes = r.deflate.internalAttributes;
+    result.flags = r.deflate.flagBits;
   } else {
     if (!encoder) encoder = std::make_unique<DeflateEncoder>();
     const DeflateResult r = encoder->deflate(settings.level, counting, encrypting, !settings.descriptorTime);
@@ -205,8 +227,8 @@ CompressedEntry EntryCompressor::compress(RewindableSource& source, ByteSink& si
   } else if (crypto) {
     result.flags |= 1;  // encrypted
     result.compressedSize += kCryptHeaderSize;
-    result.changedWhileRead = result.status == DecodeStatus::Ok && !settings.descriptorTime &&
-                              (firstCrc != counting.crc || firstSize != counting.count);
+    result.changedWhileRead = result.changedWhileRead || (result.status == DecodeStatus::Ok && !settings.descriptorTime &&
+                                                          (firstCrc != counting.crc || firstSize != counting.count));
   }
   return result;
 }

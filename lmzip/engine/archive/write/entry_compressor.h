@@ -18,6 +18,7 @@
 namespace lmzip::engine {
 
 class DeflateEncoder;
+class WorkerPool;
 
 struct EntryCompression {
   uint16_t method = 8;   // 0 stored, 8 deflate, or another row of the writer's method table
@@ -28,9 +29,15 @@ struct EntryCompression {
   // Random bytes: the ten of the traditional encryption header, or the AES salt (only called with
   // a password).
   std::function<void(uint8_t* buffer, size_t size)> randomBytes;
-  // Called before each piece of the CRC pass of an encrypted entry (the message pump and cancel
-  // check, which may throw: the run then stops with that exception in `error`).
+  // Called before each piece of the CRC pass of an encrypted entry, and every so often while the
+  // chunks of a chunked entry are waited for (the message pump and cancel check, which may throw:
+  // the run then stops with that exception in `error`).
   std::function<void()> beforePiece;
+  // Deflate in independent chunks (chunked_deflate.h): entries of kChunkedDeflateFrom bytes and
+  // more, whatever the thread count, so that the archive does not depend on it. `chunkPool`: the
+  // workers that compress the chunks; none: the calling thread.
+  bool chunked = false;
+  WorkerPool* chunkPool = nullptr;
   // The entry has a data descriptor (it is written front to back, to a pipe): a traditional
   // encryption header then checks the entry's DOS date-time instead of its CRC, each file is read
   // once, and the method stays the one asked for (its header is out already).
@@ -42,7 +49,9 @@ struct CompressedEntry {
   // progress callback); SinkStopped (the sink's owner knows why).
   DecodeStatus status = DecodeStatus::Ok;
   std::exception_ptr error;       // an exception thrown by the progress callback
-  bool changedWhileRead = false;  // the second pass of an encrypted entry read other bytes
+  // The second pass of an encrypted entry read other bytes, or the chunks of a large one read
+  // on several threads do not fit together (with SourceFailed): the file changed while read.
+  bool changedWhileRead = false;
   uint32_t crc32 = 0;
   uint64_t uncompressedSize = 0;
   uint64_t compressedSize = 0;      // bytes handed to the sink, encryption header (and AES code) included

@@ -2,11 +2,14 @@
 // expand -> plan -> write entries -> central directory -> commit.
 #include "lmzip/engine/archive/lmzip.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "lmzip/engine/archive/format/zip_format.h"
 #include "lmzip/engine/archive/util/worker_pool.h"
+#include "lmzip/engine/archive/write/chunked_deflate.h"
 #include "lmzip/engine/archive/write/entry_carry.h"
 #include "lmzip/engine/archive/write/lmzip_run.h"
 #include "lmzip/engine/platform/files.h"
@@ -221,6 +224,15 @@ void TLMZip::Run::writeEntries() {
   if (threads > 1 && !traditional && plan.filesToWrite > 1 && !streaming()) {
     writeEntriesInParallel(threads);
     return;
+  }
+  // One entry at a time, but the chunks of a large one on workers.
+  std::unique_ptr<WorkerPool> chunkWorkers;
+  std::optional<ChunkPoolScope> chunkScope;
+  const bool largeFile = std::any_of(sources.begin(), sources.end(),
+                                     [](const SourceFile& s) { return s.info.size >= kChunkedDeflateFrom; });
+  if (threads > 1 && largeFile) {
+    chunkWorkers = std::make_unique<WorkerPool>(threads);
+    chunkScope.emplace(chunkPool, *chunkWorkers);
   }
   for (const PlanStep& step : plan.steps) {
     switch (step.kind) {

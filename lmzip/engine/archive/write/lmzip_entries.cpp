@@ -12,6 +12,7 @@
 
 #include "lmzip/engine/archive/format/aes_field.h"
 #include "lmzip/engine/archive/format/zip_format.h"
+#include "lmzip/engine/archive/write/chunked_deflate.h"
 #include "lmzip/engine/archive/write/entry_carry.h"
 #include "lmzip/engine/archive/write/lmzip_run.h"
 #include "lmzip/engine/codec/write_methods.h"
@@ -185,6 +186,11 @@ EntryCompression TLMZip::Run::compressionSettings(const NewEntry& n) {
   }
   settings.beforePiece = [this] { z.CheckCancel(); };
   if (streaming()) settings.descriptorTime = n.e.DosDateTime;
+  // Deflate (the method without a library encoder that is not stored) of a file that had
+  // kChunkedDeflateFrom bytes when it was opened: the same choice in every run over the same files.
+  settings.chunked = settings.method != 0 && settings.level > 0 && !method->encode &&
+                     n.e.UncompressedSize >= kChunkedDeflateFrom;
+  settings.chunkPool = chunkPool;
   return settings;
 }
 
@@ -242,10 +248,10 @@ void TLMZip::Run::takeResult(NewEntry& n, const CompressedEntry& r, const EntryC
   const SourceFile& src = sources[static_cast<size_t>(n.source)];
   TZipHeaderInfo& e = n.e;
   if (r.error) std::rethrow_exception(r.error);
+  if (r.changedWhileRead) throw EZipError(src.path + " changed while it was being added");
   if (r.status == DecodeStatus::SourceFailed) {
     throw EZipError("Cannot read " + src.path + ": " + std::strerror(n.input.file ? n.input.file->error() : EIO));
   }
-  if (r.changedWhileRead) throw EZipError(src.path + " changed while it was being added");
   doneBytes += r.uncompressedSize;
   e.Crc32 = r.crc32;
   e.UncompressedSize = r.uncompressedSize;

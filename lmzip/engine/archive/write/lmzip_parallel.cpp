@@ -2,9 +2,10 @@
 // (file opened, record made, OnStartZip asked) a few steps ahead and posts its compression to the
 // pool, which deflates it into a buffer of its own; the archive is then written in plan order by
 // this thread alone, so that it is the same byte for byte as the one-thread run. Files of
-// kOwnThreadFrom bytes and more are compressed by this thread straight into the archive when
-// their turn comes (the workers go on with the entries behind them), so that no buffer holds more
-// than that; the window ahead holds at most kWindowBytes of input.
+// kOwnThreadFrom bytes and more, and those deflated in chunks, are compressed by this thread
+// straight into the archive when their turn comes (the chunks of the latter go to the pool, behind
+// the entries posted before them), so that no buffer holds more than that; the window ahead holds
+// at most kWindowBytes of input.
 //
 // Cancel (OnProcessMessages, checked while waiting) and every failure leave writeEntries by an
 // exception; the pool, destroyed first, stops its workers at their next piece and waits for them,
@@ -44,6 +45,7 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
   uint64_t buffered = 0;
   const NewEntry* awaited = nullptr;  // the entry this thread waits for (guarded by the mutex)
   WorkerPool pool(threads);           // after the window and the slot: destroyed (workers stopped) before them
+  const ChunkPoolScope chunkScope(chunkPool, pool);
 
   auto compressJob = [&](NewEntry* n) {
     // Each worker keeps its own encoder for the run's entries.
@@ -94,8 +96,10 @@ void TLMZip::Run::writeEntriesInParallel(unsigned threads) {
         NewEntry* n = slot.entry.get();
         const SourceFile* src = n ? &sources[static_cast<size_t>(n->source)] : nullptr;
         if (n && src->kind != SourceKind::Directory && n->e.UncompressedSize < kOwnThreadFrom) {
-          n->parallel = true;
           n->settings = compressionSettings(*n);
+          n->parallel = !n->settings.chunked;
+        }
+        if (n && n->parallel) {
           n->settings.beforePiece = nullptr;  // no traditional encryption here: no CRC pass
           buffered += n->e.UncompressedSize;
           pool.post([&compressJob, n] { compressJob(n); });

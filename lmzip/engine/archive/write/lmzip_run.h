@@ -48,6 +48,20 @@ struct NewEntry {
   bool done = false;
 };
 
+class WorkerPool;
+
+// Lends a pool to the run's chunked entries (TLMZip::Run::chunkPool) while the scope lasts.
+class ChunkPoolScope {
+ public:
+  ChunkPoolScope(WorkerPool*& slot, WorkerPool& pool) : slot(slot) { slot = &pool; }
+  ~ChunkPoolScope() { slot = nullptr; }
+  ChunkPoolScope(const ChunkPoolScope&) = delete;
+  ChunkPoolScope& operator=(const ChunkPoolScope&) = delete;
+
+ private:
+  WorkerPool*& slot;
+};
+
 // A self-extractor to write instead of changing the archive (lmzip_sfx.cpp).
 struct TLMZip::SFXRequest {
   std::string stubFile;
@@ -84,6 +98,9 @@ struct TLMZip::Run {
   std::set<std::string> names;  // stored names in the new archive
   std::vector<std::string> disposals;
   EntryCompressor compressor;
+  // The workers that compress the chunks of large deflated entries for this thread, while
+  // writeEntries runs with more than one thread; none: this thread compresses them.
+  WorkerPool* chunkPool = nullptr;
   int count = 0;  // entries added, replaced or deleted
 
   // Stages, in order.
