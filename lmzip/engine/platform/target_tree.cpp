@@ -124,7 +124,7 @@ TargetStatus TargetTree::subdirectory(const DirHandle& parent, const std::string
     }
     if (!missing) return status;
     if (parent.hidden()) {
-      used.insert(path);
+      use(path);
       // EEXIST: someone else was quicker; open what is there now.
       if (mkdirat(parent.fd(), name.c_str(), 0777) != 0 && errno != EEXIST) return TargetStatus::Failed;
       continue;
@@ -181,7 +181,7 @@ DirHandle::Entry TargetTree::entry(const DirHandle& dir, const std::string& relD
   std::string path = relDir;
   if (!path.empty() && path.back() != '/') path += '/';
   path += leaf;
-  if (dir.hidden() && used.insert(path).second) return {};
+  if (dir.hidden() && use(path)) return {};
   DirHandle::Entry e = dir.entry(leaf);
   if (!e.exists && stagedAt.count(path) != 0) {
     e.exists = true;

@@ -126,7 +126,10 @@ class TargetTree {
   };
   std::vector<Staged> staged;                            // to rename by publish()
   std::unordered_map<std::string, DirHandle> stagedAt;  // their paths below the target
-  std::unordered_set<std::string> used;                 // paths in hidden folders the run has used
+  // The paths in hidden folders the run has used, by their hashes: two paths of one hash only
+  // make the second one looked at.
+  std::unordered_set<size_t> used;
+  bool use(const std::string& path) { return used.insert(std::hash<std::string>()(path)).second; }
 };
 
 // A file written without a name (O_TMPFILE), or under a private temporary name, in its directory

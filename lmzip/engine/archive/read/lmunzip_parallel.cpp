@@ -80,19 +80,17 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     }
     return std::make_unique<platform::TFileStream>(ZipName(), platform::TFileStream::ReadOnly);
   };
-  auto decode = [&](ExtractionJob* job) {
+  // Decodes `job` through `stream` (taken when empty; dropped after a failure).
+  auto decode = [&](ExtractionJob* job, std::unique_ptr<platform::TFileStream>& stream) {
     try {
       if (job->createFile()) {  // otherwise reported by FinishEntry
-        std::unique_ptr<platform::TFileStream> stream = takeStream();
+        if (!stream) stream = takeStream();
         job->result =
             extractor.decode(job->e, *job->method, *stream, job->dataStart, job->cipher.get(), job->out.get(), hooks);
-        {
-          std::lock_guard<std::mutex> lock(mutex);
-          streams.push_back(std::move(stream));
-        }
         if (job->dataChecksOut()) job->settled = job->settle();
       }
     } catch (...) {
+      stream.reset();
       job->error = std::current_exception();
     }
     bool awaitedHere;
@@ -110,10 +108,15 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
   std::string batchFolder;
   auto postBatch = [&] {
     if (batch.empty()) return;
-    pool.post([&decode, &pool, jobs = std::move(batch)] {
+    pool.post([&, jobs = std::move(batch)] {
+      std::unique_ptr<platform::TFileStream> stream;  // one for the batch
       for (ExtractionJob* job : jobs) {
         if (pool.stopping()) return;  // the run is over: its entries are dropped unread
-        decode(job);
+        decode(job, stream);
+      }
+      if (stream) {
+        std::lock_guard<std::mutex> lock(mutex);
+        streams.push_back(std::move(stream));
       }
     });
     batch.clear();
