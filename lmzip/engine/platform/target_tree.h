@@ -114,8 +114,7 @@ class TargetTree {
  private:
   // Opens, or creates, the subdirectory `name` of `parent` (whose path below the target is
   // `path`); a new one in a folder that was there before is hidden.
-  TargetStatus subdirectory(const DirHandle& parent, const std::string& name, const std::string& path,
-                            DirHandle& out);
+  TargetStatus subdirectory(const DirHandle& parent, const std::string& name, const std::string& path, DirHandle& out);
   DirHandle root;
   std::string lastDir;
   DirHandle last;
@@ -124,7 +123,7 @@ class TargetTree {
     std::string name;
     std::string temp;
   };
-  std::vector<Staged> staged;                            // to rename by publish()
+  std::vector<Staged> staged;                           // to rename by publish()
   std::unordered_map<std::string, DirHandle> stagedAt;  // their paths below the target
   // The paths in hidden folders the run has used, by their hashes: two paths of one hash only
   // make the second one looked at.
@@ -173,7 +172,7 @@ class PendingFile : public ByteSink {
   bool linkUnnamed(const char* as);
   DirHandle dir;
   std::string name;
-  std::string temp;  // empty while the file is unnamed (O_TMPFILE) or under its own name
+  std::string temp;    // empty while the file is unnamed (O_TMPFILE) or under its own name
   bool named = false;  // created under its own name, in a hidden folder
   unsigned permissions;
   bool replacing;

@@ -29,16 +29,7 @@ using lmzip::testing::writeFileText;
 using lmzip::testing::zipEntry;
 using lmzip::testing::ZipEntrySpec;
 
-// Every name below `root` ("a/b.txt"; folders end in "/").
-std::set<std::string> tree(const fs::path& root) {
-  std::set<std::string> names;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    std::string rel = fs::relative(it->path(), root).string();
-    if (it->is_directory() && !it->is_symlink()) rel += "/";
-    names.insert(rel);
-  }
-  return names;
-}
+using lmzip::testing::namesBelow;
 
 // The hidden folder of a run in `dir` (empty when there is none).
 fs::path hiddenFolder(const fs::path& dir) {
@@ -91,12 +82,15 @@ TEST_P(NewFoldersTest, FilesGetTheirDataDatesAndModes) {
   ZipEntrySpec readOnly = zipEntry("top/ro.txt", textBytes("fixed"));
   readOnly.externalAttributes = 0x21;
   std::vector<ZipEntrySpec> entries = {script, readOnly};
-  for (int i = 0; i < 40; ++i) entries.push_back(zipEntry("top/d" + std::to_string(i % 3) + "/f" + std::to_string(i), textBytes("file " + std::to_string(i))));
+  for (int i = 0; i < 40; ++i)
+    entries.push_back(
+        zipEntry("top/d" + std::to_string(i % 3) + "/f" + std::to_string(i), textBytes("file " + std::to_string(i))));
   open(entries);
   EXPECT_EQ(zip.UnZip(), 42);
   EXPECT_TRUE(hiddenFolder(out).empty());
-  EXPECT_EQ(tree(out).size(), 2u + 2 + 3 + 40);  // top/ and bin/, 2 files, 3 folders, 40 files
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(text("top/d" + std::to_string(i % 3) + "/f" + std::to_string(i)), "file " + std::to_string(i));
+  EXPECT_EQ(namesBelow(out).size(), 2u + 2 + 3 + 40);  // top/ and bin/, 2 files, 3 folders, 40 files
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(text("top/d" + std::to_string(i % 3) + "/f" + std::to_string(i)), "file " + std::to_string(i));
   struct stat st;
   ASSERT_EQ(stat((out / "top/bin/run.sh").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0750u);
@@ -118,7 +112,7 @@ TEST_P(NewFoldersTest, FailedEntriesLeaveNoFile) {
   longer.storedSize = 9;
   open({badCrc, longer, zipEntry("top/sub/ok.txt", textBytes("fine"))});
   EXPECT_EQ(zip.UnZip(), 1);
-  EXPECT_EQ(tree(out), (std::set<std::string>{"top/", "top/sub/", "top/sub/ok.txt"}));
+  EXPECT_EQ(namesBelow(out), (std::set<std::string>{"top/", "top/sub/", "top/sub/ok.txt"}));
 }
 
 // The archive ends in the middle of an entry: the run stops with an error, the complete files are
@@ -132,7 +126,7 @@ TEST_P(NewFoldersTest, RunStoppedMidEntryLeavesCompleteFilesOnly) {
   zip.SetZipName((tmp / "a.zip").string());
   zip.ReadZip();
   EXPECT_THROW(zip.UnZip(), EFatalUnzipError);
-  EXPECT_EQ(tree(out), (std::set<std::string>{"top/", "top/first.txt"}));
+  EXPECT_EQ(namesBelow(out), (std::set<std::string>{"top/", "top/first.txt"}));
   EXPECT_EQ(text("top/first.txt"), "first");
 }
 
@@ -160,7 +154,7 @@ TEST_P(NewFoldersTest, ProcessDyingMidEntryLeavesNoFileUnderItsName) {
   EXPECT_FALSE(fs::exists(out / "top"));
   const fs::path hidden = hiddenFolder(out);
   ASSERT_FALSE(hidden.empty());
-  EXPECT_EQ(tree(out).size(), tree(hidden).size() + 1);  // the hidden folder and what is in it
+  EXPECT_EQ(namesBelow(out).size(), namesBelow(hidden).size() + 1);  // the hidden folder and what is in it
 }
 
 // Two entries of one name in a new folder: the second finds the first's file, and the overwrite
@@ -240,7 +234,7 @@ TEST_P(NewFoldersTest, NameTakenMeanwhileIsReportedNotReplaced) {
   } catch (const EFatalUnzipError& e) {
     EXPECT_NE(std::string(e.what()).find("top is in .lmzip-"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(tree(out / "top"), std::set<std::string>{"theirs/"});
+  EXPECT_EQ(namesBelow(out / "top"), std::set<std::string>{"theirs/"});
   const fs::path hidden = hiddenFolder(out);
   ASSERT_FALSE(hidden.empty());
   EXPECT_EQ(readFileBytes(hidden / "a.txt"), textBytes("a"));

@@ -6,8 +6,8 @@
 // the archive through a stream of its own (one per worker, kept for the run) and decodes the entry
 // into the file. A worker whose entry checks out (CRC and size) also puts the file in place
 // (permissions, date, rename onto its name); this thread then reports the entries in order
-// (OnEndUnZip, errors), at most 64 per thread behind. An entry whose name is that of one still on its way waits for it before its target is
-// looked at, so that duplicate names end as with one thread: the last one wins, and "never
+// (OnEndUnZip, errors), at most 64 per thread behind. An entry whose name is that of one still on its way waits for it
+// before its target is looked at, so that duplicate names end as with one thread: the last one wins, and "never
 // overwrite" keeps the first. Cancel (checked before each entry and while waiting) and every
 // failure leave by an exception: the pool, destroyed first, stops its workers at their next
 // piece, and the files not finished remove themselves.
