@@ -227,6 +227,9 @@ class TLMUnZip {
   // what is there.
   AesKeyPrefetch* keyPrefetch = nullptr;
   std::function<void(const std::string& path)> awaitTarget;
+  // Gives the folders the run made under temporary names their own names (see target_tree.h);
+  // throws when one of them cannot take it.
+  static void publishNewFolders(platform::TargetTree& tree);
   // The entry's target path; `relDir` receives its directory below DestDir ("" or ending in "/").
   // `safe` is false for names that must be refused.
   std::string TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe);

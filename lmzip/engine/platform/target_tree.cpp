@@ -24,21 +24,37 @@ namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Opens the subdirectory `name` of `parent`, creating it when missing; never follows a link.
-TargetStatus openSubdirectory(int parent, const std::string& name, int& fd) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    fd = openat(parent, name.c_str(), kDirFlags);
-    if (fd >= 0) return TargetStatus::Ok;
-    struct stat st;
-    if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      if (S_ISLNK(st.st_mode)) return TargetStatus::MeetsLink;
-      if (!S_ISDIR(st.st_mode)) return TargetStatus::NotADirectory;
-      return TargetStatus::Failed;  // a directory we may not open
-    }
-    // Missing: create it. EEXIST means someone else was quicker; open what is there now.
-    if (mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return TargetStatus::Failed;
+// Opens the subdirectory `name` of `parent` without following a link; Failed with `missing` set
+// when nothing is under the name.
+TargetStatus openExisting(int parent, const std::string& name, int& fd, bool& missing) {
+  missing = false;
+  fd = openat(parent, name.c_str(), kDirFlags);
+  if (fd >= 0) return TargetStatus::Ok;
+  struct stat st;
+  if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    missing = errno == ENOENT;
+    return TargetStatus::Failed;
   }
-  return TargetStatus::Failed;
+  if (S_ISLNK(st.st_mode)) return TargetStatus::MeetsLink;
+  if (!S_ISDIR(st.st_mode)) return TargetStatus::NotADirectory;
+  return TargetStatus::Failed;  // a directory we may not open
+}
+
+// Finds a free temporary name for `attempt` (which fails with EEXIST on a taken name) and keeps it
+// in `chosen`; false when none is found or `attempt` fails otherwise.
+bool withTemporaryName(const std::function<bool(const char*)>& attempt, std::string& chosen) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  for (int tries = 0; tries < 100; ++tries) {
+    char tempName[32];
+    std::snprintf(tempName, sizeof tempName, ".lmzip-%012llx",
+                  static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
+    if (attempt(tempName)) {
+      chosen = tempName;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -48,8 +64,8 @@ TargetStatus openSubdirectory(int parent, const std::string& name, int& fd) {
 
 DirHandle::Descriptor::~Descriptor() { ::close(fd); }
 
-DirHandle::DirHandle(int fd) {
-  if (fd >= 0) descriptor = std::make_shared<const Descriptor>(fd);
+DirHandle::DirHandle(int fd, bool hidden) {
+  if (fd >= 0) descriptor = std::make_shared<const Descriptor>(fd, hidden);
 }
 
 bool DirHandle::createsWith(unsigned permissions) const {
@@ -90,6 +106,46 @@ TargetTree::TargetTree(const std::string& path) : root(DirHandle::open(path)) {
   if (!root.valid()) throw std::system_error(errno, std::generic_category(), path);
 }
 
+TargetTree::~TargetTree() { publish(); }
+
+TargetStatus TargetTree::subdirectory(const DirHandle& parent, const std::string& name, const std::string& path,
+                                      DirHandle& out) {
+  if (const auto it = stagedAt.find(path); it != stagedAt.end()) {
+    out = it->second;
+    return TargetStatus::Ok;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = -1;
+    bool missing;
+    const TargetStatus status = openExisting(parent.fd(), name, fd, missing);
+    if (status == TargetStatus::Ok) {
+      out = DirHandle(fd, parent.hidden());
+      return status;
+    }
+    if (!missing) return status;
+    if (parent.hidden()) {
+      use(path);
+      // EEXIST: someone else was quicker; open what is there now.
+      if (mkdirat(parent.fd(), name.c_str(), 0777) != 0 && errno != EEXIST) return TargetStatus::Failed;
+      continue;
+    }
+    std::string temp;
+    if (!withTemporaryName([&](const char* tempName) { return mkdirat(parent.fd(), tempName, 0777) == 0; }, temp)) {
+      return TargetStatus::Failed;
+    }
+    fd = openat(parent.fd(), temp.c_str(), kDirFlags);
+    if (fd < 0) {
+      unlinkat(parent.fd(), temp.c_str(), AT_REMOVEDIR);
+      return TargetStatus::Failed;
+    }
+    out = DirHandle(fd, true);
+    staged.push_back({parent, name, temp});
+    stagedAt.emplace(path, out);
+    return TargetStatus::Ok;
+  }
+  return TargetStatus::Failed;
+}
+
 TargetStatus TargetTree::directory(const std::string& relDir, const DirHandle*& out, std::string& where) {
   if (relDir.empty()) {
     out = &root;
@@ -101,25 +157,58 @@ TargetStatus TargetTree::directory(const std::string& relDir, const DirHandle*& 
   }
   last = DirHandle();
   lastDir.clear();
-  DirHandle current;
+  DirHandle current = root;
   size_t pos = 0;
   while (pos < relDir.size()) {
     size_t next = relDir.find('/', pos);
     if (next == std::string::npos) next = relDir.size();
-    const std::string name = relDir.substr(pos, next - pos);
-    int fd = -1;
-    const TargetStatus status = openSubdirectory(current.valid() ? current.fd() : root.fd(), name, fd);
+    DirHandle sub;
+    const TargetStatus status = subdirectory(current, relDir.substr(pos, next - pos), relDir.substr(0, next), sub);
     if (status != TargetStatus::Ok) {
       where = relDir.substr(0, next);
       return status;
     }
-    current = DirHandle(fd);
+    current = std::move(sub);
     pos = next + 1;
   }
   last = std::move(current);
   lastDir = relDir;
   out = &last;
   return TargetStatus::Ok;
+}
+
+DirHandle::Entry TargetTree::entry(const DirHandle& dir, const std::string& relDir, const std::string& leaf) {
+  std::string path = relDir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += leaf;
+  if (dir.hidden() && use(path)) return {};
+  DirHandle::Entry e = dir.entry(leaf);
+  if (!e.exists && stagedAt.count(path) != 0) {
+    e.exists = true;
+    e.directory = true;
+  }
+  return e;
+}
+
+std::string TargetTree::publish() {
+  std::string failed;
+  for (const Staged& s : staged) {
+    const int parent = s.parent.fd();
+    if (renameat2(parent, s.temp.c_str(), parent, s.name.c_str(), RENAME_NOREPLACE) == 0) continue;
+    // A file system without RENAME_NOREPLACE: a plain rename, onto a name that is still free.
+    struct stat st;
+    if (errno == EINVAL && fstatat(parent, s.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+        renameat(parent, s.temp.c_str(), parent, s.name.c_str()) == 0) {
+      continue;
+    }
+    failed += (failed.empty() ? "" : "; ") + s.name + " is in " + s.temp;
+  }
+  staged.clear();
+  stagedAt.clear();
+  used.clear();
+  last = DirHandle();
+  lastDir.clear();
+  return failed;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -138,6 +227,14 @@ bool unnamedFilesLinkable() {
 
 PendingFile::PendingFile(const DirHandle& dir, const std::string& name, unsigned permissions, bool replacing)
     : dir(dir), name(name), permissions(permissions), replacing(replacing) {
+  if (!replacing && dir.hidden()) {
+    permissionsSet = dir.createsWith(permissions);
+    fd = openat(dir.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                permissionsSet ? permissions : 0600);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), name);
+    named = true;
+    return;
+  }
   // A new name gets an unnamed file, linked under it by commit(): one change of the directory per
   // file instead of two (a create and a rename), and nothing left behind if the process dies.
   // File systems without O_TMPFILE, and names to replace, get a temporary name.
@@ -147,27 +244,14 @@ PendingFile::PendingFile(const DirHandle& dir, const std::string& name, unsigned
     if (fd >= 0) return;
     permissionsSet = false;
   }
-  if (!withTemporaryName([this](const char* tempName) {
-        fd = openat(this->dir.fd(), tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        return fd >= 0;
-      })) {
+  if (!withTemporaryName(
+          [this](const char* tempName) {
+            fd = openat(this->dir.fd(), tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            return fd >= 0;
+          },
+          temp)) {
     throw std::system_error(errno, std::generic_category(), name);
   }
-}
-
-bool PendingFile::withTemporaryName(const std::function<bool(const char*)>& attempt) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  for (int tries = 0; tries < 100; ++tries) {
-    char tempName[32];
-    std::snprintf(tempName, sizeof tempName, ".lmzip-%012llx",
-                  static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-    if (attempt(tempName)) {
-      temp = tempName;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
 }
 
 bool PendingFile::linkUnnamed(const char* as) {
@@ -217,6 +301,13 @@ PendingFile::Swap PendingFile::swapIntoPlace() {
 }
 
 bool PendingFile::commit() {
+  if (named) {
+    done = true;
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
+    if (!closed) unlinkat(dir.fd(), name.c_str(), 0);  // the data may not have reached it
+    return closed;
+  }
   if (temp.empty()) {  // unnamed
     if (linkUnnamed(name.c_str())) {
       done = true;
@@ -230,7 +321,7 @@ bool PendingFile::commit() {
     }
     // Something was put under the name since the caller looked: it is replaced like a file that
     // was there, through a temporary name.
-    if (errno != EEXIST || !withTemporaryName([this](const char* tempName) { return linkUnnamed(tempName); })) {
+    if (errno != EEXIST || !withTemporaryName([this](const char* tempName) { return linkUnnamed(tempName); }, temp)) {
       discard();
       return false;
     }
@@ -257,7 +348,8 @@ void PendingFile::discard() {
     ::close(fd);
     fd = -1;
   }
-  if (!done && !temp.empty()) unlinkat(dir.fd(), temp.c_str(), 0);  // an unnamed file is gone with its descriptor
+  // An unnamed file is gone with its descriptor.
+  if (!done && (named || !temp.empty())) unlinkat(dir.fd(), (named ? name : temp).c_str(), 0);
   done = true;
 }
 

@@ -29,17 +29,7 @@ using lmzip::testing::writeFileBytes;
 using lmzip::testing::zipEntry;
 using lmzip::testing::ZipEntrySpec;
 
-// Every file below `root`, as paths relative to it ("a/b.txt"); directories end in "/".
-std::set<std::string> tree(const fs::path& root) {
-  std::set<std::string> out;
-  if (!fs::exists(root)) return out;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    std::string rel = fs::relative(it->path(), root).string();
-    if (it->is_directory() && !it->is_symlink()) rel += "/";
-    out.insert(rel);
-  }
-  return out;
-}
+using lmzip::testing::namesBelow;
 
 class ExtractionTest : public ::testing::Test {
  protected:
@@ -85,7 +75,7 @@ TEST_F(ExtractionTest, StoredAndDeflatedEntriesWithDirectories) {
   EXPECT_EQ(completed, 4);
   EXPECT_EQ(outText("docs/a.txt"), "alpha");
   EXPECT_EQ(outText("b.txt"), "beta");
-  EXPECT_EQ(tree(out), (std::set<std::string>{"docs/", "docs/a.txt", "b.txt", "empty.txt"}));
+  EXPECT_EQ(namesBelow(out), (std::set<std::string>{"docs/", "docs/a.txt", "b.txt", "empty.txt"}));
   EXPECT_TRUE(zip.FilesList.empty());
 }
 
@@ -171,7 +161,7 @@ TEST_F(ExtractionTest, HostileNamesStayInsideTarget) {
     z.OnEntryError = [&](int, const std::string&, const std::string& m) { error = m; };
     const int n = z.UnZip();
     std::set<std::string> files;
-    for (const auto& f : tree(target)) {
+    for (const auto& f : namesBelow(target)) {
       if (f.back() != '/') files.insert(f);
     }
     if (c.lands) {
@@ -183,7 +173,7 @@ TEST_F(ExtractionTest, HostileNamesStayInsideTarget) {
       EXPECT_FALSE(error.empty()) << c.name;
     }
     // Nothing beside the archive and the target directory.
-    EXPECT_EQ(tree(dir.path()).count("up.txt") + tree(dir.path()).count("win.txt"), 0u) << c.name;
+    EXPECT_EQ(namesBelow(dir.path()).count("up.txt") + namesBelow(dir.path()).count("win.txt"), 0u) << c.name;
   }
 }
 
@@ -234,7 +224,7 @@ TEST_F(ExtractionTest, NameTakenWhileTheEntryIsWrittenIsReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(out / "f.txt"));
     EXPECT_EQ(readFileBytes(out / "f.txt"), data);
     EXPECT_EQ(readFileBytes(tmp / "victim.txt"), textBytes("original"));
-    EXPECT_EQ(tree(out), std::set<std::string>{"f.txt"});
+    EXPECT_EQ(namesBelow(out), std::set<std::string>{"f.txt"});
   }
 }
 
@@ -252,7 +242,7 @@ TEST_F(ExtractionTest, DataLongerThanStatedSizeIsRemoved) {
     z.OnEntryError = [&](int, const std::string&, const std::string& m) { error = m; };
     EXPECT_EQ(z.UnZip(), 1) << method;
     EXPECT_EQ(error, "File is larger than uncompressed size!") << method;
-    EXPECT_EQ(tree(dir / "out"), std::set<std::string>{"ok.txt"}) << method;
+    EXPECT_EQ(namesBelow(dir / "out"), std::set<std::string>{"ok.txt"}) << method;
   }
 }
 
@@ -268,7 +258,7 @@ TEST_F(ExtractionTest, BadCrcRemovesFileAndReports) {
   EXPECT_EQ(zip.UnZip(), 0);
   EXPECT_EQ(stored, 0x12345678u);
   EXPECT_NE(calc, stored);
-  EXPECT_TRUE(tree(out).empty());
+  EXPECT_TRUE(namesBelow(out).empty());
 }
 
 TEST_F(ExtractionTest, TruncatedArchiveRaisesPrematureEndAndLeavesNothing) {
@@ -286,7 +276,7 @@ TEST_F(ExtractionTest, TruncatedArchiveRaisesPrematureEndAndLeavesNothing) {
     EXPECT_STREQ(e.what(), "Premature end of file reached");
   }
   EXPECT_EQ(completed, 0);
-  EXPECT_TRUE(tree(out).empty());  // no half-written file, no temporary file
+  EXPECT_TRUE(namesBelow(out).empty());  // no half-written file, no temporary file
 }
 
 TEST_F(ExtractionTest, CancelStopsRunWithoutPartialFile) {
@@ -299,11 +289,11 @@ TEST_F(ExtractionTest, CancelStopsRunWithoutPartialFile) {
     zip.OnFilePercentDone = [&](int) { zip.CancelTheOperation(); };
     EXPECT_THROW(zip.UnZip(), EUserCanceled);
     if (threads == 1) {
-      EXPECT_TRUE(tree(out).empty());  // no half-written file, no temporary file
+      EXPECT_TRUE(namesBelow(out).empty());  // no half-written file, no temporary file
     } else {
       // The workers put the entries they decoded in place themselves: whatever is there is
       // complete, and no temporary file is left.
-      for (const std::string& name : tree(out)) {
+      for (const std::string& name : namesBelow(out)) {
         EXPECT_TRUE(name == "a.bin" || name == "b.txt") << name;
         EXPECT_EQ(readFileBytes(out / name), name == "a.bin" ? a : textBytes("b")) << name;
       }
@@ -392,12 +382,12 @@ TEST_F(ExtractionTest, FilesListPatternsAndSelection) {
   EXPECT_EQ(zip.UnZip(), 2);
   EXPECT_EQ(numFiles, 2);
   EXPECT_EQ(total, 2u);
-  EXPECT_EQ(tree(out), (std::set<std::string>{"A.TXT", "c.txt"}));
+  EXPECT_EQ(namesBelow(out), (std::set<std::string>{"A.TXT", "c.txt"}));
   fs::remove_all(out);
   zip.SetSelected(1, true);
   EXPECT_EQ(zip.SelectedCount(), 1);
   EXPECT_EQ(zip.UnZipSelected(), 1);
-  EXPECT_EQ(tree(out), (std::set<std::string>{"b.doc"}));
+  EXPECT_EQ(namesBelow(out), (std::set<std::string>{"b.doc"}));
   EXPECT_FALSE(zip.Entry(1).Selected);
 }
 
@@ -409,7 +399,7 @@ TEST_F(ExtractionTest, UnknownMethodReportedAndRunGoesOn) {
   };
   EXPECT_EQ(zip.UnZip(), 1);
   EXPECT_EQ(messages, std::vector<std::string>{"Unknown Compression Method (PPMd, method 98)|Zip Error"});
-  EXPECT_EQ(tree(out), std::set<std::string>{"ok.txt"});
+  EXPECT_EQ(namesBelow(out), std::set<std::string>{"ok.txt"});
 }
 
 class PasswordTest : public ExtractionTest {
@@ -460,7 +450,7 @@ class PasswordTest : public ExtractionTest {
     EXPECT_EQ(zip.UnZip(), withSecret ? 2 : 1);
     const std::set<std::string> files =
         withSecret ? std::set<std::string>{"plain.txt", "secret.txt"} : std::set<std::string>{"plain.txt"};
-    EXPECT_EQ(tree(out), files);
+    EXPECT_EQ(namesBelow(out), files);
     if (withSecret) {
       EXPECT_EQ(outText("secret.txt"), "the secret text");
     }
@@ -575,7 +565,7 @@ TEST_F(PasswordTest, WrongPasswordWithoutHandlerSkips) {
   zip.Password = "wrong";
   EXPECT_EQ(zip.UnZip(), 1);
   EXPECT_EQ(skips, std::vector<int>{0});
-  EXPECT_EQ(tree(out), std::set<std::string>{"plain.txt"});
+  EXPECT_EQ(namesBelow(out), std::set<std::string>{"plain.txt"});
 }
 
 TEST_F(PasswordTest, HandlerSuppliesPasswordOrGivesUp) {
@@ -700,7 +690,7 @@ TEST_F(ExtractionTest, ChangedArchiveIsReadAgain) {
   ASSERT_EQ(zip.Count(), 1);
   writeFileBytes(archivePath, buildZip({zipEntry("x.txt", textBytes("x")), zipEntry("y.txt", textBytes("y"))}));
   EXPECT_EQ(zip.UnZip(), 2);
-  EXPECT_EQ(tree(out), (std::set<std::string>{"x.txt", "y.txt"}));
+  EXPECT_EQ(namesBelow(out), (std::set<std::string>{"x.txt", "y.txt"}));
 }
 
 }  // namespace
@@ -750,14 +740,14 @@ TEST_F(MultiVolumeTest, EmptyVolumeNameCancels) {
   } catch (const EUserCanceled& e) {
     EXPECT_STREQ(e.what(), "User canceled loading new disk.");
   }
-  EXPECT_TRUE(tree(out).empty());
+  EXPECT_TRUE(namesBelow(out).empty());
 }
 
 TEST_F(MultiVolumeTest, MissingVolumeIsAnError) {
   open(archive, "set.zip");
   fs::remove(tmp / "set.001");
   EXPECT_THROW(zip.UnZip(), EFatalUnzipError);
-  EXPECT_TRUE(tree(out).empty());
+  EXPECT_TRUE(namesBelow(out).empty());
 }
 
 }  // namespace
@@ -890,8 +880,8 @@ TEST(TargetLinkTest, PathsThroughLinksBelowTargetAreRefused) {
     fs::create_directories(target / "real");
     lmzip::testing::writeFileText(dir / "outside/victim.txt", "original");
     if (c.link) fs::create_symlink(dir / c.pointsTo, target / c.link);
-    const auto outsideBefore = tree(dir / "outside");
-    const auto targetBefore = tree(target);
+    const auto outsideBefore = namesBelow(dir / "outside");
+    const auto targetBefore = namesBelow(target);
     std::vector<ZipEntrySpec> specs;
     for (const auto& name : c.entries)
       specs.push_back(zipEntry(name, name.back() == '/' ? Bytes{} : textBytes("payload")));
@@ -904,11 +894,11 @@ TEST(TargetLinkTest, PathsThroughLinksBelowTargetAreRefused) {
     std::vector<std::string> errors;
     z.OnEntryError = [&](int, const std::string& name, const std::string& m) { errors.push_back(name + ": " + m); };
     const int n = z.UnZip();
-    EXPECT_EQ(tree(dir / "outside"), outsideBefore) << c.what;
+    EXPECT_EQ(namesBelow(dir / "outside"), outsideBefore) << c.what;
     EXPECT_EQ(readFileBytes(dir / "outside/victim.txt"), textBytes("original")) << c.what;
     if (c.refusedAt) {
       EXPECT_EQ(n, 0) << c.what;
-      EXPECT_EQ(tree(target), targetBefore) << c.what;
+      EXPECT_EQ(namesBelow(target), targetBefore) << c.what;
       ASSERT_EQ(errors.size(), c.entries.size()) << c.what;
       for (const auto& error : errors) {
         EXPECT_NE(error.find(std::string("symbolic link ") + c.refusedAt + " "), std::string::npos) << error;
@@ -916,7 +906,7 @@ TEST(TargetLinkTest, PathsThroughLinksBelowTargetAreRefused) {
     } else {
       EXPECT_EQ(n, 2) << c.what;
       EXPECT_TRUE(errors.empty()) << c.what;
-      EXPECT_EQ(tree(target / "real"), (std::set<std::string>{"new/", "sub/", "sub/f.txt"})) << c.what;
+      EXPECT_EQ(namesBelow(target / "real"), (std::set<std::string>{"new/", "sub/", "sub/f.txt"})) << c.what;
     }
   }
 }
@@ -933,7 +923,7 @@ TEST(TargetLinkTest, TargetFolderItselfMayBeALink) {
   z.DoAll = true;
   z.RecreateDirs = true;
   EXPECT_EQ(z.UnZip(), 3);
-  EXPECT_EQ(tree(dir / "elsewhere"), (std::set<std::string>{"d/", "sub/", "sub/f.txt", "top.txt"}));
+  EXPECT_EQ(namesBelow(dir / "elsewhere"), (std::set<std::string>{"d/", "sub/", "sub/f.txt", "top.txt"}));
 }
 
 // Data shorter than the stated size with a matching CRC is a size error, and says so.

@@ -73,6 +73,18 @@ TempDir::TempDir() {
   dir = templ;
 }
 
+std::set<std::string> namesBelow(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::set<std::string> names;
+  if (!fs::exists(root)) return names;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    std::string rel = fs::relative(it->path(), root).string();
+    if (it->is_directory() && !it->is_symlink()) rel += "/";
+    names.insert(rel);
+  }
+  return names;
+}
+
 TempDir::~TempDir() {
   std::error_code ec;
   // Restore write permission first so read-only test files can be removed.

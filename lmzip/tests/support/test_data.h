@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ Bytes zlibDeflateRaw(const Bytes& data, int level);
 Bytes readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const Bytes& data);
 void writeFileText(const std::filesystem::path& path, const std::string& text);
+// Every name below `root` as a path relative to it ("a/b.txt"); folders end in "/" (a link to one
+// does not). Empty when `root` does not exist.
+std::set<std::string> namesBelow(const std::filesystem::path& root);
 
 // A private directory under $TMPDIR (mkdtemp), removed with its contents on destruction.
 class TempDir {

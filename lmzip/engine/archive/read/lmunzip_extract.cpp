@@ -114,6 +114,7 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
           totalDone += directory.visible(i).Filename().empty() ? 0 : directory.visible(i).UncompressedSize;
         }
       }
+      publishNewFolders(*tree);
     }
   } catch (...) {
     finish();
@@ -121,6 +122,13 @@ int TLMUnZip::RunExtraction(bool selectedOnly) {
   }
   finish();
   return count;
+}
+
+void TLMUnZip::publishNewFolders(platform::TargetTree& tree) {
+  const std::string failed = tree.publish();
+  if (!failed.empty()) {
+    throw EFatalUnzipError("A folder of the archive could not take its name (it was made meanwhile): " + failed);
+  }
 }
 
 std::string TLMUnZip::TargetPath(const TZipHeaderInfo& e, std::string& relDir, bool& safe) {
@@ -248,7 +256,7 @@ int TLMUnZip::ExtractEntry(int index, platform::TargetTree& tree, bool& retry, E
   // judged, and replaced, in the order of the archive.
   if (awaitTarget) awaitTarget(fname);
   // An existing name is judged by itself: a symbolic link there is replaced, never followed.
-  const platform::DirHandle::Entry existing = dir->entry(leaf);
+  const platform::DirHandle::Entry existing = dir == &chosen ? dir->entry(leaf) : tree.entry(*dir, relDir, leaf);
   if (existing.exists && !MayReplace(e, existing, index, fname)) return 0;
   const CompressionMethodInfo* method = findCompressionMethod(e.DataMethod());
   if (!method) {

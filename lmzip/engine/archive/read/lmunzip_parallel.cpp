@@ -1,12 +1,13 @@
 // TLMUnZip's extraction with worker threads: this thread goes through the entries in order and
 // does everything that touches the component, the events or the target tree (checks, OnStartUnZip,
-// overwrite decisions, directories); an entry that needs no password is posted to the pool, which
-// creates its file under a temporary name, reads the archive through a stream of its own (one per
-// worker, kept for the run) and decodes the entry into the file. A worker whose entry
-// checks out (CRC and size) also puts the file in place (permissions, date, rename onto its name);
-// this thread then reports the entries in order (OnEndUnZip, errors), at most 8 per thread
-// behind. An entry whose name is that of one still on its way waits for it before its target is
-// looked at, so that duplicate names end as with one thread: the last one wins, and "never
+// overwrite decisions, directories); the entries that need no password are posted to the pool in
+// batches (consecutive entries of one folder, up to 16 of them or 1 MiB of data: one wake-up of a
+// worker for many small files), and a worker creates each one's file under a temporary name, reads
+// the archive through a stream of its own (one per worker, kept for the run) and decodes the entry
+// into the file. A worker whose entry checks out (CRC and size) also puts the file in place
+// (permissions, date, rename onto its name); this thread then reports the entries in order
+// (OnEndUnZip, errors), at most 64 per thread behind. An entry whose name is that of one still on its way waits for it
+// before its target is looked at, so that duplicate names end as with one thread: the last one wins, and "never
 // overwrite" keeps the first. Cancel (checked before each entry and while waiting) and every
 // failure leave by an exception: the pool, destroyed first, stops its workers at their next
 // piece, and the files not finished remove themselves.
@@ -27,8 +28,18 @@
 namespace lmzip::engine {
 
 namespace {
-// The entry loop waits for several entries at once only while they hold at most this much data.
+// The entry loop waits for several entries at once only while they hold at most this much data;
+// a batch for a worker holds at most this much data, and this many entries.
 constexpr uint64_t kBatchBytes = 1u << 20;
+constexpr size_t kBatchEntries = 16;
+// The entries prepared but not yet reported, per thread: room for several batches each.
+constexpr size_t kSlotsPerThread = 4 * kBatchEntries;
+
+// The folder part of a target path ("" for none).
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 }  // namespace
 
 int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
@@ -69,19 +80,17 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     }
     return std::make_unique<platform::TFileStream>(ZipName(), platform::TFileStream::ReadOnly);
   };
-  auto decode = [&](ExtractionJob* job) {
+  // Decodes `job` through `stream` (taken when empty; dropped after a failure).
+  auto decode = [&](ExtractionJob* job, std::unique_ptr<platform::TFileStream>& stream) {
     try {
       if (job->createFile()) {  // otherwise reported by FinishEntry
-        std::unique_ptr<platform::TFileStream> stream = takeStream();
+        if (!stream) stream = takeStream();
         job->result =
             extractor.decode(job->e, *job->method, *stream, job->dataStart, job->cipher.get(), job->out.get(), hooks);
-        {
-          std::lock_guard<std::mutex> lock(mutex);
-          streams.push_back(std::move(stream));
-        }
         if (job->dataChecksOut()) job->settled = job->settle();
       }
     } catch (...) {
+      stream.reset();
       job->error = std::current_exception();
     }
     bool awaitedHere;
@@ -93,7 +102,38 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     if (awaitedHere) finished.notify_one();  // no wake-up for entries not yet waited for
   };
   std::unordered_multiset<std::string> onTheirWay;  // the paths of the entries in the window
+  // The entries prepared for the next batch, of the folder `batchFolder`.
+  std::vector<ExtractionJob*> batch;
+  uint64_t batchBytes = 0;
+  std::string batchFolder;
+  auto postBatch = [&] {
+    if (batch.empty()) return;
+    pool.post([&, jobs = std::move(batch)] {
+      std::unique_ptr<platform::TFileStream> stream;  // one for the batch
+      for (ExtractionJob* job : jobs) {
+        if (pool.stopping()) return;  // the run is over: its entries are dropped unread
+        decode(job, stream);
+      }
+      if (stream) {
+        std::lock_guard<std::mutex> lock(mutex);
+        streams.push_back(std::move(stream));
+      }
+    });
+    batch.clear();
+    batchBytes = 0;
+  };
+  auto addToBatch = [&](ExtractionJob* job) {
+    std::string folder = folderOf(job->fname);
+    if (folder != batchFolder) {
+      postBatch();
+      batchFolder = std::move(folder);
+    }
+    batch.push_back(job);
+    batchBytes += job->e.UncompressedSize;
+    if (batch.size() >= kBatchEntries || batchBytes >= kBatchBytes) postBatch();
+  };
   auto waitFor = [&](const ExtractionJob* job) {
+    postBatch();  // the entry waited for may be in it
     std::unique_lock<std::mutex> lock(mutex);
     awaited = job;
     while (!job->done) {
@@ -127,7 +167,7 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     while (onTheirWay.count(path) != 0) finishFront();
   };
 
-  const size_t maxSlots = 8 * static_cast<size_t>(threads);
+  const size_t maxSlots = kSlotsPerThread * static_cast<size_t>(threads);
   // The keys of the AES entries up to this many entries ahead are being derived by the workers.
   const int keysAhead = 2 * static_cast<int>(threads);
   int asked = 0;
@@ -146,7 +186,7 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
         ExtractionJob* posted = job.get();
         onTheirWay.insert(posted->fname);
         window.push_back(std::move(job));
-        pool.post([&decode, posted] { decode(posted); });
+        addToBatch(posted);
       } else {
         count += n;
         totalDone += directory.visible(i).Filename().empty() ? 0 : directory.visible(i).UncompressedSize;
@@ -158,9 +198,9 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     if (window.size() >= maxSlots) {
       // Small entries only: the progress of large ones is not held back.
       size_t last = 0;
-      uint64_t batchBytes = window[0]->e.UncompressedSize;
-      while (last + 1 < maxSlots / 2 && batchBytes + window[last + 1]->e.UncompressedSize <= kBatchBytes) {
-        batchBytes += window[++last]->e.UncompressedSize;
+      uint64_t heldBytes = window[0]->e.UncompressedSize;
+      while (last + 1 < maxSlots / 2 && heldBytes + window[last + 1]->e.UncompressedSize <= kBatchBytes) {
+        heldBytes += window[++last]->e.UncompressedSize;
       }
       waitFor(window[last].get());
       while (window.size() > maxSlots / 2) finishFront();

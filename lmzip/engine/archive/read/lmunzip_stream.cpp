@@ -68,7 +68,7 @@ int TLMUnZip::UnZipStream(ByteSource& input, const StreamPassword& askPassword) 
       ++count;
       continue;
     }
-    const platform::DirHandle::Entry existing = dir->entry(e.Filename());
+    const platform::DirHandle::Entry existing = tree->entry(*dir, relDir, e.Filename());
     if (existing.exists && !MayReplace(e, existing, kNoIndex, target)) {
       pass();
       continue;
@@ -102,6 +102,7 @@ int TLMUnZip::UnZipStream(ByteSource& input, const StreamPassword& askPassword) 
     if (OnEndUnZip) OnEndUnZip(kNoIndex, target);
     ++count;
   }
+  publishNewFolders(*tree);
   if (OnUnZipComplete) OnUnZipComplete(count);
   return count;
 }
