@@ -38,6 +38,7 @@ void ExistingFileQuestions::BeforeEntry(int index, std::string& fname, bool& ski
   const QString path = QString::fromStdString(fname);
   // A folder in the way is the engine's to report; a missing file needs no question.
   if (!Exists(path) || QFileInfo(path).isDir()) return;
+  zip.FinishEntriesBefore();  // asked after the entries before it are in place: Cancel keeps them
   const OverwriteAnswer answer = Ask(index, path, true);
   std::lock_guard guard(lock);
   decided.insert(index);

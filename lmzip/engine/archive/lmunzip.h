@@ -167,6 +167,12 @@ class TLMUnZip {
                       const std::function<void(const TZipHeaderInfo& e, bool ok, const std::string& problem)>& visit,
                       const StreamPassword& askPassword);
   void CancelTheOperation() { cancel = true; }
+  // From an event of an extraction that is about to ask the user about an entry: returns once
+  // every entry before it is extracted (the workers may still be on them), so that the question
+  // comes after them and a Cancel there keeps them. Does nothing outside such an event.
+  void FinishEntriesBefore() {
+    if (awaitEntriesBefore) awaitEntriesBefore();
+  }
   // True while an extraction or a write runs (an application pumping its messages from
   // OnProcessMessages can tell that the component is in use). A second run started meanwhile on
   // the same component raises EZipError.
@@ -224,9 +230,11 @@ class TLMUnZip {
   int ExtractInParallel(platform::TargetTree& tree, unsigned threads);
   // While ExtractInParallel runs: the AES keys its workers derive ahead (aes_key_prefetch.h), and
   // the wait for entries still on their way to a path, called by ExtractEntry before it looks at
-  // what is there.
+  // what is there, and the wait for every entry before the one a question is about (see
+  // FinishEntriesBefore).
   AesKeyPrefetch* keyPrefetch = nullptr;
   std::function<void(const std::string& path)> awaitTarget;
+  std::function<void()> awaitEntriesBefore;
   // Gives the folders the run made under temporary names their own names (see target_tree.h);
   // throws when one of them cannot take it.
   static void publishNewFolders(platform::TargetTree& tree);

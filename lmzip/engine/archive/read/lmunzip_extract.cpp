@@ -312,6 +312,7 @@ bool TLMUnZip::MayReplace(const TZipHeaderInfo& e, const platform::DirHandle::En
       overwrite = e.DosDateTime < existing.dosModified;
       break;
     case TUZOverwriteMode::Prompt:
+      FinishEntriesBefore();
       if (OnPromptForOverwrite)
         OnPromptForOverwrite(overwrite, index, fname);
       else if (OnAskYesNo)

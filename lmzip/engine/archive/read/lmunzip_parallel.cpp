@@ -59,6 +59,7 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
     ~Detach() {
       zip.keyPrefetch = nullptr;
       zip.awaitTarget = nullptr;
+      zip.awaitEntriesBefore = nullptr;
     }
   } detach{*this};
 
@@ -165,6 +166,9 @@ int TLMUnZip::ExtractInParallel(platform::TargetTree& tree, unsigned threads) {
 
   awaitTarget = [&](const std::string& path) {
     while (onTheirWay.count(path) != 0) finishFront();
+  };
+  awaitEntriesBefore = [&] {
+    while (!window.empty()) finishFront();  // waitFor posts the batch they may still be in
   };
 
   const size_t maxSlots = kSlotsPerThread * static_cast<size_t>(threads);
