@@ -30,6 +30,20 @@ void directly(const std::string& port, const std::function<void()>& calls) {
   closeFM();
 }
 
+// On the device, as another host: the day opened, a receipt selling `completed` completed, and
+// one selling `begun` left open after its first item.
+void completeOneReceiptAndBeginAnother(const std::string& port, const char* completed, const char* begun) {
+  directly(port, [&] {
+    ASSERT_EQ(sellingDayBegin(1, 0), 0);
+    ASSERT_EQ(paragonBegin(1, 1, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(itemSale(1, 2, completed, 1.00, 'A', 1.0, 1.00, "ks"), 0);
+    ASSERT_EQ(payment(1, 3, 1, 1.00, 0.0, 0.0, "Hotovost"), 0);
+    ASSERT_EQ(paragonEnd(1, 4, 0), 0);
+    ASSERT_EQ(paragonBegin(1, 1, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(itemSale(1, 2, begun, 1.00, 'A', 1.0, 1.00, "ks"), 0);
+  });
+}
+
 struct KillRun {
   const char* what;
   std::vector<std::string> simArgs;
@@ -112,17 +126,9 @@ TEST(GatewayRecoveryTest, ARunningJobIsSettledByTheDevicesReceiptCounter) {
   simtest::SimProcess sim({});
   ASSERT_TRUE(sim.started());
   const std::string db = dir.path + "/jobs.sqlite";
-  directly(sim.tcp, [] {
-    ASSERT_EQ(sellingDayBegin(1, 0), 0);
-    // The receipt of job "printed": completed by the device (receipt 1), its answer never seen.
-    ASSERT_EQ(paragonBegin(1, 1, 0, 0, 0, 0, 0), 0);
-    ASSERT_EQ(itemSale(1, 2, "Hotove", 1.00, 'A', 1.0, 1.00, "ks"), 0);
-    ASSERT_EQ(payment(1, 3, 1, 1.00, 0.0, 0.0, "Hotovost"), 0);
-    ASSERT_EQ(paragonEnd(1, 4, 0), 0);
-    // The receipt of job "open": begun, one item sold, then the gateway died.
-    ASSERT_EQ(paragonBegin(1, 1, 0, 0, 0, 0, 0), 0);
-    ASSERT_EQ(itemSale(1, 2, "Otvorene", 1.00, 'A', 1.0, 1.00, "ks"), 0);
-  });
+  // The receipt of job "printed" completed by the device (receipt 1), its answer never seen; the
+  // receipt of job "open" begun, one item sold, then the gateway died.
+  completeOneReceiptAndBeginAnother(sim.tcp, "Hotove", "Otvorene");
   {
     JobStore store(db);
     Job job, existing;
@@ -157,15 +163,7 @@ TEST(GatewayRecoveryTest, ReceiptsTakenTogetherAreSettledInTheirOrder) {
   simtest::SimProcess sim({});
   ASSERT_TRUE(sim.started());
   const std::string db = dir.path + "/jobs.sqlite";
-  directly(sim.tcp, [] {
-    ASSERT_EQ(sellingDayBegin(1, 0), 0);
-    ASSERT_EQ(paragonBegin(1, 1, 0, 0, 0, 0, 0), 0);
-    ASSERT_EQ(itemSale(1, 2, "Prvy", 1.00, 'A', 1.0, 1.00, "ks"), 0);
-    ASSERT_EQ(payment(1, 3, 1, 1.00, 0.0, 0.0, "Hotovost"), 0);
-    ASSERT_EQ(paragonEnd(1, 4, 0), 0);
-    ASSERT_EQ(paragonBegin(1, 1, 0, 0, 0, 0, 0), 0);
-    ASSERT_EQ(itemSale(1, 2, "Druhy", 1.00, 'A', 1.0, 1.00, "ks"), 0);
-  });
+  completeOneReceiptAndBeginAnother(sim.tcp, "Prvy", "Druhy");
   {
     JobStore store(db);
     kasolink::gateway::WorkerCommit take;
